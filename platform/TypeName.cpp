@@ -12,8 +12,16 @@
 
 namespace Hostrun {
 
-static std::string StripNamespaces(std::string_view full) {
-    // Drop every "ns::" prefix of an identifier, at any template depth.
+static std::string StripNamespaces(std::string_view demangled) {
+    std::string full(demangled);
+    for (size_t at; (at = full.find("(anonymous namespace)::")) != std::string::npos;) full.erase(at, 23);
+    // The outer name loses everything up to its last "::" (namespaces, classes,
+    // and the function of a class local to one).
+    size_t outerEnd = full.find('<');
+    size_t lastScope = full.rfind("::", outerEnd);
+    if (lastScope != std::string::npos && (outerEnd == std::string::npos || lastScope < outerEnd))
+        full.erase(0, lastScope + 2);
+    // Template arguments drop every "ns::" prefix of an identifier.
     std::string out;
     out.reserve(full.size());
     size_t start = 0;  // start of the current identifier in `out`

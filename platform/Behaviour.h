@@ -1,0 +1,80 @@
+#pragma once
+// Behaviours: the components attached to scenits, with the engine's hooks.
+#include <memory>
+#include <unordered_map>
+
+#include "Object.h"
+#include "Routine.h"
+
+namespace Hostrun {
+
+class Scenit;
+class World;
+
+// Original object -> its copy, for behaviours that keep references inside a
+// copied tree.
+using CloneMap = std::unordered_map<const Object*, Object*>;
+
+class Behaviour : public Object {
+public:
+    Behaviour() = default;
+    Behaviour(const Behaviour& other) : Object(other), enabled_(other.enabled_), cloner_(other.cloner_) {}
+    Behaviour& operator=(const Behaviour&) = delete;
+    ~Behaviour() override = default;
+
+    Scenit* scenit() const { return scenit_; }
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled and on a scenit that is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+    bool destroyPending() const { return destroyPending_; }
+
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+
+    // Engine hooks. Order within one behaviour: OnCreated (when first active),
+    // OnEnabled, OnFirstRun (before its first OnFrame), then per frame OnFrame
+    // and OnAfterFrame, OnDisabled when disabled or deactivated, OnDestroyed
+    // last. Between behaviours the order is creation order, which nothing may
+    // rely on.
+    virtual void OnCreated() {}
+    virtual void OnEnabled() {}
+    virtual void OnFirstRun() {}
+    virtual void OnFrame() {}
+    virtual void OnAfterFrame() {}
+    virtual void OnDisabled() {}
+    virtual void OnDestroyed() {}
+    virtual void OnAppPause(bool /*paused*/) {}
+    virtual void OnAppFocus(bool /*focused*/) {}
+    virtual void OnAppQuit() {}
+    // After Instantiate copied a tree: point references at the copies.
+    virtual void RemapReferences(const CloneMap& /*map*/) {}
+
+private:
+    friend class Scenit;
+    friend class World;
+    using Cloner = std::unique_ptr<Behaviour> (*)(const Behaviour&);
+
+    Scenit* scenit_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool firstRunDone_ = false;
+    bool firstRunQueued_ = false;
+    bool destroyPending_ = false;
+    bool dead_ = false;  // destroyed, memory about to go
+    uint32_t routineCount_ = 0;
+    size_t listIndex_ = 0;
+    Cloner cloner_ = nullptr;
+};
+
+template <class T>
+std::unique_ptr<Behaviour> CloneBehaviour(const Behaviour& b) {
+    if constexpr (std::is_copy_constructible_v<T>) {
+        return std::make_unique<T>(static_cast<const T&>(b));
+    } else {
+        return nullptr;
+    }
+}
+
+}  // namespace Hostrun

@@ -1,0 +1,134 @@
+#include "StoredSettings.h"
+
+#include <mutex>
+#include <nlohmann/json.hpp>
+
+#include "EngineLog.h"
+#include "Files.h"
+#include "Paths.h"
+
+namespace Hostrun {
+
+namespace {
+using Json = nlohmann::json;
+
+struct Store {
+    std::mutex mutex;
+    Json values = Json::object();
+    bool loaded = false;
+    bool dirty = false;
+
+    void EnsureLoaded() {
+        if (loaded) return;
+        loaded = true;
+        dirty = false;
+        values = Json::object();
+        std::string path = StoredSettings::FilePath();
+        auto text = Files::Read(path);
+        if (!text) return;
+        try {
+            Json parsed = Json::parse(*text);
+            if (!parsed.is_object()) throw std::runtime_error("not a JSON object");
+            values = std::move(parsed);
+        } catch (const std::exception& e) {
+            std::string aside = Files::MoveAside(path);
+            EngineLog::Write(LogKind::Error, "Stored settings " + path + " are damaged (" + e.what() +
+                                                 "); starting from defaults, old file kept as " + aside);
+        }
+    }
+
+    const Json* Find(std::string_view key) {
+        EnsureLoaded();
+        auto it = values.find(key);
+        return it == values.end() ? nullptr : &*it;
+    }
+
+    void Set(std::string_view key, Json v) {
+        EnsureLoaded();
+        values[std::string(key)] = std::move(v);
+        dirty = true;
+    }
+};
+
+Store& store() {
+    static Store s;
+    return s;
+}
+}  // namespace
+
+std::string StoredSettings::FilePath() { return Paths::PersistentData() + "/settings.json"; }
+
+int32_t StoredSettings::GetInt(std::string_view key, int32_t fallback) {
+    std::lock_guard lock(store().mutex);
+    const Json* v = store().Find(key);
+    return v && v->is_number_integer() ? v->get<int32_t>() : fallback;
+}
+
+float StoredSettings::GetFloat(std::string_view key, float fallback) {
+    std::lock_guard lock(store().mutex);
+    const Json* v = store().Find(key);
+    return v && v->is_number_float() ? v->get<float>() : fallback;
+}
+
+std::string StoredSettings::GetString(std::string_view key, std::string_view fallback) {
+    std::lock_guard lock(store().mutex);
+    const Json* v = store().Find(key);
+    return v && v->is_string() ? v->get<std::string>() : std::string(fallback);
+}
+
+void StoredSettings::SetInt(std::string_view key, int32_t value) {
+    std::lock_guard lock(store().mutex);
+    store().Set(key, value);
+}
+
+void StoredSettings::SetFloat(std::string_view key, float value) {
+    std::lock_guard lock(store().mutex);
+    // Kept as a float even when whole, so that it reads back as a float.
+    store().Set(key, Json(static_cast<double>(value)));
+}
+
+void StoredSettings::SetString(std::string_view key, std::string_view value) {
+    std::lock_guard lock(store().mutex);
+    store().Set(key, std::string(value));
+}
+
+bool StoredSettings::HasKey(std::string_view key) {
+    std::lock_guard lock(store().mutex);
+    return store().Find(key) != nullptr;
+}
+
+void StoredSettings::DeleteKey(std::string_view key) {
+    std::lock_guard lock(store().mutex);
+    Store& s = store();
+    s.EnsureLoaded();
+    if (s.values.erase(std::string(key)) > 0) s.dirty = true;
+}
+
+void StoredSettings::DeleteAll() {
+    std::lock_guard lock(store().mutex);
+    Store& s = store();
+    s.EnsureLoaded();
+    s.values = Json::object();
+    s.dirty = true;
+}
+
+bool StoredSettings::Save() {
+    std::lock_guard lock(store().mutex);
+    Store& s = store();
+    if (!s.loaded || !s.dirty) return true;
+    std::string error;
+    if (!Files::WriteAtomic(FilePath(), s.values.dump(1), &error)) {
+        EngineLog::Write(LogKind::Error, "Stored settings not saved: " + error);
+        return false;
+    }
+    s.dirty = false;
+    return true;
+}
+
+void StoredSettings::Reload() {
+    std::lock_guard lock(store().mutex);
+    store().loaded = false;
+    store().EnsureLoaded();
+}
+
+}  // namespace Hostrun

@@ -1,0 +1,356 @@
+#include "World.h"
+
+#include <algorithm>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+#include "EngineLog.h"
+#include "StoredSettings.h"
+
+namespace Hostrun {
+
+namespace {
+World* g_current = nullptr;
+}
+
+World::World() {
+    if (g_current) throw std::logic_error("only one world may exist at a time");
+    g_current = this;
+    EngineLog::SetMainThread();
+}
+
+World::~World() {
+    tearingDown_ = true;
+    while (!roots_.empty()) DestroyNow(roots_.back().get());
+    g_current = nullptr;
+}
+
+World* World::Current() { return g_current; }
+
+// Scenits -----------------------------------------------------------------------
+
+Scenit* World::NewScenit(std::string_view name, Scenit* parent) {
+    std::unique_ptr<Scenit> s(new Scenit(this, name));
+    Scenit* raw = s.get();
+    if (parent) {
+        s->parent_ = parent;
+        s->activeInHierarchy_ = parent->activeInHierarchy_;
+        parent->children_.push_back(std::move(s));
+    } else {
+        AddRoot(std::move(s));
+    }
+    return raw;
+}
+
+void World::AddRoot(std::unique_ptr<Scenit> s) {
+    s->parent_ = nullptr;
+    if (s->sceneName_.empty()) s->sceneName_ = activeScene_;
+    roots_.push_back(std::move(s));
+}
+
+std::unique_ptr<Scenit> World::Detach(Scenit* s) {
+    auto& list = s->parent_ ? s->parent_->children_ : roots_;
+    auto it = std::find_if(list.begin(), list.end(), [s](auto& p) { return p.get() == s; });
+    if (it == list.end()) return nullptr;
+    std::unique_ptr<Scenit> owned = std::move(*it);
+    list.erase(it);
+    if (s->parent_) s->sceneName_ = s->parent_->sceneName();
+    s->parent_ = nullptr;
+    return owned;
+}
+
+Scenit* World::Find(std::string_view nameOrPath) const {
+    size_t slash = nameOrPath.find('/');
+    if (slash != std::string_view::npos) {
+        std::string_view first = nameOrPath.substr(0, slash);
+        for (auto& r : roots_) {
+            if (r->name() != first || !r->activeInHierarchy() || r->destroyPending()) continue;
+            Scenit* s = r->FindPath(nameOrPath.substr(slash + 1));
+            if (s && s->activeInHierarchy()) return s;
+        }
+        return nullptr;
+    }
+    const Scenit* found = nullptr;
+    for (auto& r : roots_) {
+        r->Walk(false, [&](const Scenit& s) {
+            if (s.name() == nameOrPath && !s.destroyPending()) found = &s;
+            return found == nullptr;
+        });
+        if (found) break;
+    }
+    return const_cast<Scenit*>(found);
+}
+
+// Lifecycle ---------------------------------------------------------------------
+
+static void QueueFirstRun(std::vector<Behaviour*>& queue, Behaviour& b, bool pending, bool& queued) {
+    if (!pending && !queued) {
+        queue.push_back(&b);
+        queued = true;
+    }
+}
+
+void World::Register(Behaviour* b) {
+    b->listIndex_ = behaviours_.size();
+    behaviours_.push_back(b);
+    if (!b->scenit_->activeInHierarchy_) return;
+    b->created_ = true;
+    b->OnCreated();
+    if (b->enabled_ && !b->dead_) Enable(*b);
+}
+
+void World::Enable(Behaviour& b) {
+    b.OnEnabled();
+    QueueFirstRun(firstRuns_, b, b.firstRunDone_, b.firstRunQueued_);
+}
+
+void World::Disable(Behaviour& b) { b.OnDisabled(); }
+
+void World::Activate(Scenit& s) {
+    s.activeInHierarchy_ = true;
+    for (size_t i = 0; i < s.behaviours_.size(); ++i) {
+        Behaviour& b = *s.behaviours_[i];
+        if (b.dead_ || b.destroyPending_) continue;
+        if (!b.created_) {
+            b.created_ = true;
+            b.OnCreated();
+        }
+        if (b.enabled_ && s.activeInHierarchy_) Enable(b);
+    }
+    for (size_t i = 0; i < s.children_.size(); ++i)
+        if (s.children_[i]->activeSelf_ && s.activeInHierarchy_) Activate(*s.children_[i]);
+}
+
+void World::Deactivate(Scenit& s) {
+    s.activeInHierarchy_ = false;
+    for (size_t i = 0; i < s.behaviours_.size(); ++i) {
+        Behaviour& b = *s.behaviours_[i];
+        if (b.dead_) continue;
+        if (b.created_ && b.enabled_) Disable(b);
+        StopRoutines(&b);
+    }
+    for (size_t i = 0; i < s.children_.size(); ++i)
+        if (s.children_[i]->activeInHierarchy_) Deactivate(*s.children_[i]);
+}
+
+void Behaviour::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!scenit_ || !created_ || !scenit_->activeInHierarchy_ || dead_) return;
+    if (enabled)
+        scenit_->world_->Enable(*this);
+    else
+        scenit_->world_->Disable(*this);
+}
+
+bool Behaviour::isActiveAndEnabled() const {
+    return enabled_ && created_ && !dead_ && scenit_ && scenit_->activeInHierarchy_;
+}
+
+// Destruction -------------------------------------------------------------------
+
+void World::MarkDestroy(Scenit& s) {
+    if (s.destroyPending_) return;
+    s.Walk(true, [](const Scenit& n) {
+        auto& m = const_cast<Scenit&>(n);
+        m.destroyPending_ = true;
+        for (auto& b : m.behaviours_) b->destroyPending_ = true;
+        return true;
+    });
+    destroyQueue_.push_back(&s);
+}
+
+void World::DestroyNow(Behaviour* b) {
+    if (b->dead_) return;
+    Scenit* s = b->scenit_;
+    bool wasActive = b->isActiveAndEnabled();
+    b->dead_ = true;
+    if (wasActive) b->OnDisabled();
+    if (b->created_) b->OnDestroyed();
+    StopRoutines(b);
+    if (b->firstRunQueued_) std::replace(firstRuns_.begin(), firstRuns_.end(), b, static_cast<Behaviour*>(nullptr));
+    behaviours_[b->listIndex_] = nullptr;
+    ++freeBehaviourSlots_;
+    std::erase_if(destroyBehaviourQueue_, [b](Behaviour* q) { return q == b; });
+    auto& list = s->behaviours_;
+    auto it = std::find_if(list.begin(), list.end(), [b](auto& p) { return p.get() == b; });
+    if (it != list.end()) list.erase(it);
+}
+
+void World::DestroyNow(Scenit* s) {
+    if (s->dying_) return;
+    std::vector<Scenit*> tree;
+    s->Walk(true, [&](const Scenit& n) {
+        auto& m = const_cast<Scenit&>(n);
+        m.dying_ = true;
+        m.destroyPending_ = true;
+        tree.push_back(&m);
+        return true;
+    });
+    std::erase_if(destroyQueue_, [&](Scenit* q) { return std::find(tree.begin(), tree.end(), q) != tree.end(); });
+    // Disable everything first, then tell each behaviour it dies.
+    for (Scenit* n : tree)
+        for (auto& b : n->behaviours_)
+            if (!b->dead_ && b->isActiveAndEnabled()) b->OnDisabled();
+    for (Scenit* n : tree) {
+        for (size_t i = 0; i < n->behaviours_.size(); ++i) {
+            Behaviour* b = n->behaviours_[i].get();
+            if (b->dead_) continue;
+            b->dead_ = true;
+            b->destroyPending_ = true;
+            if (b->created_) b->OnDestroyed();
+            StopRoutines(b);
+            if (b->firstRunQueued_)
+                std::replace(firstRuns_.begin(), firstRuns_.end(), b, static_cast<Behaviour*>(nullptr));
+            if (!destroyBehaviourQueue_.empty())
+                std::erase_if(destroyBehaviourQueue_, [b](Behaviour* q) { return q == b; });
+            behaviours_[b->listIndex_] = nullptr;
+            ++freeBehaviourSlots_;
+        }
+        n->activeInHierarchy_ = false;
+    }
+    std::unique_ptr<Scenit> owned = Detach(s);
+    owned.reset();
+}
+
+void World::DestroyPending() {
+    // Each DestroyNow takes what it destroys out of both queues.
+    while (!destroyBehaviourQueue_.empty()) {
+        Behaviour* b = destroyBehaviourQueue_.front();
+        destroyBehaviourQueue_.erase(destroyBehaviourQueue_.begin());
+        DestroyNow(b);
+    }
+    while (!destroyQueue_.empty()) {
+        Scenit* s = destroyQueue_.front();
+        destroyQueue_.erase(destroyQueue_.begin());
+        DestroyNow(s);
+    }
+}
+
+void World::Compact() {
+    if (freeBehaviourSlots_ == 0 || freeBehaviourSlots_ * 4 < behaviours_.size()) return;
+    size_t j = 0;
+    for (Behaviour* b : behaviours_) {
+        if (!b) continue;
+        b->listIndex_ = j;
+        behaviours_[j++] = b;
+    }
+    behaviours_.resize(j);
+    freeBehaviourSlots_ = 0;
+}
+
+// Scenes ------------------------------------------------------------------------
+
+void World::RegisterScene(const std::string& name, std::function<void()> builder) {
+    sceneBuilders_[name] = std::move(builder);
+}
+
+void World::LoadScene(const std::string& name, SceneLoadMode mode) {
+    if (inFrame_) {
+        pendingScene_ = name;
+        pendingMode_ = mode;
+        scenePending_ = true;
+        return;
+    }
+    DoLoadScene(name, mode);
+}
+
+void World::DoLoadScene(const std::string& name, SceneLoadMode mode) {
+    if (mode == SceneLoadMode::Single) {
+        for (size_t i = roots_.size(); i-- > 0;) {
+            if (i < roots_.size() && !roots_[i]->keep_) DestroyNow(roots_[i].get());
+        }
+        activeScene_ = name;
+    }
+    auto it = sceneBuilders_.find(name);
+    if (it != sceneBuilders_.end()) {
+        std::string previous = activeScene_;
+        activeScene_ = name;
+        it->second();
+        if (mode == SceneLoadMode::Additive) activeScene_ = previous;
+    }
+}
+
+// Frames ------------------------------------------------------------------------
+
+void World::Step(double unscaledGameDelta, double realDelta) {
+    if (inFrame_) throw std::logic_error("World::Step inside a frame");
+    inFrame_ = true;
+    ++frameCount_;
+    realDelta_ = static_cast<float>(realDelta);
+    realTime_ += realDelta;
+    gameDelta_ = static_cast<float>(unscaledGameDelta * timeScale_);
+    gameTime_ += gameDelta_;
+    input_.BeginFrame();
+
+    for (size_t i = 0; i < firstRuns_.size(); ++i) {
+        Behaviour* b = firstRuns_[i];
+        if (!b || !b->isActiveAndEnabled() || b->destroyPending_) continue;
+        firstRuns_[i] = nullptr;
+        b->firstRunQueued_ = false;
+        b->firstRunDone_ = true;
+        b->OnFirstRun();
+    }
+    std::erase_if(firstRuns_, [](Behaviour* b) { return b == nullptr || b->dead_; });
+
+    const size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->firstRunDone_ && !b->destroyPending_ && b->isActiveAndEnabled()) b->OnFrame();
+    }
+    RunRoutines(false);
+    for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->firstRunDone_ && !b->destroyPending_ && b->isActiveAndEnabled()) b->OnAfterFrame();
+    }
+    RunRoutines(true);
+    DestroyPending();
+    if (scenePending_) {
+        scenePending_ = false;
+        DoLoadScene(pendingScene_, pendingMode_);
+    }
+    Compact();
+    inFrame_ = false;
+}
+
+void World::Run(double fps, uint64_t frames) {
+    using clock = std::chrono::steady_clock;
+    const auto frameTime = std::chrono::duration<double>(fps > 0 ? 1.0 / fps : 0);
+    auto last = clock::now();
+    for (uint64_t i = 0; (frames == 0 || i < frames) && !quitRequested_; ++i) {
+        auto next = last + std::chrono::duration_cast<clock::duration>(frameTime);
+        std::this_thread::sleep_until(next);
+        auto now = clock::now();
+        Step(std::chrono::duration<double>(now - last).count());
+        last = now;
+    }
+}
+
+// Application notifications -----------------------------------------------------
+
+template <class F>
+static void Broadcast(const std::vector<Behaviour*>& list, F&& call) {
+    const size_t n = list.size();
+    for (size_t i = 0; i < n && i < list.size(); ++i) {
+        Behaviour* b = list[i];
+        if (b && !b->destroyPending() && b->scenit()->activeInHierarchy()) call(*b);
+    }
+}
+
+void World::SendPause(bool paused) {
+    Broadcast(behaviours_, [&](Behaviour& b) { b.OnAppPause(paused); });
+}
+
+void World::SendFocus(bool focused) {
+    Broadcast(behaviours_, [&](Behaviour& b) { b.OnAppFocus(focused); });
+}
+
+void World::SendQuit() {
+    if (quitSent_) return;
+    quitSent_ = true;
+    Broadcast(behaviours_, [](Behaviour& b) { b.OnAppQuit(); });
+    StoredSettings::Save();
+}
+
+}  // namespace Hostrun
