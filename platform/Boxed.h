@@ -90,7 +90,9 @@ public:
         const T* p = TryGet<T>();
         return p ? *p : fallback;
     }
-    // Invariant text of the value, as a composite format argument prints it.
+    // Invariant text of the value, as a composite format argument prints it:
+    // null and an empty handle give "", a handle to a destroyed object "null",
+    // a live object its name, a value kept by value its plain type name.
     std::string ToString() const;
 
     const auto& raw() const { return v_; }
