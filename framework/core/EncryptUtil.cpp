@@ -1,0 +1,545 @@
+#include "EncryptUtil.h"
+
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/provider.h>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstring>
+#include <memory>
+
+namespace Ostra {
+
+namespace {
+
+using Bytes = EncryptUtil::Bytes;
+
+std::span<const uint8_t> AsBytes(std::string_view text) {
+    return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+// Takes the oldest queued OpenSSL error as text and leaves the queue empty,
+// so a later call on this thread does not see stale errors.
+std::string TakeOpenSslError(std::string_view what) {
+    std::string message(what);
+    if (unsigned long code = ERR_get_error()) {
+        char text[256];
+        ERR_error_string_n(code, text, sizeof text);
+        message += ": ";
+        message += text;
+    }
+    ERR_clear_error();
+    return message;
+}
+
+int CheckedLength(size_t size) {
+    if (size > INT_MAX) throw EncryptError("input too large");
+    return static_cast<int>(size);
+}
+
+// Length of the well-formed UTF-8 sequence at bytes[i] (a lead byte of 0x80
+// or above), or 0 when it is ill-formed; then `skip` is the length of its
+// maximal ill-formed subpart.
+size_t Utf8SequenceAt(std::span<const uint8_t> bytes, size_t i, size_t& skip) {
+    const uint8_t lead = bytes[i];
+    size_t need = 0;
+    uint8_t lo = 0x80, hi = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        need = 1;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        need = 2;
+        if (lead == 0xE0) lo = 0xA0;
+        if (lead == 0xED) hi = 0x9F;  // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        need = 3;
+        if (lead == 0xF0) lo = 0x90;
+        if (lead == 0xF4) hi = 0x8F;  // nothing above U+10FFFF
+    }
+    size_t got = 0;
+    while (got < need && i + 1 + got < bytes.size() && bytes[i + 1 + got] >= lo &&
+           bytes[i + 1 + got] <= hi) {
+        ++got;
+        lo = 0x80;
+        hi = 0xBF;
+    }
+    skip = 1 + got;
+    return need > 0 && got == need ? 1 + need : 0;
+}
+
+// Bytes as UTF-8 text; an ill-formed sequence becomes U+FFFD, as a standard
+// UTF-8 decoder does (one replacement per maximal ill-formed subpart).
+std::string DecodeUtf8(std::span<const uint8_t> bytes) {
+    const auto* text = reinterpret_cast<const char*>(bytes.data());
+    std::string out;
+    size_t i = 0, copied = 0, skip = 0;
+    while (i < bytes.size()) {
+        if (bytes[i] < 0x80) {
+            ++i;
+            // Runs of ASCII, the bulk of a save, eight bytes at a time.
+            uint64_t word;
+            while (i + 8 <= bytes.size() &&
+                   (std::memcpy(&word, text + i, 8), (word & 0x8080808080808080ull) == 0))
+                i += 8;
+        } else if (size_t length = Utf8SequenceAt(bytes, i, skip)) {
+            i += length;
+        } else {
+            out.append(text + copied, i - copied);
+            out += "\xEF\xBF\xBD";
+            i += skip;
+            copied = i;
+        }
+    }
+    out.append(text + copied, bytes.size() - copied);
+    return out;
+}
+
+// The UTF-8 bytes of a text padded on the right with blanks to `size`
+// characters, cut at `size` bytes. Padding by characters or by bytes gives
+// the same first `size` bytes, so bytes it is.
+Bytes PaddedKey(std::string_view text, size_t size) {
+    Bytes key(text.begin(), text.end());
+    key.resize(size, ' ');
+    return key;
+}
+
+// The ASCII bytes of the first `count` UTF-16 units of a text. Anything
+// outside ASCII becomes one '?', a surrogate pair included, as an ASCII
+// encoder writes it.
+Bytes AsciiPrefix(std::string_view text, size_t count) {
+    Bytes out;
+    size_t units = 0, i = 0;
+    while (i < text.size() && units < count) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        units += length == 4 ? 2 : 1;
+        out.push_back(lead < 0x80 ? lead : '?');
+        i += length;
+    }
+    return out;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+uint8_t HexPair(char high, char low, const char* argName) {
+    const int h = HexDigit(high), l = HexDigit(low);
+    if (h < 0 || l < 0) throw EncryptError(std::string(argName) + ": not a hexadecimal digit pair");
+    return static_cast<uint8_t>(h * 16 + l);
+}
+
+std::string WithoutSpaces(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
+        if (c != ' ') out.push_back(c);
+    return out;
+}
+
+std::string Base64Encode(std::span<const uint8_t> bytes) {
+    const int n = CheckedLength(bytes.size());
+    std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
+    const int written =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(), n);
+    out.resize(static_cast<size_t>(written));
+    return out;
+}
+
+// Standard Base64 with "=" padding; blanks and line breaks anywhere are skipped.
+Bytes Base64Decode(std::string_view text) {
+    enum : uint8_t { kKeep, kSkip, kRefuse };
+    static constexpr auto kClass = [] {
+        std::array<uint8_t, 256> table{};
+        table.fill(kRefuse);
+        for (int c = 'A'; c <= 'Z'; ++c) table[c] = table[c - 'A' + 'a'] = kKeep;
+        for (int c = '0'; c <= '9'; ++c) table[c] = kKeep;
+        table['+'] = table['/'] = table['='] = kKeep;
+        table[' '] = table['\t'] = table['\r'] = table['\n'] = kSkip;
+        return table;
+    }();
+    std::string clean(text.size(), '\0');
+    size_t n = 0;
+    for (char c : text) {
+        const uint8_t kind = kClass[static_cast<unsigned char>(c)];
+        if (kind == kRefuse) throw EncryptError("invalid Base64 text: character");
+        clean[n] = c;
+        n += kind == kKeep;
+    }
+    if (n % 4 != 0) throw EncryptError("invalid Base64 text: length");
+    size_t padding = 0;
+    while (padding < n && clean[n - 1 - padding] == '=') ++padding;
+    if (padding > 2 || clean.find('=') < n - padding)
+        throw EncryptError("invalid Base64 text: padding");
+    Bytes out(n / 4 * 3);
+    const int decoded = EVP_DecodeBlock(
+        out.data(), reinterpret_cast<const unsigned char*>(clean.data()), CheckedLength(n));
+    if (decoded < 0) throw EncryptError(TakeOpenSslError("invalid Base64 text"));
+    out.resize(static_cast<size_t>(decoded) - padding);
+    return out;
+}
+
+// Providers for DES: asking for the legacy one switches off the implicit
+// default, so both are loaded. Done once for the process.
+bool LegacyProviderLoaded() {
+    static const bool loaded = [] {
+        OSSL_PROVIDER* base = OSSL_PROVIDER_load(nullptr, "default");
+        OSSL_PROVIDER* legacy = OSSL_PROVIDER_load(nullptr, "legacy");
+        ERR_clear_error();
+        return base != nullptr && legacy != nullptr;
+    }();
+    return loaded;
+}
+
+const EVP_CIPHER* Aes128Cbc() {
+    static EVP_CIPHER* const cipher = EVP_CIPHER_fetch(nullptr, "AES-128-CBC", nullptr);
+    return cipher;
+}
+const EVP_CIPHER* Aes256Cbc() {
+    static EVP_CIPHER* const cipher = EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr);
+    return cipher;
+}
+const EVP_CIPHER* Aes128Ecb() {
+    static EVP_CIPHER* const cipher = EVP_CIPHER_fetch(nullptr, "AES-128-ECB", nullptr);
+    return cipher;
+}
+const EVP_CIPHER* DesCbc() {
+    static EVP_CIPHER* const cipher =
+        LegacyProviderLoaded() ? EVP_CIPHER_fetch(nullptr, "DES-CBC", nullptr) : nullptr;
+    if (!cipher) ERR_clear_error();
+    return cipher;
+}
+
+// One cipher pass with PKCS#7 padding.
+Bytes Crypt(const EVP_CIPHER* cipher, std::span<const uint8_t> key, std::span<const uint8_t> iv,
+            std::span<const uint8_t> input, bool encrypt) {
+    if (!cipher) throw EncryptError("cipher not available");
+    if (key.size() != static_cast<size_t>(EVP_CIPHER_get_key_length(cipher)))
+        throw EncryptError("key has the wrong length");
+    if (iv.size() != static_cast<size_t>(EVP_CIPHER_get_iv_length(cipher)))
+        throw EncryptError("IV has the wrong length");
+    const int inLength = CheckedLength(input.size());
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(),
+                                                                        &EVP_CIPHER_CTX_free);
+    Bytes out(input.size() + static_cast<size_t>(EVP_CIPHER_get_block_size(cipher)));
+    int updated = 0, finished = 0;
+    if (!ctx ||
+        !EVP_CipherInit_ex2(ctx.get(), cipher, key.data(), iv.empty() ? nullptr : iv.data(),
+                            encrypt ? 1 : 0, nullptr) ||
+        (inLength > 0 &&
+         !EVP_CipherUpdate(ctx.get(), out.data(), &updated, input.data(), inLength)) ||
+        !EVP_CipherFinal_ex(ctx.get(), out.data() + updated, &finished)) {
+        throw EncryptError(TakeOpenSslError(encrypt ? "encryption failed" : "decryption failed"));
+    }
+    out.resize(static_cast<size_t>(updated + finished));
+    return out;
+}
+
+const char* DigestName(HashAlgorithm algorithm) {
+    switch (algorithm) {
+        case HashAlgorithm::MD5:
+            return "MD5";
+        case HashAlgorithm::SHA1:
+            return "SHA1";
+        case HashAlgorithm::SHA256:
+            return "SHA256";
+        case HashAlgorithm::SHA384:
+            return "SHA384";
+        case HashAlgorithm::SHA512:
+            return "SHA512";
+    }
+    throw std::invalid_argument("hashAlgorithmObj: unknown digest");
+}
+
+std::string Hmac(HashAlgorithm algorithm, std::string_view value, std::string_view keyVal) {
+    unsigned char out[EVP_MAX_MD_SIZE];
+    size_t length = 0;
+    // A non-null key pointer even for the empty key, which HMAC allows.
+    static const unsigned char kNoKey = 0;
+    const unsigned char* key =
+        keyVal.empty() ? &kNoKey : reinterpret_cast<const unsigned char*>(keyVal.data());
+    if (!EVP_Q_mac(nullptr, "HMAC", nullptr, DigestName(algorithm), nullptr, key, keyVal.size(),
+                   reinterpret_cast<const unsigned char*>(value.data()), value.size(), out,
+                   sizeof out, &length))
+        throw EncryptError(TakeOpenSslError("HMAC failed"));
+    return EncryptUtil::ToHexString({out, length});
+}
+
+// The key or IV of AesStr; `argName` names the text in the error.
+Bytes DeriveKey(std::string_view text, const char* argName) {
+    std::string base64 = Base64Encode(AsBytes(text));
+    if (base64.size() < 16)
+        throw std::invalid_argument(std::string(argName) +
+                                    ": text too short for a key (needs 10 or more bytes)");
+    Bytes key(base64.begin(), base64.begin() + 16);
+    for (auto& c : key)
+        if (c >= 'a' && c <= 'z') c = static_cast<uint8_t>(c - 'a' + 'A');
+    return key;
+}
+
+Bytes EcbKey(std::string_view key) {
+    Bytes out(16, 0);
+    std::copy_n(key.begin(), std::min<size_t>(key.size(), 16), out.begin());
+    return out;
+}
+
+// ECB has no IV; one that is given must still fit the block.
+void CheckEcbIv(std::string_view iv) {
+    if (!iv.empty() && iv.size() != 16)
+        throw std::invalid_argument("iv: must be 16 bytes when given");
+}
+
+// Appends one byte formatted by a one-argument composite format.
+void AppendFormatted(std::string& out, std::string_view format, uint8_t value) {
+    auto bad = [] { return std::invalid_argument("formatStr: unsupported format"); };
+    size_t i = 0;
+    while (i < format.size()) {
+        const char c = format[i];
+        if (c == '}') {
+            if (i + 1 < format.size() && format[i + 1] == '}') {
+                out.push_back('}');
+                i += 2;
+                continue;
+            }
+            throw bad();
+        }
+        if (c != '{') {
+            out.push_back(c);
+            ++i;
+            continue;
+        }
+        if (i + 1 < format.size() && format[i + 1] == '{') {
+            out.push_back('{');
+            i += 2;
+            continue;
+        }
+        const size_t close = format.find('}', i);
+        if (close == std::string_view::npos) throw bad();
+        const std::string_view item = format.substr(i + 1, close - i - 1);
+        i = close + 1;
+        if (item == "0") {
+            out += std::to_string(value);
+            continue;
+        }
+        if (item.size() < 3 || item.substr(0, 2) != "0:") throw bad();
+        const char kind = item[2];
+        const std::string_view widthText = item.substr(3);
+        if (widthText.size() > 2) throw bad();
+        size_t width = 0;
+        for (char d : widthText) {
+            if (d < '0' || d > '9') throw bad();
+            width = width * 10 + static_cast<size_t>(d - '0');
+        }
+        std::string digits;
+        if (kind == 'X' || kind == 'x') {
+            const char* alphabet = kind == 'X' ? "0123456789ABCDEF" : "0123456789abcdef";
+            if (value >= 16) digits.push_back(alphabet[value >> 4]);
+            digits.push_back(alphabet[value & 15]);
+        } else if (kind == 'D' || kind == 'd') {
+            digits = std::to_string(value);
+        } else {
+            throw bad();
+        }
+        if (digits.size() < width) out.append(width - digits.size(), '0');
+        out += digits;
+    }
+}
+
+}  // namespace
+
+std::string EncryptUtil::AesStr(std::string_view value, std::string_view keyVal,
+                                std::string_view ivVal) {
+    const Bytes key = DeriveKey(keyVal, "keyVal");
+    const Bytes iv = DeriveKey(ivVal, "ivVal");
+    return Base64Encode(Crypt(Aes128Cbc(), key, iv, AsBytes(value), true));
+}
+
+std::string EncryptUtil::UnAesStr(std::string_view value, std::string_view keyVal,
+                                  std::string_view ivVal) {
+    const Bytes key = DeriveKey(keyVal, "keyVal");
+    const Bytes iv = DeriveKey(ivVal, "ivVal");
+    return DecodeUtf8(Crypt(Aes128Cbc(), key, iv, Base64Decode(value), false));
+}
+
+std::optional<Bytes> EncryptUtil::AesByte(std::span<const uint8_t> data, std::string_view keyVal,
+                                          std::string_view ivVal) {
+    try {
+        return Crypt(Aes256Cbc(), PaddedKey(keyVal, 32), PaddedKey(ivVal, 16), data, true);
+    } catch (const EncryptError&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<Bytes> EncryptUtil::UnAesByte(std::span<const uint8_t> data, std::string_view keyVal,
+                                            std::string_view ivVal) {
+    try {
+        return Crypt(Aes256Cbc(), PaddedKey(keyVal, 32), PaddedKey(ivVal, 16), data, false);
+    } catch (const EncryptError&) {
+        return std::nullopt;
+    }
+}
+
+std::string EncryptUtil::AesStr_EPHU(std::string_view text, std::string_view key,
+                                     std::string_view iv) {
+    CheckEcbIv(iv);
+    return ToHexString(Crypt(Aes128Ecb(), EcbKey(key), {}, AsBytes(text), true));
+}
+
+std::string EncryptUtil::UnAesStr_EPHU(std::string_view data, std::string_view keyVal,
+                                       std::string_view iv) {
+    CheckEcbIv(iv);
+    return DecodeUtf8(Crypt(Aes128Ecb(), EcbKey(keyVal), {}, StrToHexByte(data), false));
+}
+
+std::string EncryptUtil::Des(std::string_view value, std::string_view keyVal,
+                             std::string_view ivVal) {
+    try {
+        const Bytes cipher =
+            Crypt(DesCbc(), AsciiPrefix(keyVal, 8), AsciiPrefix(ivVal, 8), AsBytes(value), true);
+        std::string out;
+        out.reserve(cipher.size() * 3);
+        for (size_t i = 0; i < cipher.size(); ++i) {
+            if (i > 0) out.push_back('-');
+            out += ToHexString(std::span(&cipher[i], 1));
+        }
+        return out;
+    } catch (const std::exception&) {
+        return std::string(kDesError);
+    }
+}
+
+std::string EncryptUtil::UnDes(std::string_view value, std::string_view keyVal,
+                               std::string_view ivVal) {
+    try {
+        Bytes cipher;
+        size_t start = 0;
+        while (true) {
+            const size_t dash = value.find('-', start);
+            std::string_view part = value.substr(
+                start, dash == std::string_view::npos ? std::string_view::npos : dash - start);
+            const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+            while (!part.empty() && blank(part.front())) part.remove_prefix(1);
+            while (!part.empty() && blank(part.back())) part.remove_suffix(1);
+            if (part.size() == 1)
+                cipher.push_back(HexPair('0', part[0], "value"));
+            else if (part.size() == 2)
+                cipher.push_back(HexPair(part[0], part[1], "value"));
+            else
+                throw EncryptError("value: not a hexadecimal byte");
+            if (dash == std::string_view::npos) break;
+            start = dash + 1;
+        }
+        return DecodeUtf8(
+            Crypt(DesCbc(), AsciiPrefix(keyVal, 8), AsciiPrefix(ivVal, 8), cipher, false));
+    } catch (const std::exception&) {
+        return std::string(kUnDesError);
+    }
+}
+
+std::string EncryptUtil::Md532(std::string_view value) {
+    return HashAlgorithmBase(HashAlgorithm::MD5, value);
+}
+
+std::string EncryptUtil::Md532(std::string_view value, std::optional<std::string_view> salt) {
+    if (!salt) return Md532(value);
+    std::string salted(value);
+    salted += "『";
+    salted += *salt;
+    salted += "』";
+    return Md532(salted);
+}
+
+std::string EncryptUtil::Sha1(std::string_view value) {
+    return HashAlgorithmBase(HashAlgorithm::SHA1, value);
+}
+std::string EncryptUtil::Sha256(std::string_view value) {
+    return HashAlgorithmBase(HashAlgorithm::SHA256, value);
+}
+std::string EncryptUtil::Sha512(std::string_view value) {
+    return HashAlgorithmBase(HashAlgorithm::SHA512, value);
+}
+
+std::string EncryptUtil::HmacSha1(std::string_view value, std::string_view keyVal) {
+    return Hmac(HashAlgorithm::SHA1, value, keyVal);
+}
+std::string EncryptUtil::HmacSha256(std::string_view value, std::string_view keyVal) {
+    return Hmac(HashAlgorithm::SHA256, value, keyVal);
+}
+std::string EncryptUtil::HmacSha384(std::string_view value, std::string_view keyVal) {
+    return Hmac(HashAlgorithm::SHA384, value, keyVal);
+}
+std::string EncryptUtil::HmacSha512(std::string_view value, std::string_view keyVal) {
+    return Hmac(HashAlgorithm::SHA512, value, keyVal);
+}
+std::string EncryptUtil::HmacMd5(std::string_view value, std::string_view keyVal) {
+    return Hmac(HashAlgorithm::MD5, value, keyVal);
+}
+
+std::string EncryptUtil::Base64(std::string_view value) {
+    return Base64Encode(AsBytes(value));
+}
+
+std::string EncryptUtil::UnBase64(std::string_view value) {
+    return DecodeUtf8(Base64Decode(value));
+}
+
+std::string EncryptUtil::Base64Encrypt(std::string_view value) {
+    return Base64(value);
+}
+
+std::string EncryptUtil::Base64Decrypt(std::string_view ciphervalue) {
+    return UnBase64(ciphervalue);
+}
+
+std::string EncryptUtil::ToHexString(std::span<const uint8_t> bytes) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string out(bytes.size() * 2, '0');
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        out[2 * i] = kDigits[bytes[i] >> 4];
+        out[2 * i + 1] = kDigits[bytes[i] & 15];
+    }
+    return out;
+}
+
+EncryptUtil::Bytes EncryptUtil::StrToHexByte(std::string_view hexString) {
+    const std::string digits = WithoutSpaces(hexString);
+    if (digits.size() % 2 != 0) throw EncryptError("hexString: odd number of hexadecimal digits");
+    Bytes out(digits.size() / 2);
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = HexPair(digits[2 * i], digits[2 * i + 1], "hexString");
+    return out;
+}
+
+EncryptUtil::Bytes EncryptUtil::Str2Bytes(std::string_view source) {
+    const std::string digits = WithoutSpaces(source);
+    Bytes out(digits.size() / 2);
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = HexPair(digits[2 * i], digits[2 * i + 1], "source");
+    return out;
+}
+
+std::string EncryptUtil::Bytes2Str(std::span<const uint8_t> source, std::string_view formatStr) {
+    std::string out;
+    for (uint8_t b : source) AppendFormatted(out, formatStr, b);
+    return out;
+}
+
+EncryptUtil::Bytes EncryptUtil::FormatByte(std::string_view strVal) {
+    return DeriveKey(strVal, "strVal");
+}
+
+std::string EncryptUtil::HashAlgorithmBase(HashAlgorithm hashAlgorithmObj,
+                                           std::string_view source) {
+    unsigned char out[EVP_MAX_MD_SIZE];
+    size_t length = 0;
+    if (!EVP_Q_digest(nullptr, DigestName(hashAlgorithmObj), nullptr, source.data(), source.size(),
+                      out, &length))
+        throw EncryptError(TakeOpenSslError("digest failed"));
+    return ToHexString({out, length});
+}
+
+}  // namespace Ostra
