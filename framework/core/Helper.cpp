@@ -4,12 +4,14 @@
 #include <cmath>
 #include <stdexcept>
 
+#define BOOST_STACKTRACE_LINK
+#include <boost/stacktrace.hpp>
+
 #include "DateTime.h"
 #include "Files.h"
 #include "Log.h"
 #include "Physics.h"
 #include "Render.h"
-#include "StackTrace.h"
 #include "Text.h"
 
 namespace Ostra {
@@ -194,7 +196,7 @@ std::string Helper::SafeFormat(std::string_view format, std::span<const Boxed> a
     try {
         return Hostrun::Text::Format(format, args);
     } catch (const std::exception& e) {
-        Log::e(std::string(e.what()) + Hostrun::StackText(Hostrun::CaptureStack()));
+        Log::e(std::string(e.what()) + "\n" + boost::stacktrace::to_string(boost::stacktrace::stacktrace()));
         return std::string(format);
     }
 }
@@ -283,10 +285,10 @@ std::string Helper::GetClassName(std::string_view name) {
 std::string Helper::GetStackTraceModelName() {
     static constexpr std::string_view kLeftOut = "ResponseWrite,ResponseWriteError,";
     std::string chain;
-    for (const Hostrun::StackFrame& f : Hostrun::CaptureStack(1)) {
-        if (f.file.empty()) break;
-        // "ns::Type::Method(args) const" -> Type and Method.
-        std::string full = f.function;
+    const boost::stacktrace::stacktrace stack(1, 64);  // from our caller outward
+    for (const boost::stacktrace::frame& f : stack) {
+        if (f.empty() || f.source_line() == 0) break;
+        std::string full = f.name();
         for (size_t at; (at = full.find("(anonymous namespace)::")) != std::string::npos;) full.erase(at, 23);
         std::string_view name = full;
         size_t depth = 0, paren = std::string_view::npos;
