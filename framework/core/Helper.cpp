@@ -196,7 +196,7 @@ std::string Helper::SafeFormat(std::string_view format, std::span<const Boxed> a
     try {
         return Hostrun::Text::Format(format, args);
     } catch (const std::exception& e) {
-        Log::e(std::string(e.what()) + "\n" + boost::stacktrace::to_string(boost::stacktrace::stacktrace()));
+        Log::e(std::string(e.what()) + boost::stacktrace::to_string(boost::stacktrace::stacktrace()));
         return std::string(format);
     }
 }
