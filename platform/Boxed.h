@@ -19,6 +19,16 @@ public:
     Boxed(bool v) : v_(v) {}
     Boxed(int32_t v) : v_(v) {}
     Boxed(int64_t v) : v_(v) {}
+    // Other integers box as int32 when signed and no wider, else as int64.
+    template <class I>
+        requires(std::is_integral_v<I> && !std::is_same_v<I, bool> && !std::is_same_v<I, int32_t> &&
+                 !std::is_same_v<I, int64_t>)
+    Boxed(I v) {
+        if constexpr (std::is_signed_v<I> && sizeof(I) <= 4)
+            v_ = static_cast<int32_t>(v);
+        else
+            v_ = static_cast<int64_t>(v);
+    }
     Boxed(float v) : v_(v) {}
     Boxed(double v) : v_(v) {}
     Boxed(std::string v) : v_(std::move(v)) {}
