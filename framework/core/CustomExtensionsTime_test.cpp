@@ -8,7 +8,7 @@
 
 #include "EngineLog.h"
 #include "Helper.h"
-#include "HelperTestLocale.h"
+#include "TestLocale.h"
 #include "Paths.h"
 #include "StoredSettings.h"
 #include "Text.h"
@@ -179,11 +179,11 @@ TEST_F(NewDayTest, NotADateThenFuture) {
 }
 
 TEST_F(NewDayTest, DayCountsHoldAcrossAChangeOfCulture) {
-    std::string german = TestSupport::GermanLocale();
+    std::string german = Hostrun::TestSupport::GermanLocale();
     if (german.empty()) GTEST_SKIP() << "no German locale and no localedef";
     EXPECT_EQ(CE::detail::CheckIsNewDayAt(kKey, Day(2024, 1, 5, 10)), 999999);
     {
-        TestSupport::ScopedLocale scope(german);
+        Hostrun::TestSupport::ScopedLocale scope(german);
         EXPECT_EQ(CE::detail::CheckIsNewDayAt(kKey, Day(2024, 1, 5, 22)), 0);
         EXPECT_EQ(CE::detail::CheckIsNewDayAt(kKey, Day(2024, 1, 6, 1)), 1);
         EXPECT_EQ(StoredSettings::GetString(kKey), "01/06/2024");
@@ -195,9 +195,9 @@ TEST_F(NewDayTest, DayCountsHoldAcrossAChangeOfCulture) {
 }
 
 TEST_F(NewDayTest, ReadsADateInTheCultureForm) {
-    std::string german = TestSupport::GermanLocale();
+    std::string german = Hostrun::TestSupport::GermanLocale();
     if (german.empty()) GTEST_SKIP() << "no German locale and no localedef";
-    TestSupport::ScopedLocale scope(german);
+    Hostrun::TestSupport::ScopedLocale scope(german);
     StoredSettings::SetString(kKey, "15.01.2024");
     EXPECT_EQ(CE::detail::CheckIsNewDayAt(kKey, Day(2024, 1, 18, 7)), 3);
     EXPECT_EQ(StoredSettings::GetString(kKey), "01/18/2024");  // rewritten in the invariant form

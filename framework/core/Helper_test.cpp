@@ -9,7 +9,7 @@
 
 #include "DateTime.h"
 #include "EngineLog.h"
-#include "HelperTestLocale.h"
+#include "TestLocale.h"
 #include "Physics.h"
 #include "Render.h"
 #include "World.h"
@@ -72,9 +72,9 @@ TEST(HelperNumbers, FloatRule) {
 }
 
 TEST(HelperNumbers, FloatIgnoresCommaLocale) {
-    std::string german = TestSupport::GermanLocale();
+    std::string german = Hostrun::TestSupport::GermanLocale();
     if (german.empty()) GTEST_SKIP() << "no German locale and no localedef";
-    TestSupport::ScopedLocale scope(german);
+    Hostrun::TestSupport::ScopedLocale scope(german);
     ASSERT_EQ(std::localeconv()->decimal_point[0], ',');
     EXPECT_EQ(Helper::String2Float("1.5"), 1.5f);
     EXPECT_EQ(Helper::String2Float("1,5"), 0.f);

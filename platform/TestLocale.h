@@ -18,7 +18,7 @@ extern "C" inline __attribute__((used)) const char* __lsan_default_suppressions(
     return "leak:__argz_add_sep\n";
 }
 
-namespace Ostra::TestSupport {
+namespace Hostrun::TestSupport {
 
 inline std::string GermanLocale() {
     static const std::string name = [] {
@@ -82,4 +82,4 @@ private:
     bool hadEnv_ = false;
 };
 
-}  // namespace Ostra::TestSupport
+}  // namespace Hostrun::TestSupport
