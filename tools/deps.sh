@@ -5,7 +5,7 @@ packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev openssl libzip-dev nlohmann-json3-dev libcurl4-openssl-dev
-  libboost-dev libgmp-dev
+  libboost-dev libboost-stacktrace-dev libgmp-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -7,6 +7,7 @@
 #include <exception>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 #include "Boxed.h"
 
@@ -24,6 +25,13 @@ public:
     template <class... A>
     static void i(std::string_view format, const A&... args) {
         if (Passes(LogLevel::Normal)) Emit(LogLevel::Normal, format, Box(args...));
+    }
+    // Any other value: its text, as a format argument prints it.
+    template <class T>
+        requires(!std::is_convertible_v<const T&, std::string_view> &&
+                 std::is_constructible_v<Hostrun::Boxed, const T&>)
+    static void i(const T& message) {
+        if (Passes(LogLevel::Normal)) Emit(LogLevel::Normal, Hostrun::Boxed(message).ToString(), {});
     }
     template <class... A>
     static void w(std::string_view format, const A&... args) {

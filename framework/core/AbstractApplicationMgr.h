@@ -1,0 +1,54 @@
+#pragma once
+// The base of the game's application manager: runs the start order at its
+// first frame and turns the engine's focus, pause and quit notifications into
+// framework events on the global bus.
+#include "MonoSingleton.h"
+#include "Run.h"
+
+namespace Ostra {
+
+struct ApplicationStart {
+    // The language manager's initialisation, which StartApp runs before the
+    // start steps; set by the language module. Empty: nothing runs.
+    static inline Run<> initLanguage;
+
+    // OnApplicationFocusChange then OnAfterApplicationFocusChange, each with
+    // its own one-element array [focused].
+    static void SendFocus(bool focused);
+    // OnApplicationPauseChange then OnAfterApplicationPauseChange, [paused].
+    static void SendPause(bool paused);
+    // Sets the quitting flag first, then OnApplicationQuit without arguments.
+    static void SendQuit();
+};
+
+template <class T>
+class AbstractApplicationMgr : public TMonoSingleton<T> {
+public:
+    // Invoked once per frame when set; not guarded.
+    Run<> onApplicationUpdate;
+
+    // The language manager first, then the three start steps. Exceptions are
+    // not caught here.
+    void StartApp() {
+        if (ApplicationStart::initLanguage) ApplicationStart::initLanguage();
+        InitThirdLibConfig();
+        InitAppEnvironment();
+        StartGame();
+    }
+
+protected:
+    // The game's start steps, in this order; empty here.
+    virtual void InitThirdLibConfig() {}
+    virtual void InitAppEnvironment() {}
+    virtual void StartGame() {}
+
+    void OnFirstRun() override { StartApp(); }
+    void OnFrame() override {
+        if (onApplicationUpdate) onApplicationUpdate();
+    }
+    void OnAppFocus(bool focused) override { ApplicationStart::SendFocus(focused); }
+    void OnAppPause(bool paused) override { ApplicationStart::SendPause(paused); }
+    void OnAppQuit() override { ApplicationStart::SendQuit(); }
+};
+
+}  // namespace Ostra

@@ -1,0 +1,99 @@
+#include "Device.h"
+
+#include <array>
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+
+namespace Hostrun {
+
+namespace {
+constexpr std::array<std::string_view, 43> kNames = {
+    "Afrikaans", "Arabic",     "Basque",    "Belarusian", "Bulgarian",  "Catalan",
+    "Chinese",   "Czech",      "Danish",    "Dutch",      "English",    "Estonian",
+    "Faroese",   "Finnish",    "French",    "German",     "Greek",      "Hebrew",
+    "Hungarian", "Icelandic",  "Indonesian", "Italian",   "Japanese",   "Korean",
+    "Latvian",   "Lithuanian", "Norwegian", "Polish",     "Portuguese", "Romanian",
+    "Russian",   "SerboCroatian", "Slovak", "Slovenian",  "Spanish",    "Swedish",
+    "Thai",      "Turkish",    "Ukrainian", "Vietnamese", "ChineseSimplified",
+    "ChineseTraditional", "Unknown",
+};
+
+struct Code {
+    std::string_view iso;
+    SystemLanguage language;
+};
+// ISO 639-1 codes, with the old and regional ones the C library still uses.
+constexpr Code kCodes[] = {
+    {"af", SystemLanguage::Afrikaans}, {"ar", SystemLanguage::Arabic},     {"eu", SystemLanguage::Basque},
+    {"be", SystemLanguage::Belarusian}, {"bg", SystemLanguage::Bulgarian}, {"ca", SystemLanguage::Catalan},
+    {"cs", SystemLanguage::Czech},     {"da", SystemLanguage::Danish},     {"nl", SystemLanguage::Dutch},
+    {"en", SystemLanguage::English},   {"et", SystemLanguage::Estonian},   {"fo", SystemLanguage::Faroese},
+    {"fi", SystemLanguage::Finnish},   {"fr", SystemLanguage::French},     {"de", SystemLanguage::German},
+    {"el", SystemLanguage::Greek},     {"he", SystemLanguage::Hebrew},     {"iw", SystemLanguage::Hebrew},
+    {"hu", SystemLanguage::Hungarian}, {"is", SystemLanguage::Icelandic},  {"id", SystemLanguage::Indonesian},
+    {"in", SystemLanguage::Indonesian}, {"it", SystemLanguage::Italian},   {"ja", SystemLanguage::Japanese},
+    {"ko", SystemLanguage::Korean},    {"lv", SystemLanguage::Latvian},    {"lt", SystemLanguage::Lithuanian},
+    {"no", SystemLanguage::Norwegian}, {"nb", SystemLanguage::Norwegian},  {"nn", SystemLanguage::Norwegian},
+    {"pl", SystemLanguage::Polish},    {"pt", SystemLanguage::Portuguese}, {"ro", SystemLanguage::Romanian},
+    {"ru", SystemLanguage::Russian},   {"sr", SystemLanguage::SerboCroatian}, {"hr", SystemLanguage::SerboCroatian},
+    {"bs", SystemLanguage::SerboCroatian}, {"sh", SystemLanguage::SerboCroatian}, {"sk", SystemLanguage::Slovak},
+    {"sl", SystemLanguage::Slovenian}, {"es", SystemLanguage::Spanish},    {"sv", SystemLanguage::Swedish},
+    {"th", SystemLanguage::Thai},      {"tr", SystemLanguage::Turkish},    {"uk", SystemLanguage::Ukrainian},
+    {"vi", SystemLanguage::Vietnamese},
+};
+
+struct State {
+    std::mutex mutex;
+    std::optional<SystemLanguage> pinned;
+    std::atomic<int> vibrations{0};
+};
+State& state() {
+    static State s;
+    return s;
+}
+}  // namespace
+
+std::string_view SystemLanguageName(SystemLanguage language) {
+    auto i = static_cast<int32_t>(language);
+    return i >= 0 && i < static_cast<int32_t>(kNames.size()) ? kNames[static_cast<size_t>(i)] : std::string_view{};
+}
+
+SystemLanguage SystemLanguageFromLocale(std::string_view locale) {
+    std::string_view name = locale.substr(0, locale.find_first_of(".@"));
+    std::string_view lang = name.substr(0, name.find_first_of("_-"));
+    if (lang == "zh") {
+        std::string_view rest = name.substr(lang.size());
+        bool traditional = rest.find("TW") != std::string_view::npos || rest.find("HK") != std::string_view::npos ||
+                           rest.find("MO") != std::string_view::npos || rest.find("Hant") != std::string_view::npos;
+        return traditional ? SystemLanguage::ChineseTraditional : SystemLanguage::ChineseSimplified;
+    }
+    for (const Code& c : kCodes)
+        if (c.iso == lang) return c.language;
+    return SystemLanguage::Unknown;
+}
+
+SystemLanguage Device::systemLanguage() {
+    {
+        State& s = state();
+        std::lock_guard lock(s.mutex);
+        if (s.pinned) return *s.pinned;
+    }
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = std::getenv(var);
+        if (v && *v) return SystemLanguageFromLocale(v);
+    }
+    return SystemLanguage::Unknown;
+}
+
+void Device::SetSystemLanguage(std::optional<SystemLanguage> language) {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    s.pinned = language;
+}
+
+void Device::Vibrate() { state().vibrations.fetch_add(1, std::memory_order_relaxed); }
+int Device::vibrateCount() { return state().vibrations.load(std::memory_order_relaxed); }
+
+}  // namespace Hostrun
