@@ -21,24 +21,24 @@
 #include <string_view>
 #include <vector>
 
+#include "Singleton.h"
 #include "ZipArchive.h"
 
 namespace Ostra {
 
-class FileMgr {
+// Reached through FileMgr::S(); the package is opened when S first makes it.
+class FileMgr : public TSingleton<FileMgr> {
 public:
     using Bytes = std::vector<uint8_t>;
 
     FileMgr() = default;
-    ~FileMgr();  // Finalize
-    FileMgr(const FileMgr&) = delete;
-    FileMgr& operator=(const FileMgr&) = delete;
+    ~FileMgr() override;  // Finalize
 
     // Adds the persistent "Res/" folder to the search list, takes the
     // installed-data path and opens the package named by the engine
     // (Hostrun::Paths::PackageFile). Throws Hostrun::ZipError when that file
     // cannot be opened as an archive; with no package named there is none.
-    void OnSingletonInit();
+    void OnSingletonInit() override;
     // Takes FilePath::streamingAssetsPath again.
     void InitStreamingAssetPath();
     // Appends a folder to the search list; duplicates are kept.

@@ -232,6 +232,21 @@ TEST_F(FileMgrTest, APackageThatCannotBeOpenedFailsTheCreation) {
     EXPECT_EQ(Text(mgr.ReadSync("a.txt")), "downloaded");
 }
 
+TEST_F(FileMgrTest, TheSingletonOpensThePackageWhenMade) {
+    Hostrun::Testing::WriteZip(package, {{"assets/a.txt", "shipped"}});
+    FileMgr& made = FileMgr::ResetInstance();
+    EXPECT_EQ(&FileMgr::S(), &made);
+    EXPECT_EQ(Text(FileMgr::S().ReadSync("a.txt")), "shipped");
+
+    // A package that cannot be opened fails the making; the instance stays,
+    // without a package, and opening is not tried again.
+    fs::remove(package);
+    EXPECT_THROW(FileMgr::ResetInstance(), Hostrun::ZipError);
+    Hostrun::Testing::WriteZip(package, {{"assets/a.txt", "shipped"}});
+    EXPECT_EQ(FileMgr::S().ReadSync("a.txt"), std::nullopt);
+    EXPECT_EQ(log.Take(), std::vector<std::string>{"can't open apk"});
+}
+
 TEST_F(FileMgrTest, FinalizeClosesThePackageButOpenStreamsReadOn) {
     auto mgr = Open({{"assets/a.txt", std::string(100000, 'a')}});
     auto stream = mgr->OpenReadStream(package + "/!/assets/a.txt");
