@@ -55,7 +55,7 @@ int AssetRequest::defaultDelay() { return CurrentWorld().Service<AssetRequestQue
 float AssetRequest::progress() const {
     if (done_) return 1.f;
     World* world = World::Current();
-    if (!world) return 0.f;
+    if (!world || world->frameCount() < madeInFrame_) return 0.f;  // made in an earlier world
     const double waited = static_cast<double>(world->frameCount() - madeInFrame_);
     return static_cast<float>(std::min(waited / delay_, 1.0));
 }

@@ -24,7 +24,8 @@ public:
     // Queues `work` on the current world; it runs on the main thread when the
     // request completes.
     static std::shared_ptr<AssetRequest> Start(Work work);
-    // Frames until requests made from now on complete (at least 1).
+    // Frames until requests made from now on in this world complete (at
+    // least 1).
     static void SetDefaultDelay(int frames);
     static int defaultDelay();
 
