@@ -1,5 +1,6 @@
 // Building scenit trees from templates, and asynchronous requests completing.
 #include <benchmark/benchmark.h>
+
 #include <nlohmann/json.hpp>
 
 #include "AssetRequest.h"
@@ -43,9 +44,8 @@ void TemplateInstantiate(benchmark::State& state) {
         Hostrun::Scenit::DestroyImmediate(s);
         world.Step(0.016);  // clears the first-run queue, as frames do
     }
-    state.counters["ns_per_scenit"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * (children + 1),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_scenit"] = benchmark::Counter(static_cast<double>(state.iterations()) * (children + 1),
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(TemplateInstantiate)->Arg(30);
 
@@ -56,9 +56,8 @@ void AsyncRequestsCompleting(benchmark::State& state) {
         for (int i = 0; i < count; ++i) Hostrun::AssetRequest::Start([](std::string&) { return nullptr; });
         world.Step(0.016);
     }
-    state.counters["ns_per_request"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * count,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_request"] = benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(AsyncRequestsCompleting)->Arg(100);
 

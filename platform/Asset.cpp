@@ -55,9 +55,13 @@ Asset* Assets::Instantiate(const Asset& original) {
     return Adopt(std::move(copy));
 }
 
-size_t Assets::Count() { return Store().assets.size(); }
+size_t Assets::Count() {
+    return Store().assets.size();
+}
 
-std::unique_ptr<Asset> ConfigAsset::Clone() const { return Registry<ConfigAsset>::Global().Copy(*this); }
+std::unique_ptr<Asset> ConfigAsset::Clone() const {
+    return Registry<ConfigAsset>::Global().Copy(*this);
+}
 
 std::string_view FileAsset::text() const {
     std::string_view t = bytes_;
@@ -93,8 +97,12 @@ std::unique_ptr<ImageAsset> ImageAsset::DecodePng(std::string_view bytes, std::s
 // Sounds ------------------------------------------------------------------------
 
 namespace {
-uint32_t Le32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t{p[3]} << 24; }
-uint16_t Le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint32_t Le32(const unsigned char* p) {
+    return p[0] | p[1] << 8 | p[2] << 16 | uint32_t{p[3]} << 24;
+}
+uint16_t Le16(const unsigned char* p) {
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
 }  // namespace
 
 std::unique_ptr<SoundAsset> SoundAsset::DecodeWav(std::string_view bytes, std::string* error) {

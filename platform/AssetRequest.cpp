@@ -50,7 +50,9 @@ void AssetRequest::SetDefaultDelay(int frames) {
     CurrentWorld().Service<AssetRequestQueue>().defaultDelay = std::max(frames, 1);
 }
 
-int AssetRequest::defaultDelay() { return CurrentWorld().Service<AssetRequestQueue>().defaultDelay; }
+int AssetRequest::defaultDelay() {
+    return CurrentWorld().Service<AssetRequestQueue>().defaultDelay;
+}
 
 float AssetRequest::progress() const {
     if (done_) return 1.f;
@@ -60,7 +62,9 @@ float AssetRequest::progress() const {
     return static_cast<float>(std::min(waited / delay_, 1.0));
 }
 
-void AssetRequest::SetDelay(int frames) { delay_ = std::max(frames, 1); }
+void AssetRequest::SetDelay(int frames) {
+    delay_ = std::max(frames, 1);
+}
 
 void AssetRequest::SetOnCompleted(std::function<void(AssetRequest&)> callback) {
     if (!done_) {

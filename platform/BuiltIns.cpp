@@ -126,7 +126,9 @@ void BuiltIns::SetFolder(std::string folder) {
     Folder() = std::move(folder);
 }
 
-const std::string& BuiltIns::folder() { return Folder(); }
+const std::string& BuiltIns::folder() {
+    return Folder();
+}
 
 Asset* BuiltIns::Load(std::string_view path, std::string* error) {
     std::string why;

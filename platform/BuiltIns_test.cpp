@@ -1,6 +1,7 @@
 #include "BuiltIns.h"
 
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
 #include "AssetTestSupport.h"

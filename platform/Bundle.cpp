@@ -10,9 +10,9 @@ namespace Hostrun {
 
 struct Bundle::Entry {
     const ZipArchive::Entry* zip;
-    std::string folded;        // whole name
-    std::string foldedPath;    // without extension
-    std::string foldedBase;    // file name without extension
+    std::string folded;      // whole name
+    std::string foldedPath;  // without extension
+    std::string foldedBase;  // file name without extension
 };
 
 namespace {

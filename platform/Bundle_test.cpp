@@ -1,6 +1,7 @@
 #include "Bundle.h"
 
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
 #include "AssetTestSupport.h"
@@ -61,7 +62,8 @@ TEST_F(BundleTest, AssetsLoadByEntryNamePathOrFileNameIgnoringCase) {
     Asset* byEntry = bundle->LoadAsset("ui/Texts/Hello.txt");
     ASSERT_NE(byEntry, nullptr);
     EXPECT_EQ(byEntry->name(), "Hello");
-    for (const char* name : {"ui/texts/hello", "HELLO", "UI/TEXTS/HELLO.TXT"}) EXPECT_EQ(bundle->LoadAsset(name), byEntry) << name;
+    for (const char* name : {"ui/texts/hello", "HELLO", "UI/TEXTS/HELLO.TXT"})
+        EXPECT_EQ(bundle->LoadAsset(name), byEntry) << name;
 
     auto* panel = bundle->LoadAsset<TemplateAsset>("MainPanel");
     ASSERT_NE(panel, nullptr);

@@ -1,7 +1,6 @@
 #include "Template.h"
 
 #include <nlohmann/json.hpp>
-
 #include <stdexcept>
 
 #include "EngineLog.h"
@@ -77,7 +76,8 @@ TemplateNode ReadNode(const json& j, const std::string& where) {
                 const std::string bat = at + "[" + std::to_string(i) + "]";
                 if (!b.is_object() || !b.contains("type") || !b["type"].is_string())
                     Bad(bat, "a behaviour needs a \"type\" text");
-                if (b.contains("enabled") && !b["enabled"].is_boolean()) Bad(bat + ".enabled", "expected true or false");
+                if (b.contains("enabled") && !b["enabled"].is_boolean())
+                    Bad(bat + ".enabled", "expected true or false");
                 node.behaviours.push_back({b["type"].get<std::string>(), b.value("enabled", true), b});
             }
         } else if (key == "children") {
@@ -101,8 +101,9 @@ void AddBehaviours(Scenit& s, const TemplateNode& node, std::string_view templat
     for (const auto& tb : node.behaviours) {
         std::unique_ptr<Behaviour> b = Registry<Behaviour>::Global().Create(tb.type);
         if (!b) {
-            EngineLog::Write(LogKind::Error, "Template \"" + std::string(templateName) + "\": unknown behaviour type \"" +
-                                                 tb.type + "\" on \"" + s.Path() + "\"");
+            EngineLog::Write(LogKind::Error, "Template \"" + std::string(templateName) +
+                                                 "\": unknown behaviour type \"" + tb.type + "\" on \"" + s.Path() +
+                                                 "\"");
             continue;
         }
         b->SetEnabled(tb.enabled);

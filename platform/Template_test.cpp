@@ -1,6 +1,7 @@
 #include "Template.h"
 
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
 #include "AssetTestSupport.h"
@@ -117,8 +118,8 @@ TEST_F(TemplateTest, TreeIsBuiltWithBehavioursReadingTheirOwnFields) {
 
     // Woken once the tree was whole; the disabled Mover wakes too (created is
     // about the scenit being active).
-    EXPECT_EQ(trace, (std::vector<std::string>{"Health.created children=2", "Mover.created Soldier",
-                                               "Mover.created Gun"}));
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"Health.created children=2", "Mover.created Soldier", "Mover.created Gun"}));
 }
 
 TEST_F(TemplateTest, EachInstanceIsIndependentAndCopiesLikeAnyTree) {

@@ -106,7 +106,8 @@ private:
             Send(fd, Head("200 OK", png.size()) + png);
         } else if (path == "/token") {
             size_t at = request.find("X-Token: ");
-            std::string token = at == std::string::npos ? "" : request.substr(at + 9, request.find("\r\n", at) - at - 9);
+            std::string token =
+                at == std::string::npos ? "" : request.substr(at + 9, request.find("\r\n", at) - at - 9);
             Send(fd, Head("200 OK", token.size()) + token);
         } else if (path == "/half") {
             Send(fd, Head("200 OK", 200000) + std::string(100000, 'a'));
