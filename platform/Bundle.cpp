@@ -45,10 +45,27 @@ Bundle::Bundle(std::string file, std::unique_ptr<ZipArchive> zip) : file_(std::m
 
 Bundle::~Bundle() = default;
 
+namespace {
+
+// A bundle file, or a bundle stored in an archive named "<archive>/!/<entry>"
+// (the installed package); the entry name is matched ignoring letter case.
+std::unique_ptr<ZipArchive> OpenZip(const std::string& path) {
+    const size_t bang = path.find("/!/");
+    if (bang == std::string::npos) return std::make_unique<ZipArchive>(path);
+    ZipArchive outer(path.substr(0, bang));
+    const std::string entryName = path.substr(bang + 3);
+    const ZipArchive::Entry* entry = outer.Find(entryName, false);
+    if (!entry) entry = outer.Find(entryName, true);
+    if (!entry) throw ZipError("no " + entryName + " in " + outer.fileName());
+    return std::make_unique<ZipArchive>(path, outer.Read(*entry));
+}
+
+}  // namespace
+
 Bundle* Bundle::Open(const std::string& file, std::string* error) {
     std::unique_ptr<ZipArchive> zip;
     try {
-        zip = std::make_unique<ZipArchive>(file);
+        zip = OpenZip(file);
     } catch (const ZipError& e) {
         if (error) *error = e.what();
         return nullptr;

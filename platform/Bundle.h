@@ -23,7 +23,9 @@ class ZipArchive;
 
 class Bundle final : public Asset {
 public:
-    // The bundle in `file`, or null with the reason in `error`.
+    // The bundle in `file`, or null with the reason in `error`. A bundle
+    // inside an archive (the installed package) is named
+    // "<archive>/!/<entry>" and read into memory.
     static Bundle* Open(const std::string& file, std::string* error = nullptr);
     // Completes between frames with the bundle as its asset (null on failure).
     static std::shared_ptr<AssetRequest> OpenAsync(const std::string& file);

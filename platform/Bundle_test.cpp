@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "AssetTestSupport.h"
+#include "Files.h"
 #include "Registry.h"
 #include "Template.h"
 #include "World.h"
@@ -130,6 +131,23 @@ TEST_F(BundleTest, UnloadDestroysWhatWasLoadedOnlyWhenAsked) {
     }
     // Kept assets are assets of their own now; the world's end frees them.
     EXPECT_EQ(Assets::Count(), 2u);
+}
+
+TEST_F(BundleTest, BundleStoredInsideThePackageOpensByPackagePath) {
+    std::string bytes = *Files::Read(file);
+    std::string package = folder.path() + "/package.zip";
+    WriteZip(package, {{"assets/readme.txt", "x"}, {"assets/Assets/ui.bundle", bytes}});
+    for (const char* entry : {"assets/Assets/ui.bundle", "assets/assets/UI.bundle"}) {
+        std::string error;
+        Bundle* bundle = Bundle::Open(package + "/!/" + entry, &error);
+        ASSERT_NE(bundle, nullptr) << entry << ": " << error;
+        EXPECT_EQ(bundle->LoadAsset<FileAsset>("Hello")->text(), "hello");
+        bundle->Unload(true);
+    }
+    std::string error;
+    EXPECT_EQ(Bundle::Open(package + "/!/assets/Assets/none.bundle", &error), nullptr);
+    EXPECT_NE(error.find("no assets/Assets/none.bundle in " + package), std::string::npos) << error;
+    EXPECT_EQ(Bundle::Open(package + "/!/assets/readme.txt"), nullptr);
 }
 
 TEST_F(BundleTest, FilesThatAreNotBundlesGiveNoBundle) {

@@ -164,7 +164,8 @@ public:
         std::vector<UrlRequest*> done = std::move(finished_);
         finished_.clear();
         for (UrlRequest* r : done) {
-            if (!live_.contains(r) || !r->onCompleted_) continue;
+            // One destroyed by an earlier callback is no longer live.
+            if (!live_.contains(r) || !r->done_ || !r->onCompleted_) continue;
             auto callback = std::move(r->onCompleted_);
             r->onCompleted_ = nullptr;
             try {
@@ -227,7 +228,8 @@ private:
         std::string_view line(data, size * count);
         r.lastActivity_ = Now();
         if (line.starts_with("HTTP/")) {
-            while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+            while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' '))
+                line.remove_suffix(1);
             r.statusLine_ = line;  // the last answer wins (redirects)
         }
         return size * count;
