@@ -3,7 +3,7 @@
 // requests. The world's asset store owns every asset; callers get plain
 // pointers and keep `Handle<T>` for anything held past the current call, since
 // an asset dies when it is unloaded or destroyed (its bundle unloaded with
-// destruction, or the world ending).
+// destruction, or the world ending). Main thread only.
 //
 // Kinds, by file name extension:
 //   ".template"  TemplateAsset (Template.h): a scenit tree, JSON

@@ -5,7 +5,7 @@
 // Everything happens on the main thread, between frames: the world's web
 // service drives libcurl's multi interface once at the start of every frame,
 // so progress, the done flag and the completion callback only ever change
-// there. A file:// request completes like an asynchronous asset load
+// there (or in Abort, at the caller's word). A file:// request completes like an asynchronous asset load
 // (AssetRequest::defaultDelay frames after it was sent).
 //
 // A request that ends badly reads done with error() telling why: the
