@@ -38,6 +38,10 @@ public:
     template <class T>
         requires std::is_base_of_v<Object, T>
     Boxed(T* obj) : v_(ObjectRef(obj)) {}
+    // Any other pointer would silently become a bool.
+    template <class T>
+        requires(!std::is_base_of_v<Object, T> && !std::is_same_v<std::remove_cv_t<T>, char>)
+    Boxed(T*) = delete;
     // Enumerations box as their integer, like every event key.
     template <class E>
         requires std::is_enum_v<E>

@@ -761,6 +761,12 @@ std::string Format(std::string_view f, std::span<const Boxed> args) {
                         " argument(s)")
                            .c_str());
 
+        if (width == 0) {
+            if (const std::string* str = args[index].TryGet<std::string>()) {
+                out += *str;
+                continue;
+            }
+        }
         std::string text = FormatValue(args[index], spec);
         size_t units = width ? Utf16Length(text) : 0;
         if (units < width && !left) out.append(width - units, ' ');

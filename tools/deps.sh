@@ -6,6 +6,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev openssl libzip-dev nlohmann-json3-dev libcurl4-openssl-dev
   libboost-dev libboost-stacktrace-dev libgmp-dev
+  locales
 )
 missing=()
 for p in "${packages[@]}"; do

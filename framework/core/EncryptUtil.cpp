@@ -1,5 +1,7 @@
 #include "EncryptUtil.h"
 
+#include "Text.h"
+
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/provider.h>
@@ -294,61 +296,6 @@ void CheckEcbIv(std::string_view iv) {
 }
 
 // Appends one byte formatted by a one-argument composite format.
-void AppendFormatted(std::string& out, std::string_view format, uint8_t value) {
-    auto bad = [] { return std::invalid_argument("formatStr: unsupported format"); };
-    size_t i = 0;
-    while (i < format.size()) {
-        const char c = format[i];
-        if (c == '}') {
-            if (i + 1 < format.size() && format[i + 1] == '}') {
-                out.push_back('}');
-                i += 2;
-                continue;
-            }
-            throw bad();
-        }
-        if (c != '{') {
-            out.push_back(c);
-            ++i;
-            continue;
-        }
-        if (i + 1 < format.size() && format[i + 1] == '{') {
-            out.push_back('{');
-            i += 2;
-            continue;
-        }
-        const size_t close = format.find('}', i);
-        if (close == std::string_view::npos) throw bad();
-        const std::string_view item = format.substr(i + 1, close - i - 1);
-        i = close + 1;
-        if (item == "0") {
-            out += std::to_string(value);
-            continue;
-        }
-        if (item.size() < 3 || item.substr(0, 2) != "0:") throw bad();
-        const char kind = item[2];
-        const std::string_view widthText = item.substr(3);
-        if (widthText.size() > 2) throw bad();
-        size_t width = 0;
-        for (char d : widthText) {
-            if (d < '0' || d > '9') throw bad();
-            width = width * 10 + static_cast<size_t>(d - '0');
-        }
-        std::string digits;
-        if (kind == 'X' || kind == 'x') {
-            const char* alphabet = kind == 'X' ? "0123456789ABCDEF" : "0123456789abcdef";
-            if (value >= 16) digits.push_back(alphabet[value >> 4]);
-            digits.push_back(alphabet[value & 15]);
-        } else if (kind == 'D' || kind == 'd') {
-            digits = std::to_string(value);
-        } else {
-            throw bad();
-        }
-        if (digits.size() < width) out.append(width - digits.size(), '0');
-        out += digits;
-    }
-}
-
 }  // namespace
 
 std::string EncryptUtil::AesStr(std::string_view value, std::string_view keyVal,
@@ -524,7 +471,11 @@ EncryptUtil::Bytes EncryptUtil::Str2Bytes(std::string_view source) {
 
 std::string EncryptUtil::Bytes2Str(std::span<const uint8_t> source, std::string_view formatStr) {
     std::string out;
-    for (uint8_t b : source) AppendFormatted(out, formatStr, b);
+    try {
+        for (uint8_t b : source) out += Hostrun::Text::Format(formatStr, static_cast<int32_t>(b));
+    } catch (const Hostrun::Text::FormatError& e) {
+        throw std::invalid_argument(std::string("formatStr: ") + e.what());
+    }
     return out;
 }
 

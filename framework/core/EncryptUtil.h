@@ -76,8 +76,7 @@ class EncryptUtil {
     static Bytes StrToHexByte(std::string_view hexString);
     // Spaces are dropped; an odd last digit is ignored.
     static Bytes Str2Bytes(std::string_view source);
-    // formatStr takes one byte argument: literal text, "{{", "}}", and "{0}",
-    // "{0:Xn}", "{0:xn}" or "{0:Dn}".
+    // formatStr is a composite format of one byte argument, "{0:X2}" by default.
     static std::string Bytes2Str(std::span<const uint8_t> source,
                                  std::string_view formatStr = "{0:X2}");
 

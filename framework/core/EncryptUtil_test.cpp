@@ -277,7 +277,8 @@ TEST(EncryptUtilHex, Bytes2StrFormatsEachByte) {
     EXPECT_EQ(EncryptUtil::Bytes2Str(bytes, "{0:D4}"), "001000270255");
     EXPECT_EQ(EncryptUtil::Bytes2Str({bytes.data(), 1}, "{{{0}}}"), "{10}");
     EXPECT_EQ(EncryptUtil::Bytes2Str({}, "{9}"), "");
-    for (std::string_view bad : {"{1}", "{0:Q2}", "{0", "}", "{0:X2x}"}) {
+    EXPECT_EQ(EncryptUtil::Bytes2Str({bytes.data(), 1}, "{0:X2x}"), "X2x");  // a digit pattern, all literal
+    for (std::string_view bad : {"{1}", "{0:Q2}", "{0", "}"}) {
         SCOPED_TRACE(bad);
         EXPECT_THROW(EncryptUtil::Bytes2Str(bytes, bad), std::invalid_argument);
     }
