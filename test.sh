@@ -6,10 +6,6 @@ set -euo pipefail
 cd "$(dirname "$0")"
 tools/deps.sh
 jobs=$(nproc)
-# A locale whose decimal point is ',' for the tests that prove parsing ignores it.
-mkdir -p build/locale
-[ -d build/locale/de_DE.UTF-8 ] || localedef -i de_DE -c -f UTF-8 build/locale/de_DE.UTF-8 || true
-export LOCPATH="$PWD/build/locale"
 
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DTAMBRO_SANITIZE=address,undefined -DTAMBRO_BENCH=ON >/dev/null
 cmake --build build/asan -j "$jobs"

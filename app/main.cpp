@@ -31,8 +31,10 @@ int main(int argc, char** argv) {
         std::string_view a = argv[i];
         if (a.starts_with("--frames=")) frames = std::strtoul(argv[i] + 9, nullptr, 10);
     }
+    Hostrun::Paths::SetPackageFile(TAMBRO_DEFAULT_PACKAGE);
     Hostrun::Paths::Init("tambro", argc, argv);
     std::printf("tambro: persistent data in %s\n", Hostrun::Paths::PersistentData().c_str());
+    std::printf("tambro: package %s\n", Hostrun::Paths::PackageFile().c_str());
     std::printf("tambro: headless, %lu frames at 60 fps\n", frames);
 
     Hostrun::World world;

@@ -1,5 +1,7 @@
 #include "Text.h"
 
+#include "TestLocale.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -356,19 +358,18 @@ TEST(Parse, IgnoresTheCppGlobalLocale) {
 }
 
 TEST(Parse, IgnoresTheCLocale) {
-    locale_t comma = nullptr;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "ru_RU.UTF-8", "de_DE"}) {
-        comma = newlocale(LC_NUMERIC_MASK, name, nullptr);
-        if (comma) break;
-    }
-    if (!comma) GTEST_SKIP() << "no locale with ',' as decimal point is installed";
-    locale_t previous = uselocale(comma);
-    bool isComma = std::localeconv()->decimal_point[0] == ',';
+    std::string german = Hostrun::TestSupport::GermanLocale();
+    if (german.empty()) GTEST_SKIP() << "no locale with ',' as decimal point could be made";
+    bool isComma = false;
     double d = 0;
-    bool ok = TryParseDouble("1.5", d);
-    std::string printed = Format("{0}|{1:F1}", 1.5, 0.25);
-    uselocale(previous);
-    freelocale(comma);
+    bool ok = false;
+    std::string printed;
+    {
+        Hostrun::TestSupport::ScopedLocale scope(german);
+        isComma = std::localeconv()->decimal_point[0] == ',';
+        ok = TryParseDouble("1.5", d);
+        printed = Format("{0}|{1:F1}", 1.5, 0.25);
+    }
     ASSERT_TRUE(isComma);
     EXPECT_TRUE(ok);
     EXPECT_EQ(d, 1.5);

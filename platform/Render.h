@@ -1,0 +1,26 @@
+#pragma once
+// What drawing code of the scene model needs to know about a scenit's looks:
+// the renderer behaviour and its material, and particle systems. There is no
+// drawing backend; these are the data a backend would read.
+#include <string>
+
+#include "Behaviour.h"
+
+namespace Hostrun {
+
+struct Shader {
+    std::string name;
+};
+
+struct Material {
+    const Shader* shader = nullptr;
+};
+
+class Renderer : public Behaviour {
+public:
+    Material* material = nullptr;  // not owned
+};
+
+class ParticleSystem : public Behaviour {};
+
+}  // namespace Hostrun

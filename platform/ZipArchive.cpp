@@ -1,0 +1,144 @@
+#include "ZipArchive.h"
+
+#include <zip.h>
+
+#include <array>
+#include <mutex>
+
+namespace Hostrun {
+
+struct ZipArchive::Handle {
+    std::mutex mutex;
+    zip_t* zip = nullptr;
+    ~Handle() {
+        if (zip) zip_discard(zip);  // read-only: nothing to write back
+    }
+};
+
+namespace {
+
+std::string Fold(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+std::string OpenErrorText(int code) {
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    std::string text = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    return text;
+}
+
+// Opens an entry; the caller holds the handle's lock.
+zip_file_t* OpenEntry(ZipArchive::Handle& handle, const ZipArchive::Entry& entry, const std::string& archive) {
+    zip_file_t* file = zip_fopen_index(handle.zip, entry.index, 0);
+    if (!file)
+        throw ZipError("cannot open " + entry.name + " in " + archive + ": " + zip_strerror(handle.zip));
+    return file;
+}
+
+class EntryBuffer : public std::streambuf {
+public:
+    EntryBuffer(std::shared_ptr<ZipArchive::Handle> handle, zip_file_t* file, std::string name)
+        : m_Handle(std::move(handle)), m_File(file), m_Name(std::move(name)) {}
+    ~EntryBuffer() override {
+        std::lock_guard lock(m_Handle->mutex);
+        zip_fclose(m_File);
+    }
+
+protected:
+    int_type underflow() override {
+        if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+        zip_int64_t n;
+        {
+            std::lock_guard lock(m_Handle->mutex);
+            n = zip_fread(m_File, m_Chunk.data(), m_Chunk.size());
+            // The stream turns this into badbit.
+            if (n < 0) throw ZipError("cannot read " + m_Name + ": " + zip_file_strerror(m_File));
+        }
+        if (n == 0) return traits_type::eof();
+        setg(m_Chunk.data(), m_Chunk.data(), m_Chunk.data() + n);
+        return traits_type::to_int_type(*gptr());
+    }
+
+private:
+    std::shared_ptr<ZipArchive::Handle> m_Handle;
+    zip_file_t* m_File;
+    std::string m_Name;
+    std::array<char, 16 * 1024> m_Chunk{};
+};
+
+class EntryStream : public std::istream {
+public:
+    EntryStream(std::shared_ptr<ZipArchive::Handle> handle, zip_file_t* file, std::string name)
+        : std::istream(nullptr), m_Buffer(std::move(handle), file, std::move(name)) {
+        rdbuf(&m_Buffer);
+    }
+
+private:
+    EntryBuffer m_Buffer;
+};
+
+}  // namespace
+
+ZipArchive::ZipArchive(std::string file) : m_FileName(std::move(file)), m_Handle(std::make_shared<Handle>()) {
+    int code = 0;
+    m_Handle->zip = zip_open(m_FileName.c_str(), ZIP_RDONLY, &code);
+    if (!m_Handle->zip) throw ZipError("cannot open archive " + m_FileName + ": " + OpenErrorText(code));
+    zip_int64_t count = zip_get_num_entries(m_Handle->zip, 0);
+    m_Entries.reserve(static_cast<size_t>(count));
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(m_Handle->zip, static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
+            continue;
+        Entry entry{st.name, (st.valid & ZIP_STAT_SIZE) ? st.size : 0, static_cast<uint64_t>(i)};
+        size_t at = m_Entries.size();
+        m_ByName.emplace(entry.name, at);
+        m_ByFoldedName.emplace(Fold(entry.name), at);  // keeps the first of equal names
+        m_Entries.push_back(std::move(entry));
+    }
+}
+
+ZipArchive::~ZipArchive() = default;
+
+const ZipArchive::Entry* ZipArchive::Find(std::string_view name, bool ignoreCase) const {
+    const auto& map = ignoreCase ? m_ByFoldedName : m_ByName;
+    auto it = ignoreCase ? map.find(Fold(name)) : map.find(name);
+    return it == map.end() ? nullptr : &m_Entries[it->second];
+}
+
+std::vector<uint8_t> ZipArchive::Read(const Entry& entry) const {
+    std::vector<uint8_t> bytes(entry.size);
+    std::lock_guard lock(m_Handle->mutex);
+    zip_file_t* file = OpenEntry(*m_Handle, entry, m_FileName);
+    size_t done = 0;
+    std::string error;
+    while (error.empty()) {
+        // Reading on past the stated size makes libzip check the CRC and
+        // reveals an entry longer than its directory says.
+        uint8_t extra;
+        uint8_t* to = done < bytes.size() ? bytes.data() + done : &extra;
+        zip_uint64_t want = done < bytes.size() ? bytes.size() - done : 1;
+        zip_int64_t n = zip_fread(file, to, want);
+        if (n < 0) error = zip_file_strerror(file);
+        else if (n == 0) break;
+        else if (to == &extra) error = "longer than its stated size";
+        else done += static_cast<size_t>(n);
+    }
+    zip_fclose(file);
+    if (error.empty() && done != bytes.size()) error = "shorter than its stated size";
+    if (!error.empty()) throw ZipError("cannot read " + entry.name + " in " + m_FileName + ": " + error);
+    return bytes;
+}
+
+std::unique_ptr<std::istream> ZipArchive::OpenStream(const Entry& entry) const {
+    std::lock_guard lock(m_Handle->mutex);
+    zip_file_t* file = OpenEntry(*m_Handle, entry, m_FileName);
+    return std::make_unique<EntryStream>(m_Handle, file, entry.name);
+}
+
+}  // namespace Hostrun

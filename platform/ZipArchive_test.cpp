@@ -1,0 +1,198 @@
+#include "ZipArchive.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <thread>
+
+#include "ZipWriteForTests.h"
+
+using namespace Hostrun;
+using Hostrun::Testing::WriteZip;
+using Hostrun::Testing::ZipItem;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Slurp(std::istream& in) { return {std::istreambuf_iterator<char>(in), {}}; }
+
+std::string Bytes(const std::vector<uint8_t>& b) { return {b.begin(), b.end()}; }
+
+// Text that does not repeat, so that it is long after compression too.
+std::string Noise(size_t n, unsigned seed) {
+    std::string s(n, '\0');
+    for (char& c : s) {
+        seed = seed * 1103515245u + 12345u;
+        c = static_cast<char>(seed >> 16);
+    }
+    return s;
+}
+
+class ZipArchiveTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "ziparchive-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string Path(const char* name) const { return (dir / name).string(); }
+
+    fs::path dir;
+};
+
+TEST_F(ZipArchiveTest, ListsEntriesInArchiveOrderWithSizes) {
+    std::string zip = Path("a.zip");
+    WriteZip(zip, {{"assets/", ""}, {"assets/b.txt", "bee"}, {"assets/A.txt", "a"}, {"top", ""}});
+    ZipArchive archive(zip);
+
+    EXPECT_EQ(archive.fileName(), zip);
+    ASSERT_EQ(archive.entries().size(), 4u);
+    const char* names[] = {"assets/", "assets/b.txt", "assets/A.txt", "top"};
+    uint64_t sizes[] = {0, 3, 1, 0};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(archive.entries()[i].name, names[i]);
+        EXPECT_EQ(archive.entries()[i].size, sizes[i]);
+    }
+    EXPECT_TRUE(archive.entries()[0].IsFolder());
+    EXPECT_FALSE(archive.entries()[3].IsFolder());
+}
+
+TEST_F(ZipArchiveTest, FindsByExactNameOrIgnoringCase) {
+    std::string zip = Path("a.zip");
+    WriteZip(zip, {{"assets/Config/Hero.txt", "first"}, {"assets/config/hero.TXT", "second"}, {"x", ""}});
+    ZipArchive archive(zip);
+
+    struct Case {
+        const char* name;
+        bool ignoreCase;
+        const char* found;  // null: nothing
+    } cases[] = {
+        {"assets/Config/Hero.txt", false, "assets/Config/Hero.txt"},
+        {"assets/config/hero.TXT", false, "assets/config/hero.TXT"},
+        {"assets/CONFIG/HERO.TXT", false, nullptr},
+        {"assets/CONFIG/HERO.TXT", true, "assets/Config/Hero.txt"},  // first in archive order
+        {"assets/config/hero.txt", true, "assets/Config/Hero.txt"},
+        {"assets/config/hero", true, nullptr},
+        {"", true, nullptr},
+    };
+    for (const Case& c : cases) {
+        const ZipArchive::Entry* e = archive.Find(c.name, c.ignoreCase);
+        if (!c.found) {
+            EXPECT_EQ(e, nullptr) << c.name;
+        } else {
+            ASSERT_NE(e, nullptr) << c.name;
+            EXPECT_EQ(e->name, c.found) << c.name;
+        }
+    }
+}
+
+TEST_F(ZipArchiveTest, ReadsWholeEntriesAndStreamsThemStoredOrCompressed) {
+    std::string big = Noise(100000, 7);  // several stream chunks
+    std::string zip = Path("a.zip");
+    WriteZip(zip, {{"stored", big, true}, {"deflated", big}, {"empty", ""}, {"repeat", std::string(50000, 'z')}});
+    ZipArchive archive(zip);
+
+    for (const char* name : {"stored", "deflated", "empty", "repeat"}) {
+        const ZipArchive::Entry* e = archive.Find(name, false);
+        ASSERT_NE(e, nullptr);
+        std::string expected = std::string(name) == "empty" ? "" : std::string(name) == "repeat" ? std::string(50000, 'z') : big;
+        EXPECT_EQ(Bytes(archive.Read(*e)), expected) << name;
+        auto stream = archive.OpenStream(*e);
+        EXPECT_EQ(Slurp(*stream), expected) << name;
+        EXPECT_FALSE(stream->bad());
+    }
+}
+
+TEST_F(ZipArchiveTest, InterleavedStreamsOfOneArchiveStayApart) {
+    std::string one = Noise(40000, 1), two = Noise(40000, 2);
+    std::string zip = Path("a.zip");
+    WriteZip(zip, {{"one", one}, {"two", two, true}});
+    ZipArchive archive(zip);
+    auto a = archive.OpenStream(*archive.Find("one", false));
+    auto b = archive.OpenStream(*archive.Find("two", false));
+
+    std::string gotA, gotB;
+    char buf[1000];
+    while (a->read(buf, sizeof buf) || a->gcount()) {
+        gotA.append(buf, static_cast<size_t>(a->gcount()));
+        if (b->read(buf, sizeof buf) || b->gcount()) gotB.append(buf, static_cast<size_t>(b->gcount()));
+        EXPECT_EQ(Bytes(archive.Read(*archive.Find("one", false))).size(), one.size());
+    }
+    gotB += Slurp(*b);
+    EXPECT_EQ(gotA, one);
+    EXPECT_EQ(gotB, two);
+}
+
+TEST_F(ZipArchiveTest, StreamOutlivesItsArchive) {
+    std::string zip = Path("a.zip");
+    WriteZip(zip, {{"x", Noise(50000, 3)}});
+    std::unique_ptr<std::istream> stream;
+    {
+        ZipArchive archive(zip);
+        stream = archive.OpenStream(*archive.Find("x", false));
+    }
+    EXPECT_EQ(Slurp(*stream), Noise(50000, 3));
+}
+
+TEST_F(ZipArchiveTest, MissingOrBrokenArchiveThrows) {
+    std::ofstream(Path("not.zip")) << "this is not a zip file";
+    EXPECT_THROW(ZipArchive(Path("missing.zip")), ZipError);
+    EXPECT_THROW(ZipArchive(Path("not.zip")), ZipError);
+    EXPECT_THROW(ZipArchive(dir.string()), ZipError);
+}
+
+TEST_F(ZipArchiveTest, DamagedEntryFailsItsCrcCheck) {
+    std::string content = "MARKER" + std::string(5000, 'q') + "END";
+    std::string zip = Path("a.zip");
+    WriteZip(zip, {{"good", "fine"}, {"bad", content, true}});
+    {
+        std::fstream f(zip, std::ios::in | std::ios::out | std::ios::binary);
+        std::string all = Slurp(f);
+        size_t at = all.find("MARKER");
+        ASSERT_NE(at, std::string::npos);
+        f.clear();
+        f.seekp(static_cast<std::streamoff>(at + 100));
+        f.put('!');
+    }
+    ZipArchive archive(zip);
+    EXPECT_EQ(Bytes(archive.Read(*archive.Find("good", false))), "fine");
+    EXPECT_THROW(archive.Read(*archive.Find("bad", false)), ZipError);
+    auto stream = archive.OpenStream(*archive.Find("bad", false));
+    std::string buf(content.size() + 10, '\0');
+    stream->read(buf.data(), static_cast<std::streamsize>(buf.size()));
+    EXPECT_TRUE(stream->bad());
+    auto raw = archive.OpenStream(*archive.Find("bad", false));
+    EXPECT_THROW(Slurp(*raw), ZipError);
+}
+
+TEST_F(ZipArchiveTest, ThreadedReadsOfDifferentEntriesStayCorrect) {
+    constexpr int kEntries = 8;
+    std::vector<ZipItem> items;
+    for (int i = 0; i < kEntries; ++i) items.push_back({"e" + std::to_string(i), Noise(30000 + 1000 * i, 10 + i), i % 2 == 0});
+    std::string zip = Path("a.zip");
+    WriteZip(zip, items);
+    ZipArchive archive(zip);
+
+    std::vector<int> failures(kEntries, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kEntries; ++t)
+        threads.emplace_back([&, t] {
+            const ZipItem& item = items[static_cast<size_t>(t)];
+            for (int round = 0; round < 20; ++round) {
+                const ZipArchive::Entry* e = archive.Find(item.name, round % 2 == 1);
+                if (!e) { ++failures[static_cast<size_t>(t)]; continue; }
+                if (Bytes(archive.Read(*e)) != item.data) ++failures[static_cast<size_t>(t)];
+                auto s = archive.OpenStream(*e);
+                if (Slurp(*s) != item.data) ++failures[static_cast<size_t>(t)];
+            }
+        });
+    for (auto& th : threads) th.join();
+    for (int t = 0; t < kEntries; ++t) EXPECT_EQ(failures[static_cast<size_t>(t)], 0) << "entry " << t;
+}
+
+}  // namespace
