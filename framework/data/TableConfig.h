@@ -1,0 +1,18 @@
+#pragma once
+// The tables to load, filled by the application's table module before
+// loading: the start-up tables and those read later on demand.
+#include <vector>
+
+#include "TDTableMetaData.h"
+
+namespace Ostra {
+
+class TableConfig {
+public:
+    TableConfig() = delete;
+    // The descriptors belong to their table classes and live for the process.
+    static inline std::vector<TDTableMetaData*> preLoadTableArray;
+    static inline std::vector<TDTableMetaData*> delayLoadTableArray;
+};
+
+}  // namespace Ostra
