@@ -19,6 +19,7 @@
 #include "EventSystem.h"
 #include "Log.h"
 #include "SerializeHelper.h"
+#include "Timer.h"
 
 namespace Ostra {
 
@@ -45,6 +46,7 @@ class DataClassHandler {
 public:
     // Hashed file name and encrypted contents.
     static constexpr bool ENCRY = true;
+    static constexpr float kAutoSaveSeconds = 180;
 
     DataClassHandler() = default;
     DataClassHandler(const DataClassHandler&) = delete;
@@ -101,7 +103,8 @@ public:
     void DisableAutoSave() { autoSave(false); }
     bool autoSave() const { return m_AutoSave; }
     // On: saves a dirty record when the application pauses, when it quits
-    // and every 180 s of real time. Setting the current value does nothing.
+    // and every 180 s of real time (the timer needs a world). Setting the
+    // current value does nothing.
     void autoSave(bool on) {
         if (on == m_AutoSave) return;
         m_AutoSave = on;
@@ -110,13 +113,24 @@ public:
             s_Owner = this;
             bus.Register(EngineEventID::OnAfterApplicationPauseChange, PauseListener(this));
             bus.Register(EngineEventID::OnApplicationQuit, QuitListener(this));
+            if (m_AutoSaveTimer <= 0) {
+                Timer* timer = Timer::S();
+                if (timer) m_AutoSaveTimer = timer->Post2Really(Run<int>(this, &DataClassHandler::OnAutoSaveTimer),
+                                                                kAutoSaveSeconds, -1);
+                else Log::e("Auto-save of {0} has no timer", DataClassFiles::FullName(typeid(T)));
+            }
         } else {
             DataClassHandler* owner = s_Owner ? s_Owner : this;
             bus.UnRegister(EngineEventID::OnAfterApplicationPauseChange, PauseListener(owner));
             bus.UnRegister(EngineEventID::OnApplicationQuit, QuitListener(owner));
+            if (m_AutoSaveTimer > 0) {
+                if (Timer* timer = Timer::S()) timer->Cancel(m_AutoSaveTimer);
+                m_AutoSaveTimer = -1;
+            }
             s_Owner = nullptr;
         }
     }
+    int autoSaveTimer() const { return m_AutoSaveTimer; }
 
     // Only before the path is first used.
     static void SetFileNameKey(std::string key) { m_FileNameKey = std::move(key); }

@@ -94,6 +94,7 @@ protected:
 
     TempPersistentFolder folder;
     LogRecord log;
+    Hostrun::World world;
 };
 
 TEST(DataClassFilesTest, NameHashIsFrozen) {
@@ -247,6 +248,44 @@ TEST_F(DataClassHandlerTest, AutoSaveListensOnceAndStopsListening) {
     EXPECT_EQ(pauseListeners(), pause0);
     EXPECT_EQ(quitListeners(), quit0);
     ApplicationStart::SendPause(true);
+}
+
+TEST_F(DataClassHandlerTest, AutoSaveRunsOneTimerOf180RealSeconds) {
+    Timer* timer = Timer::S();
+    ASSERT_TRUE(timer);
+    world.Step(0.1);
+    const int32_t pending0 = timer->pendingCount();
+    Handler handler;
+    handler.EnableAutoSave();
+    const int first = handler.autoSaveTimer();
+    EXPECT_GT(first, 0);
+    handler.EnableAutoSave();
+    EXPECT_EQ(handler.autoSaveTimer(), first);
+    EXPECT_EQ(timer->pendingCount(), pending0 + 1);
+    const Timer::TimeItem* item = Timer::TimeItem::GetTimeItemByID(first);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->DelayTime(), 180);
+    EXPECT_LT(item->repeatCount(), 0);
+
+    Handler::Load();
+    // Posted at real time 0.1; game time stands still, the timer counts real time.
+    world.Step(0, 179.9);
+    EXPECT_FALSE(std::filesystem::exists(Path()));
+    world.Step(0, 0.2);
+    ASSERT_TRUE(std::filesystem::exists(Path())) << "dirty data saved after 180 s";
+    std::filesystem::remove(Path());
+    world.Step(0, 181);
+    EXPECT_FALSE(std::filesystem::exists(Path())) << "clean data is not written again";
+    Handler::data()->Change(3);
+    world.Step(0, 181);
+    EXPECT_TRUE(std::filesystem::exists(Path())) << "the timer repeats";
+
+    handler.DisableAutoSave();
+    EXPECT_EQ(handler.autoSaveTimer(), -1);
+    item = Timer::TimeItem::GetTimeItemByID(first);
+    EXPECT_TRUE(!item || !item->isEnable()) << "cancelled";
+    handler.EnableAutoSave();
+    EXPECT_GT(handler.autoSaveTimer(), first) << "a new timer after a stop";
 }
 
 TEST_F(DataClassHandlerTest, UnreadableFileIsKeptAsideAndReported) {
