@@ -22,10 +22,17 @@ int32_t DataClassFiles::NameHash(std::string_view text) {
 std::string DataClassFiles::FullName(const std::type_info& type) {
     int status = 0;
     char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : type.name();
+    const std::string_view cpp = status == 0 && demangled ? demangled : type.name();
+    std::string name;
+    for (size_t at = 0; at < cpp.size(); ++at) {
+        if (cpp.compare(at, 2, "::") == 0) {
+            name += '.';
+            ++at;
+        } else {
+            name += cpp[at];
+        }
+    }
     std::free(demangled);
-    for (size_t at = name.find("::"); at != std::string::npos; at = name.find("::", at + 1))
-        name.replace(at, 2, ".");
     return name;
 }
 

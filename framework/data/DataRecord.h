@@ -57,7 +57,7 @@ public:
         void stringValue(std::string_view v) { m_Value = v; }
         // True exactly for "1".
         bool boolValue() const { return m_Value == "1"; }
-        void boolValue(bool v) { m_Value = v ? "1" : "0"; }
+        void boolValue(bool v) { m_Value.assign(1, v ? '1' : '0'); }
         // 0 for an empty text; a text that is no number throws
         // Hostrun::Text::FormatError.
         int32_t intValue() const;

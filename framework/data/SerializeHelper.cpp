@@ -42,12 +42,12 @@ void SerializeHelper::WriteText(const std::string& path, const std::string& text
     if (!Hostrun::Files::WriteAtomic(path, text, &error)) throw std::runtime_error("save file not written: " + error);
 }
 
-std::optional<SaveJson> SerializeHelper::ParseFileText(std::string_view text, bool encrypt) {
-    if (text.empty()) return std::nullopt;
-    return SaveJson::parse(DecodeJson(std::string(text), encrypt));
+std::optional<std::string> SerializeHelper::FileJson(std::string_view contents, bool encrypt) {
+    if (contents.empty()) return std::nullopt;
+    return DecodeJson(std::string(contents), encrypt);
 }
 
-std::optional<SaveJson> SerializeHelper::ReadJsonFile(const std::string& path, bool encrypt) {
+std::optional<std::string> SerializeHelper::ReadJsonFile(const std::string& path, bool encrypt) {
     if (path.empty()) {
         Log::w("DeserializeJson Without Valid Path.");
         return std::nullopt;
@@ -56,10 +56,10 @@ std::optional<SaveJson> SerializeHelper::ReadJsonFile(const std::string& path, b
     if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
     std::optional<std::string> text = Hostrun::Files::Read(path);
     if (!text) throw std::runtime_error("save file not readable: " + path);
-    return ParseFileText(*text, encrypt);
+    return FileJson(*text, encrypt);
 }
 
-std::optional<SaveJson> SerializeHelper::ReadJsonStream(std::unique_ptr<std::istream> stream, bool encrypt) {
+std::optional<std::string> SerializeHelper::ReadJsonStream(std::unique_ptr<std::istream> stream, bool encrypt) {
     if (!stream) {
         Log::w("DeserializeJson Failed!");
         return std::nullopt;
@@ -67,17 +67,17 @@ std::optional<SaveJson> SerializeHelper::ReadJsonStream(std::unique_ptr<std::ist
     std::string text(std::istreambuf_iterator<char>(*stream), {});
     if (stream->bad()) throw std::runtime_error("stream not readable");
     stream.reset();
-    return ParseFileText(text, encrypt);
+    return FileJson(text, encrypt);
 }
 
-std::optional<SaveJson> SerializeHelper::ReadJsonRelative(std::string_view relativePath, bool encrypt) {
+std::optional<std::string> SerializeHelper::ReadJsonRelative(std::string_view relativePath, bool encrypt) {
     if (relativePath.empty()) {
         Log::w("DeserializeJson Without Valid Path.");
         return std::nullopt;
     }
     std::optional<FileMgr::Bytes> bytes = FileMgr::S().ReadSync(relativePath);
     if (!bytes) return std::nullopt;
-    return ParseFileText(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), encrypt);
+    return FileJson(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), encrypt);
 }
 
 // ---- XML ----
@@ -297,7 +297,7 @@ std::string SerializeHelper::JsonToXml(std::string_view rootName, const SaveJson
 
 SaveJson SerializeHelper::XmlToJson(std::string_view xml) { return XmlReader(xml).Document(); }
 
-std::optional<SaveJson> SerializeHelper::ReadXmlFile(const std::string& path) {
+std::optional<std::string> SerializeHelper::ReadXmlFile(const std::string& path) {
     if (path.empty()) {
         Log::w("DeserializeXML Without Valid Path.");
         return std::nullopt;
@@ -308,7 +308,7 @@ std::optional<SaveJson> SerializeHelper::ReadXmlFile(const std::string& path) {
         return std::nullopt;
     }
     try {
-        return XmlToJson(*text);
+        return XmlToJson(*text).dump(-1, ' ', false, SaveJson::error_handler_t::replace);
     } catch (const std::exception& e) {
         WarnXmlFailed(path, e.what());
         return std::nullopt;

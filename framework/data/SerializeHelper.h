@@ -26,8 +26,7 @@ public:
     template <class T>
     static bool SerializeJson(const std::string& path, const T* obj, bool encrypt) {
         if (!CheckWrite(path, obj != nullptr, "SerializeJson")) return false;
-        const SaveJson json = *obj;
-        WriteText(path, EncodeJson(json.dump(), encrypt));
+        WriteText(path, EncodeJson(SaveJsonText(*obj), encrypt));
         return true;
     }
 
@@ -61,7 +60,7 @@ public:
     // cannot be read as an object of the type.
     template <class T>
     static std::unique_ptr<T> DeserializeXML(const std::string& path) {
-        std::optional<SaveJson> json = ReadXmlFile(path);
+        std::optional<std::string> json = ReadXmlFile(path);
         if (!json) return nullptr;
         try {
             return Map<T>(std::move(json));
@@ -83,19 +82,21 @@ public:
 
 private:
     template <class T>
-    static std::unique_ptr<T> Map(std::optional<SaveJson> json) {
+    static std::unique_ptr<T> Map(const std::optional<std::string>& json) {
         if (!json) return nullptr;
         auto obj = std::make_unique<T>();
-        json->get_to(*obj);
+        ReadSaveJson(*json, *obj);
         return obj;
     }
     static bool CheckWrite(const std::string& path, bool hasObject, std::string_view operation);
     static void WriteText(const std::string& path, const std::string& text);
-    static std::optional<SaveJson> ParseFileText(std::string_view text, bool encrypt);
-    static std::optional<SaveJson> ReadJsonFile(const std::string& path, bool encrypt);
-    static std::optional<SaveJson> ReadJsonStream(std::unique_ptr<std::istream> stream, bool encrypt);
-    static std::optional<SaveJson> ReadJsonRelative(std::string_view relativePath, bool encrypt);
-    static std::optional<SaveJson> ReadXmlFile(const std::string& path);
+    // The JSON text of a file's contents; nothing for an empty file.
+    static std::optional<std::string> FileJson(std::string_view contents, bool encrypt);
+    static std::optional<std::string> ReadJsonFile(const std::string& path, bool encrypt);
+    static std::optional<std::string> ReadJsonStream(std::unique_ptr<std::istream> stream, bool encrypt);
+    static std::optional<std::string> ReadJsonRelative(std::string_view relativePath, bool encrypt);
+    // The XML file as JSON text.
+    static std::optional<std::string> ReadXmlFile(const std::string& path);
     static void WarnXmlFailed(const std::string& path, const char* what);
 };
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "DataTestSupport.h"
@@ -81,10 +82,66 @@ TEST_F(SerializeHelperTest, JsonKeepsDeclarationOrderAndShortestFloats) {
     const SaveJson j = s;
     EXPECT_EQ(Keys(j), (std::vector<std::string>{"zeta", "alpha", "ratio", "exact", "flag", "big", "mask", "numbers",
                                                  "ratios", "part", "parts"}));
-    std::string text = j.dump();
+    std::string text = SaveJsonText(s);
+    EXPECT_EQ(j.dump(), text) << "the tree form is the same text";
     EXPECT_NE(text.find("\"ratio\":0.99,"), std::string::npos) << text;
     EXPECT_NE(text.find("\"ratios\":[0.1,2.5]"), std::string::npos) << text;
     EXPECT_EQ(j.get<Sample>(), s);
+}
+
+TEST_F(SerializeHelperTest, NumbersAreShortestInTheJsonLibrarysLayout) {
+    struct Case {
+        double value;
+        bool asFloat;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, true, "0.0"},          {-0.0, false, "-0.0"},     {1, true, "1.0"},
+        {0.99, true, "0.99"},      {100000, true, "100000.0"}, {1e20, true, "1e+20"},
+        {1e-5, true, "1e-05"},     {0.0001, false, "0.0001"}, {1.0 / 3, false, "0.3333333333333333"},
+        {1e15, false, "1e+15"},    {123456789012.5, false, "123456789012.5"},
+    };
+    for (const Case& c : cases) {
+        SaveWriter w;
+        if (c.asFloat) w.Float(static_cast<float>(c.value));
+        else w.Double(c.value);
+        EXPECT_EQ(w.text(), c.text) << c.value;
+        // The library reads it back to the same value.
+        if (c.asFloat) EXPECT_EQ(static_cast<float>(SaveJson::parse(w.text()).get<double>()), static_cast<float>(c.value));
+        else EXPECT_EQ(SaveJson::parse(w.text()).get<double>(), c.value);
+    }
+}
+
+TEST_F(SerializeHelperTest, NonFiniteFloatsComeBackAsNaN) {
+    Sample s;
+    s.ratio = std::numeric_limits<float>::infinity();
+    s.exact = std::nan("");
+    const std::string text = SaveJsonText(s);
+    EXPECT_NE(text.find("\"ratio\":null,\"exact\":null"), std::string::npos) << text;
+    Sample back = SaveJson::parse(text).get<Sample>();
+    EXPECT_TRUE(std::isnan(back.ratio));
+    EXPECT_TRUE(std::isnan(back.exact));
+}
+
+TEST_F(SerializeHelperTest, TextsAreEscapedAndAlwaysValidUtf8) {
+    struct Case {
+        std::string value;
+        const char* json;
+    };
+    const Case cases[] = {
+        {"plain é 😀", "\"plain é 😀\""},
+        {"q\"b\\/\n\r\t\b\f\x01", R"("q\"b\\/\n\r\t\b\f\u0001")"},
+        {"bad \xff byte", "\"bad \xEF\xBF\xBD byte\""},
+        {"cut \xC3", "\"cut \xEF\xBF\xBD\""},
+        {"overlong \xC0\xAF", "\"overlong \xEF\xBF\xBD\xEF\xBF\xBD\""},
+        {"surrogate \xED\xA0\x80", "\"surrogate \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
+    };
+    for (const Case& c : cases) {
+        SaveWriter w;
+        w.String(c.value);
+        EXPECT_EQ(w.text(), c.json);
+        EXPECT_NO_THROW(SaveJson::parse(w.text())) << w.text();
+    }
 }
 
 TEST_F(SerializeHelperTest, NumbersIgnoreTheProcessLocale) {
@@ -105,9 +162,74 @@ TEST_F(SerializeHelperTest, ReadingKeepsDefaultsForMissingMembersAndSkipsUnknown
     EXPECT_EQ(s.part.label, "");
 }
 
+TEST_F(SerializeHelperTest, ReaderTakesAnyLayoutAndSkipsWhatItDoesNotKnow) {
+    const std::string text = R"( {
+        "unknown": {"deep": [1, {"x": null}, "s\"]"], "t": true},
+        "alpha": "caf\u00e9 \ud83d\ude00 \/",
+        "zeta": 1, "zeta": 2,
+        "part": {"count": -4, "extra": [[]]},
+        "numbers": [ ],
+        "ratio": 2.5E-1
+    } )";
+    Sample s;
+    ReadSaveJson(text, s);
+    EXPECT_EQ(s.alpha, "café 😀 /");
+    EXPECT_EQ(s.zeta, 2) << "the last of a repeated name wins";
+    EXPECT_EQ(s.part.count, -4);
+    EXPECT_TRUE(s.numbers.empty());
+    EXPECT_EQ(s.ratio, 0.25f);
+}
+
+TEST_F(SerializeHelperTest, ReaderRefusesTextThatIsNotJson) {
+    const char* const bad[] = {
+        "",
+        R"({"zeta":1,})",
+        R"({"zeta":1} x)",
+        R"({"zeta" 1})",
+        R"({zeta:1})",
+        R"({"alpha":"a\qb"})",
+        R"({"alpha":"\ud800"})",
+        R"({"alpha":"\udc00x"})",
+        "{\"alpha\":\"tab\there\"}",
+        "{\"alpha\":\"\xff\"}",
+        R"({"zeta":01})",
+        R"({"zeta":1.})",
+        R"({"zeta":-})",
+        R"({"flag":tru})",
+        R"({"alpha":"open)",
+    };
+    for (const char* text : bad) {
+        Sample s;
+        EXPECT_THROW(ReadSaveJson(text, s), std::invalid_argument) << text;
+    }
+    Sample s;
+    EXPECT_THROW(ReadSaveJson(R"({"part":)" + std::string(600, '[') + std::string(600, ']') + "}", s),
+                 std::invalid_argument)
+        << "nesting is bounded";
+}
+
+struct Odd {
+    std::map<std::string, int32_t> counts;  // through the JSON library
+    std::vector<std::vector<int32_t>> grid;
+    OSTRA_SAVED_MEMBERS(Odd, counts, grid)
+};
+
+TEST_F(SerializeHelperTest, OtherMemberTypesGoThroughTheJsonLibrary) {
+    Odd o;
+    o.counts = {{"b", 2}, {"a", 1}};
+    o.grid = {{1, 2}, {}, {3}};
+    const std::string text = SaveJsonText(o);
+    EXPECT_EQ(text, R"({"counts":{"a":1,"b":2},"grid":[[1,2],[],[3]]})");
+    Odd back;
+    ReadSaveJson(text, back);
+    EXPECT_EQ(back.counts, o.counts);
+    EXPECT_EQ(back.grid, o.grid);
+}
+
 TEST_F(SerializeHelperTest, MistypedMembersFailTheRead) {
     for (const char* text : {R"({"zeta":"seven"})", R"({"numbers":5})", R"({"part":[1]})", R"([1,2])",
-                             R"({"zeta":3000000000})"}) {
+                             R"({"zeta":3000000000})", R"({"zeta":1.0})", R"({"mask":-1})", R"({"flag":1})",
+                             R"({"alpha":5})"}) {
         EXPECT_ANY_THROW(SaveJson::parse(text).get<Sample>()) << text;
     }
 }
@@ -118,7 +240,7 @@ TEST_F(SerializeHelperTest, EncryptedFileRoundTrip) {
     ASSERT_TRUE(SerializeHelper::SerializeJson(path, &s, true));
     std::string file = *Hostrun::Files::Read(path);
     EXPECT_EQ(file.find_first_of("\r\n{"), std::string::npos) << "one line of Base64";
-    EXPECT_EQ(SerializeHelper::DecodeJson(file, true), SaveJson(s).dump());
+    EXPECT_EQ(SerializeHelper::DecodeJson(file, true), SaveJsonText(s));
     auto back = SerializeHelper::DeserializeJson<Sample>(path, true);
     ASSERT_TRUE(back);
     EXPECT_EQ(*back, s);
@@ -128,7 +250,7 @@ TEST_F(SerializeHelperTest, PlainFileHoldsTheJsonText) {
     Sample s = Filled();
     std::string path = Path("plain.json");
     ASSERT_TRUE(SerializeHelper::SerializeJson(path, &s, false));
-    EXPECT_EQ(*Hostrun::Files::Read(path), SaveJson(s).dump());
+    EXPECT_EQ(*Hostrun::Files::Read(path), SaveJsonText(s));
     EXPECT_EQ(*SerializeHelper::DeserializeJson<Sample>(path, false), s);
 }
 
