@@ -6,7 +6,8 @@
 // failure leaves the previous file whole; it is raised as std::runtime_error.
 // Reads answer nothing for an empty path, a missing file or an empty file and
 // throw when the contents cannot be decoded, decrypted or mapped
-// (EncryptError, nlohmann::json::exception, std::invalid_argument).
+// (EncryptError, std::invalid_argument; nlohmann::json::exception for member
+// types that go through the JSON library).
 #include <istream>
 #include <memory>
 #include <optional>
