@@ -67,9 +67,9 @@ protected:
         Hostrun::Paths::SetPackageFile(package);
         FileMgr::ResetInstance();
         TableMgr::ResetInstance();
-        TableConfig::preLoadTableArray = {&TDAlphaTable::metaData(), &TDMissingTable::metaData(),
-                                          &TDBrokenTable::metaData(), &TDPackedTable::metaData(),
-                                          &TDBetaTable::metaData()};
+        TableConfig::preLoadTableArray = {TDAlphaTable::metaData(), TDMissingTable::metaData(),
+                                          TDBrokenTable::metaData(), TDPackedTable::metaData(),
+                                          TDBetaTable::metaData()};
         TableConfig::delayLoadTableArray.clear();
         host = Hostrun::Scenit::Create("tables")->AddBehaviour<Hostrun::Behaviour>();
     }
@@ -156,7 +156,7 @@ TEST_F(TableMgrThreadedTest, ReadAllReportsProgressAndLoading) {
                           "beta");
     int calls = 0;
     bool loadingAtCallback = true;
-    host->StartRoutine(TableMgr::S().ReadAll({&TDAlphaTable::metaData(), &gated}, [&] {
+    host->StartRoutine(TableMgr::S().ReadAll({TDAlphaTable::metaData(), gated}, [&] {
         ++calls;
         loadingAtCallback = TableMgr::S().isLoading();
     }));
@@ -176,7 +176,7 @@ TEST_F(TableMgrThreadedTest, ReadAllReportsProgressAndLoading) {
 TEST_F(TableMgrThreadedTest, ParseRoutineThatThrowsIsLoggedAndTheBatchGoesOn) {
     TDTableMetaData throwing(DTableOnParse([](const TableBytes&) { throw std::runtime_error("boom"); }), "alpha");
     int calls = 0;
-    host->StartRoutine(TableMgr::S().ReadAll({&throwing, &TDPackedTable::metaData()}, [&] { ++calls; }));
+    host->StartRoutine(TableMgr::S().ReadAll({throwing, TDPackedTable::metaData()}, [&] { ++calls; }));
     StepUntil([&] { return calls > 0; });
     const auto errors = log.Errors();
     ASSERT_EQ(errors.size(), 2u);
@@ -186,8 +186,8 @@ TEST_F(TableMgrThreadedTest, ParseRoutineThatThrowsIsLoggedAndTheBatchGoesOn) {
 }
 
 TEST_F(TableMgrThreadedTest, ReloadAllBlocksUntilBothArraysAreParsed) {
-    TableConfig::preLoadTableArray = {&TDAlphaTable::metaData()};
-    TableConfig::delayLoadTableArray = {&TDPackedTable::metaData()};
+    TableConfig::preLoadTableArray = {TDAlphaTable::metaData()};
+    TableConfig::delayLoadTableArray = {TDPackedTable::metaData()};
     TableMgr::S().ReloadAll();
     EXPECT_EQ(Names<TDAlphaTable>(), (std::vector<std::string>{"a1", "a2"}));
     EXPECT_EQ(Names<TDPackedTable>(), (std::vector<std::string>{"p7"}));
