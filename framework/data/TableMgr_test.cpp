@@ -210,3 +210,28 @@ TEST_F(TableMgrThreadedTest, ReadSyncParsesOnTheCallingThread) {
     TableReadThreadWork::ReadSync(TDMissingTable::metaData().onParse(), "missing");
     EXPECT_EQ(log.Errors().at(1), "Parse table error TDmissing");
 }
+
+TEST_F(TableMgrThreadedTest, OwnerDestroyedMidBatchWaitsForTheThreadAndNeverCallsBack) {
+    std::atomic<bool> release{false};
+    std::atomic<bool> parsing{false};
+    TDTableMetaData gated(DTableOnParse([&](const TableBytes& bytes) {
+                              parsing = true;
+                              while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                              TDAlphaTable::Parse(bytes);
+                          }),
+                          "alpha");
+    int calls = 0;
+    host->StartRoutine(TableMgr::S().ReadAll({gated}, [&] { ++calls; }));
+    StepUntil([&] { return parsing.load(); });
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        release = true;
+    });
+    Hostrun::Scenit::Destroy(host->scenit());
+    world.Step(1.0 / 60);  // the routine goes with its owner and waits for the batch
+    releaser.join();
+    EXPECT_EQ(world.routineCount(), 0u);
+    EXPECT_EQ(Names<TDAlphaTable>(), (std::vector<std::string>{"a1", "a2"}));
+    world.Step(1.0 / 60);
+    EXPECT_EQ(calls, 0);
+}
