@@ -2,7 +2,9 @@
 // The world: the loaded scenes, the frame driver and game time.
 //
 // One frame (Step) runs, in this order:
-//   1. time advances (frame count, game and real deltas);
+//   1. time advances (frame count, game and real deltas), then the world's
+//      services start the frame (asynchronous loads and web requests that
+//      finished complete here, with their callbacks);
 //   2. first runs: OnFirstRun of every active, enabled behaviour that has not
 //      had one, including behaviours added during this pass;
 //   3. OnFrame of every active, enabled behaviour that existed before the pass;
@@ -28,6 +30,15 @@
 namespace Hostrun {
 
 enum class SceneLoadMode { Single, Additive };
+
+// An engine facility beside the scenes (asset store, asynchronous requests):
+// one per world, made on first use, told at the start of every frame and
+// destroyed with the world after its scenits.
+class WorldService {
+public:
+    virtual ~WorldService() = default;
+    virtual void OnFrameStart() {}
+};
 
 class World {
 public:
@@ -93,6 +104,16 @@ public:
 
     InputState& input() { return input_; }
 
+    // The world's service of type T (derived from WorldService), made on
+    // first use.
+    template <class T>
+    T& Service() {
+        for (auto& [type, service] : services_)
+            if (*type == typeid(T)) return static_cast<T&>(*service);
+        services_.emplace_back(&typeid(T), std::make_unique<T>());
+        return static_cast<T&>(*services_.back().second);
+    }
+
     size_t behaviourCount() const { return behaviours_.size() - freeBehaviourSlots_; }
     size_t routineCount() const;
 
@@ -105,12 +126,16 @@ private:
     void AddRoot(std::unique_ptr<Scenit> s);
     std::unique_ptr<Scenit> Detach(Scenit* s);
     void Register(Behaviour* b);
+    void QueueFirstRun(Behaviour& b);
+    void Unlist(Behaviour* b);
     void Activate(Scenit& s);
     void Deactivate(Scenit& s);
     void Enable(Behaviour& b);
     void Disable(Behaviour& b);
     void MarkDestroy(Scenit& s);
     void DestroyNow(Scenit* s);
+    void Kill(Scenit* s);
+    void Sweep();
     void DestroyNow(Behaviour* b);
     void DestroyPending();
     void DoLoadScene(const std::string& name, SceneLoadMode mode);
@@ -127,8 +152,10 @@ private:
     std::vector<Behaviour*> behaviours_;  // creation order; null where destroyed
     size_t freeBehaviourSlots_ = 0;
     std::vector<Behaviour*> firstRuns_;
-    std::vector<Scenit*> destroyQueue_;
-    std::vector<Behaviour*> destroyBehaviourQueue_;
+    std::vector<Handle<Scenit>> destroyQueue_;
+    std::vector<Handle<Behaviour>> destroyBehaviourQueue_;
+    std::vector<Scenit*> doomed_;  // killed, memory not yet freed
+    int killing_ = 0;
     std::map<std::string, std::function<void()>> sceneBuilders_;
     std::string activeScene_;
     std::string pendingScene_;
@@ -139,6 +166,7 @@ private:
     std::vector<uint32_t> freeRecords_;
     std::vector<RoutineId> liveRecords_;  // start order
 
+    std::vector<std::pair<const std::type_info*, std::unique_ptr<WorldService>>> services_;
     InputState input_;
     double gameTime_ = 0, realTime_ = 0;
     float gameDelta_ = 0, realDelta_ = 0, timeScale_ = 1;
