@@ -286,7 +286,7 @@ TEST_F(CloudLanguageThreadedTest, CloudTextAndLocalParseDoNotOverlap) {
         TDTableMetaData* meta = TDLanguageTable::GetLanguageMetaData();
         auto* host = Hostrun::Scenit::Create("Tables")->AddBehaviour<RoutineHost>();
         bool loaded = false;
-        host->StartRoutine(TableMgr::S().ReadAll({meta}, [&] { loaded = true; }));
+        host->StartRoutine(TableMgr::S().ReadAll({*meta}, [&] { loaded = true; }));
         store.asks.back().success(Table("title\tBienvenue\n"));
         for (int frame = 0; frame < 1000 && !loaded; ++frame) {
             world.Step(0.01);
