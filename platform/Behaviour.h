@@ -3,6 +3,8 @@
 #include <memory>
 #include <unordered_map>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "Object.h"
 #include "Routine.h"
 
@@ -50,10 +52,16 @@ public:
     virtual void OnAppQuit() {}
     // After Instantiate copied a tree: point references at the copies.
     virtual void RemapReferences(const CloneMap& /*map*/) {}
+    // A template gives the behaviour its fields: the behaviour's JSON object
+    // (its "type" and "enabled" members included). Runs on an attached
+    // behaviour of a tree still being built, before OnCreated.
+    virtual void Read(const nlohmann::json& /*fields*/) {}
 
 private:
     friend class Scenit;
     friend class World;
+    template <class T>
+    friend std::unique_ptr<Behaviour> MakeBehaviour();
     using Cloner = std::unique_ptr<Behaviour> (*)(const Behaviour&);
 
     Scenit* scenit_ = nullptr;
@@ -75,6 +83,15 @@ std::unique_ptr<Behaviour> CloneBehaviour(const Behaviour& b) {
     } else {
         return nullptr;
     }
+}
+
+// A new T, not yet attached, that copies of its scenit copy too (for
+// behaviours made by type name).
+template <class T>
+std::unique_ptr<Behaviour> MakeBehaviour() {
+    std::unique_ptr<Behaviour> b = std::make_unique<T>();
+    b->cloner_ = &CloneBehaviour<T>;
+    return b;
 }
 
 }  // namespace Hostrun

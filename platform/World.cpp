@@ -23,6 +23,12 @@ World::World() {
 World::~World() {
     tearingDown_ = true;
     while (!roots_.empty()) DestroyNow(roots_.back().get());
+    // Newest first; one at a time, since a service may still ask for another.
+    while (!services_.empty()) {
+        std::unique_ptr<WorldService> last = std::move(services_.back().second);
+        services_.pop_back();
+        last.reset();
+    }
     g_current = nullptr;
 }
 
@@ -283,6 +289,7 @@ void World::Step(double unscaledGameDelta, double realDelta) {
     gameDelta_ = static_cast<float>(unscaledGameDelta * timeScale_);
     gameTime_ += gameDelta_;
     input_.BeginFrame();
+    for (size_t i = 0; i < services_.size(); ++i) services_[i].second->OnFrameStart();
 
     for (size_t i = 0; i < firstRuns_.size(); ++i) {
         Behaviour* b = firstRuns_[i];

@@ -2,7 +2,9 @@
 // The world: the loaded scenes, the frame driver and game time.
 //
 // One frame (Step) runs, in this order:
-//   1. time advances (frame count, game and real deltas);
+//   1. time advances (frame count, game and real deltas), then the world's
+//      services start the frame (asynchronous loads and web requests that
+//      finished complete here, with their callbacks);
 //   2. first runs: OnFirstRun of every active, enabled behaviour that has not
 //      had one, including behaviours added during this pass;
 //   3. OnFrame of every active, enabled behaviour that existed before the pass;
@@ -28,6 +30,15 @@
 namespace Hostrun {
 
 enum class SceneLoadMode { Single, Additive };
+
+// An engine facility beside the scenes (asset store, asynchronous requests):
+// one per world, made on first use, told at the start of every frame and
+// destroyed with the world after its scenits.
+class WorldService {
+public:
+    virtual ~WorldService() = default;
+    virtual void OnFrameStart() {}
+};
 
 class World {
 public:
@@ -93,6 +104,16 @@ public:
 
     InputState& input() { return input_; }
 
+    // The world's service of type T (derived from WorldService), made on
+    // first use.
+    template <class T>
+    T& Service() {
+        for (auto& [type, service] : services_)
+            if (*type == typeid(T)) return static_cast<T&>(*service);
+        services_.emplace_back(&typeid(T), std::make_unique<T>());
+        return static_cast<T&>(*services_.back().second);
+    }
+
     size_t behaviourCount() const { return behaviours_.size() - freeBehaviourSlots_; }
     size_t routineCount() const;
 
@@ -139,6 +160,7 @@ private:
     std::vector<uint32_t> freeRecords_;
     std::vector<RoutineId> liveRecords_;  // start order
 
+    std::vector<std::pair<const std::type_info*, std::unique_ptr<WorldService>>> services_;
     InputState input_;
     double gameTime_ = 0, realTime_ = 0;
     float gameDelta_ = 0, realDelta_ = 0, timeScale_ = 1;

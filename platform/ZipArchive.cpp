@@ -10,6 +10,7 @@ namespace Hostrun {
 struct ZipArchive::Handle {
     std::mutex mutex;
     zip_t* zip = nullptr;
+    std::vector<uint8_t> bytes;  // of an archive in memory, read by `zip`
     ~Handle() {
         if (zip) zip_discard(zip);  // read-only: nothing to write back
     }
@@ -88,6 +89,26 @@ ZipArchive::ZipArchive(std::string file) : m_FileName(std::move(file)), m_Handle
     int code = 0;
     m_Handle->zip = zip_open(m_FileName.c_str(), ZIP_RDONLY, &code);
     if (!m_Handle->zip) throw ZipError("cannot open archive " + m_FileName + ": " + OpenErrorText(code));
+    IndexEntries();
+}
+
+ZipArchive::ZipArchive(std::string name, std::vector<uint8_t> bytes)
+    : m_FileName(std::move(name)), m_Handle(std::make_shared<Handle>()) {
+    m_Handle->bytes = std::move(bytes);
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(m_Handle->bytes.data(), m_Handle->bytes.size(), 0, &error);
+    if (source) {
+        m_Handle->zip = zip_open_from_source(source, ZIP_RDONLY, &error);
+        if (!m_Handle->zip) zip_source_free(source);
+    }
+    std::string why = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    if (!m_Handle->zip) throw ZipError("cannot open archive " + m_FileName + ": " + why);
+    IndexEntries();
+}
+
+void ZipArchive::IndexEntries() {
     zip_int64_t count = zip_get_num_entries(m_Handle->zip, 0);
     m_Entries.reserve(static_cast<size_t>(count));
     for (zip_int64_t i = 0; i < count; ++i) {

@@ -34,6 +34,9 @@ public:
 
     // Throws ZipError when the file is missing or is not a zip archive.
     explicit ZipArchive(std::string file);
+    // An archive held in memory (a bundle stored inside the package); `name`
+    // stands for it in messages. Throws ZipError when it is not a zip archive.
+    ZipArchive(std::string name, std::vector<uint8_t> bytes);
     // Streams still open keep the handle alive until they are closed.
     ~ZipArchive();
     ZipArchive(const ZipArchive&) = delete;
@@ -59,6 +62,8 @@ public:
     struct Handle;  // the libzip handle and its lock, shared with open streams
 
 private:
+    void IndexEntries();
+
     std::string m_FileName;
     std::shared_ptr<Handle> m_Handle;
     std::vector<Entry> m_Entries;

@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libssl-dev openssl libzip-dev nlohmann-json3-dev libcurl4-openssl-dev
+  libssl-dev openssl libzip-dev nlohmann-json3-dev libcurl4-openssl-dev libpng-dev
   libboost-dev libboost-stacktrace-dev libgmp-dev
   locales
 )

@@ -1,0 +1,319 @@
+#include "UrlRequest.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "Asset.h"
+#include "AssetRequest.h"
+#include "AssetTestSupport.h"
+#include "World.h"
+
+using namespace Hostrun;
+using Hostrun::Testing::MakePng;
+using Hostrun::Testing::MakeWav;
+
+namespace {
+
+// An HTTP server on a loopback port, one connection at a time, answering by
+// path. "/half" sends half its body and waits for Release(); "/stall" sends a
+// little and then nothing until the client leaves.
+class LoopbackServer {
+public:
+    LoopbackServer() {
+        listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        if (::bind(listen_, reinterpret_cast<sockaddr*>(&addr), len) != 0 || ::listen(listen_, 8) != 0 ||
+            ::getsockname(listen_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+            throw std::runtime_error("loopback server");
+        port_ = ntohs(addr.sin_port);
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~LoopbackServer() {
+        stop_ = true;
+        thread_.join();
+        ::close(listen_);
+    }
+
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    void Release() { released_ = true; }
+    std::string LastRequest() {
+        std::lock_guard lock(mutex_);
+        return lastRequest_;
+    }
+
+private:
+    bool WaitReadable(int fd) {
+        pollfd p{fd, POLLIN, 0};
+        while (!stop_)
+            if (::poll(&p, 1, 10) > 0) return true;
+        return false;
+    }
+    void Send(int fd, const std::string& data) {
+        for (size_t at = 0; at < data.size();) {
+            ssize_t n = ::send(fd, data.data() + at, data.size() - at, MSG_NOSIGNAL);
+            if (n <= 0) return;
+            at += static_cast<size_t>(n);
+        }
+    }
+    static std::string Head(const std::string& status, size_t length, const std::string& extra = "") {
+        return "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(length) + "\r\n" + extra +
+               "Connection: close\r\n\r\n";
+    }
+
+    void Serve() {
+        while (!stop_) {
+            if (!WaitReadable(listen_)) break;
+            int fd = ::accept(listen_, nullptr, nullptr);
+            if (fd < 0) continue;
+            Answer(fd);
+            ::close(fd);
+        }
+    }
+
+    void Answer(int fd) {
+        std::string request;
+        char buffer[4096];
+        while (request.find("\r\n\r\n") == std::string::npos) {
+            if (!WaitReadable(fd)) return;
+            ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0) return;
+            request.append(buffer, static_cast<size_t>(n));
+        }
+        {
+            std::lock_guard lock(mutex_);
+            lastRequest_ = request;
+        }
+        const std::string path = request.substr(4, request.find(' ', 4) - 4);
+        if (path == "/hello") {
+            Send(fd, Head("200 OK", 11) + "hello world");
+        } else if (path == "/missing") {
+            Send(fd, Head("404 Not Found", 4) + "nope");
+        } else if (path == "/dot.png") {
+            std::string png = MakePng(1, 1, {1, 2, 3, 4});
+            Send(fd, Head("200 OK", png.size()) + png);
+        } else if (path == "/token") {
+            size_t at = request.find("X-Token: ");
+            std::string token =
+                at == std::string::npos ? "" : request.substr(at + 9, request.find("\r\n", at) - at - 9);
+            Send(fd, Head("200 OK", token.size()) + token);
+        } else if (path == "/half") {
+            Send(fd, Head("200 OK", 200000) + std::string(100000, 'a'));
+            while (!released_ && !stop_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            Send(fd, std::string(100000, 'b'));
+        } else if (path == "/big") {
+            Send(fd, Head("200 OK", 5000) + std::string(5000, 'x'));
+        } else if (path == "/big-unannounced") {
+            Send(fd, "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + std::string(5000, 'x'));
+        } else if (path == "/to-file") {
+            Send(fd, Head("302 Found", 0, "Location: file:///etc/hostname\r\n"));
+        } else if (path == "/stall") {
+            Send(fd, Head("200 OK", 100) + std::string(10, 's'));
+            // Until the client gives up and closes.
+            while (WaitReadable(fd) && ::recv(fd, buffer, sizeof buffer, 0) > 0) {
+            }
+        } else {
+            Send(fd, Head("500 Internal Server Error", 0));
+        }
+    }
+
+    int listen_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> released_{false};
+    std::mutex mutex_;
+    std::string lastRequest_;
+};
+
+// Steps frames, with a short real pause each, until `done` or a bound.
+bool StepUntil(World& world, const std::function<bool()>& done) {
+    for (int i = 0; i < 3000; ++i) {
+        world.Step(0.016);
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+}
+
+class UrlRequestThreaded : public ::testing::Test {
+protected:
+    LoopbackServer server;
+    World world;
+};
+
+TEST_F(UrlRequestThreaded, GetDeliversTheBodyAndCompletesBetweenFrames) {
+    auto www = UrlRequest::Get(server.Url("/hello"));
+    int calls = 0;
+    bool calledInFrame = false;
+    www->SetOnCompleted([&](UrlRequest& r) {
+        ++calls;
+        calledInFrame = world.inFrame();
+        EXPECT_TRUE(r.isDone());
+    });
+    EXPECT_FALSE(www->isDone());
+    ASSERT_TRUE(StepUntil(world, [&] { return www->isDone(); }));
+    EXPECT_EQ(www->error(), "");
+    EXPECT_EQ(www->responseCode(), 200);
+    EXPECT_EQ(www->bytes(), "hello world");
+    EXPECT_EQ(www->text(), "hello world");
+    EXPECT_FLOAT_EQ(www->progress(), 1.f);
+    world.Step(0.016);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(calledInFrame);
+}
+
+TEST_F(UrlRequestThreaded, ProgressRisesAsTheBodyArrives) {
+    auto www = UrlRequest::Get(server.Url("/half"));
+    ASSERT_TRUE(StepUntil(world, [&] { return www->progress() > 0; }));
+    EXPECT_FALSE(www->isDone());
+    EXPECT_LT(www->progress(), 1.f);
+    server.Release();
+    ASSERT_TRUE(StepUntil(world, [&] { return www->isDone(); }));
+    EXPECT_EQ(www->error(), "");
+    EXPECT_EQ(www->bytes().size(), 200000u);
+    EXPECT_EQ(www->bytes().back(), 'b');
+}
+
+TEST_F(UrlRequestThreaded, ErrorStatusIsAnErrorWithItsCodeAndBody) {
+    auto www = UrlRequest::Get(server.Url("/missing"));
+    ASSERT_TRUE(StepUntil(world, [&] { return www->isDone(); }));
+    EXPECT_EQ(www->error(), "404 Not Found");
+    EXPECT_EQ(www->responseCode(), 404);
+    EXPECT_EQ(www->text(), "nope");
+}
+
+TEST_F(UrlRequestThreaded, HeadersGoWithTheRequest) {
+    UrlRequest www(server.Url("/token"));
+    www.SetHeader("X-Token", "abc 123");
+    www.Send();
+    ASSERT_TRUE(StepUntil(world, [&] { return www.isDone(); }));
+    EXPECT_EQ(www.text(), "abc 123");
+    EXPECT_NE(server.LastRequest().find("GET /token HTTP/1.1\r\n"), std::string::npos);
+}
+
+TEST_F(UrlRequestThreaded, StalledServerTimesOut) {
+    struct Case {
+        const char* what;
+        std::function<void(UrlRequest&)> limit;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"whole request", [](UrlRequest& r) { r.SetTimeout(0.3); }, "timed out"},
+        {"no byte for a while", [](UrlRequest& r) { r.SetReadTimeout(0.3); }, "no data received for 0.3 seconds"},
+    };
+    for (const Case& c : cases) {
+        UrlRequest www(server.Url("/stall"));
+        c.limit(www);
+        www.Send();
+        ASSERT_TRUE(StepUntil(world, [&] { return www.isDone(); })) << c.what;
+        EXPECT_NE(www.error().find(c.error), std::string::npos) << c.what << ": " << www.error();
+        EXPECT_EQ(www.bytes(), std::string(10, 's')) << c.what;
+    }
+}
+
+TEST_F(UrlRequestThreaded, BodiesBeyondTheBoundAreRefused) {
+    for (const char* path : {"/big", "/big-unannounced"}) {
+        UrlRequest www(server.Url(path));
+        www.SetMaxBytes(1000);
+        www.Send();
+        ASSERT_TRUE(StepUntil(world, [&] { return www.isDone(); })) << path;
+        EXPECT_EQ(www.error(), "response larger than 1000 bytes") << path;
+        EXPECT_LE(www.bytes().size(), 1000u) << path;
+    }
+}
+
+TEST_F(UrlRequestThreaded, RedirectsToOtherSchemesAreRefused) {
+    auto www = UrlRequest::Get(server.Url("/to-file"));
+    ASSERT_TRUE(StepUntil(world, [&] { return www->isDone(); }));
+    EXPECT_FALSE(www->error().empty());
+    EXPECT_EQ(www->bytes(), "");
+}
+
+TEST_F(UrlRequestThreaded, BodyDecodesAsAnImageAsset) {
+    auto www = UrlRequest::Get(server.Url("/dot.png"));
+    ASSERT_TRUE(StepUntil(world, [&] { return www->isDone(); }));
+    ImageAsset* image = www->image();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->name(), "dot");
+    EXPECT_EQ(image->pixels(), (std::vector<uint8_t>{1, 2, 3, 4}));
+    EXPECT_EQ(www->image(), image);
+    EXPECT_EQ(www->sound(), nullptr);
+    Assets::Destroy(image);
+}
+
+TEST_F(UrlRequestThreaded, AbortAndDestructionStopARunningTransfer) {
+    auto www = UrlRequest::Get(server.Url("/stall"));
+    bool called = false;
+    www->SetOnCompleted([&](UrlRequest&) { called = true; });
+    ASSERT_TRUE(StepUntil(world, [&] { return www->progress() > 0; }));
+    www->Abort();
+    EXPECT_TRUE(www->isDone());
+    EXPECT_EQ(www->error(), "Request aborted");
+    world.Step(0.016);
+    EXPECT_FALSE(called);
+
+    // The server answers one connection at a time: it gets to this one only
+    // once the aborted transfer closed its connection.
+    auto running = UrlRequest::Get(server.Url("/stall"));
+    ASSERT_TRUE(StepUntil(world, [&] { return running->progress() > 0; }));
+    running.reset();
+    auto next = UrlRequest::Get(server.Url("/hello"));
+    ASSERT_TRUE(StepUntil(world, [&] { return next->isDone(); }));
+    EXPECT_EQ(next->text(), "hello world");
+}
+
+TEST(UrlRequestThreadedWorld, RequestsOutlivingTheirWorldReadEnded) {
+    LoopbackServer server;
+    std::unique_ptr<UrlRequest> www;
+    {
+        World world;
+        www = UrlRequest::Get(server.Url("/stall"));
+        world.Step(0.016);
+    }
+    EXPECT_TRUE(www->isDone());
+    EXPECT_EQ(www->error(), "the world ended");
+}
+
+class UrlRequestFile : public ::testing::Test {
+protected:
+    Testing::TempFolder folder;
+    World world;
+};
+
+TEST_F(UrlRequestFile, LocalFileIsReadOnTheFrameOfAnAsynchronousLoad) {
+    std::string path = folder.Write("music/theme song.wav", MakeWav(1, 22050, 44100));
+    AssetRequest::SetDefaultDelay(2);
+    auto www = UrlRequest::Get("file://" + path);
+    world.Step(0.016);
+    EXPECT_FALSE(www->isDone());
+    world.Step(0.016);
+    ASSERT_TRUE(www->isDone());
+    EXPECT_EQ(www->error(), "");
+    EXPECT_EQ(www->responseCode(), 0);
+    SoundAsset* sound = www->sound();
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->name(), "theme song");
+    EXPECT_FLOAT_EQ(sound->length(), 2.f);
+
+    auto missing = UrlRequest::Get("file://" + folder.path() + "/none.wav");
+    world.Step(0.016);
+    world.Step(0.016);
+    ASSERT_TRUE(missing->isDone());
+    EXPECT_EQ(missing->error(), "cannot read file " + folder.path() + "/none.wav");
+    EXPECT_EQ(missing->sound(), nullptr);
+}
+
+}  // namespace
