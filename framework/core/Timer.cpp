@@ -131,12 +131,14 @@ int32_t Timer::Post2Scale(Run<int> callback, float delay, int32_t repeat) {
 }
 
 int32_t Timer::Post2Really(TimeItem* item) {
+    if (!item) return -1;
     item->m_SortScore = m_CurrentUnScaleTime + item->m_DelayTime;
     m_UnScaleTimeHeap.Insert(item);
     return item->m_ID;
 }
 
 int32_t Timer::Post2Scale(TimeItem* item) {
+    if (!item) return -1;
     item->m_SortScore = m_CurrentScaleTime + item->m_DelayTime;
     m_ScaleTimeHeap.Insert(item);
     return item->m_ID;
