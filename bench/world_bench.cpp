@@ -1,6 +1,8 @@
 // Frame step cost per behaviour, and routine resumption cost.
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "World.h"
 
 namespace {
@@ -47,4 +49,25 @@ void RoutineResume(benchmark::State& state) {
 }
 BENCHMARK(RoutineResume)->Arg(10000);
 
+}  // namespace
+
+namespace {
+// Scenits made and destroyed in the same frame, as pools and effects do.
+void CreateDestroy(benchmark::State& state) {
+    Hostrun::World world;
+    const int count = static_cast<int>(state.range(0));
+    std::vector<Hostrun::Scenit*> made(count);
+    for (auto _ : state) {
+        for (int i = 0; i < count; ++i) {
+            made[i] = Hostrun::Scenit::Create("b");
+            made[i]->AddBehaviour<Ticking>();
+        }
+        for (auto* s : made) Hostrun::Scenit::Destroy(s);
+        world.Step(0.016);
+    }
+    state.counters["ns_per_scenit"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * count,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(CreateDestroy)->Arg(100)->Arg(10000);
 }  // namespace

@@ -73,6 +73,7 @@ private:
     bool dead_ = false;  // destroyed, memory about to go
     uint32_t routineCount_ = 0;
     size_t listIndex_ = 0;
+    size_t firstRunSlot_ = 0;
     Cloner cloner_ = nullptr;
 };
 

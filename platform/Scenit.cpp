@@ -27,7 +27,7 @@ void Scenit::Destroy(Object* object) {
     } else if (auto* b = dynamic_cast<Behaviour*>(object)) {
         if (!b->destroyPending_ && b->scenit_) {
             b->destroyPending_ = true;
-            b->scenit_->world_->destroyBehaviourQueue_.push_back(b);
+            b->scenit_->world_->destroyBehaviourQueue_.emplace_back(b);
         }
     }
 }

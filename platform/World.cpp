@@ -22,7 +22,11 @@ World::World() {
 
 World::~World() {
     tearingDown_ = true;
-    while (!roots_.empty()) DestroyNow(roots_.back().get());
+    while (!roots_.empty()) {
+        for (size_t i = roots_.size(); i-- > 0;)
+            if (i < roots_.size()) Kill(roots_[i].get());
+        Sweep();
+    }
     // Newest first; one at a time, since a service may still ask for another.
     while (!services_.empty()) {
         std::unique_ptr<WorldService> last = std::move(services_.back().second);
@@ -57,8 +61,10 @@ void World::AddRoot(std::unique_ptr<Scenit> s) {
 
 std::unique_ptr<Scenit> World::Detach(Scenit* s) {
     auto& list = s->parent_ ? s->parent_->children_ : roots_;
-    auto it = std::find_if(list.begin(), list.end(), [s](auto& p) { return p.get() == s; });
-    if (it == list.end()) return nullptr;
+    // From the back: the newest go first when whole worlds or pools are torn down.
+    auto rit = std::find_if(list.rbegin(), list.rend(), [s](auto& p) { return p.get() == s; });
+    if (rit == list.rend()) return nullptr;
+    auto it = std::next(rit).base();
     std::unique_ptr<Scenit> owned = std::move(*it);
     list.erase(it);
     if (s->parent_) s->sceneName_ = s->parent_->sceneName();
@@ -90,11 +96,20 @@ Scenit* World::Find(std::string_view nameOrPath) const {
 
 // Lifecycle ---------------------------------------------------------------------
 
-static void QueueFirstRun(std::vector<Behaviour*>& queue, Behaviour& b, bool pending, bool& queued) {
-    if (!pending && !queued) {
-        queue.push_back(&b);
-        queued = true;
+void World::QueueFirstRun(Behaviour& b) {
+    if (b.firstRunDone_ || b.firstRunQueued_) return;
+    b.firstRunSlot_ = firstRuns_.size();
+    b.firstRunQueued_ = true;
+    firstRuns_.push_back(&b);
+}
+
+void World::Unlist(Behaviour* b) {
+    if (b->firstRunQueued_) {
+        firstRuns_[b->firstRunSlot_] = nullptr;
+        b->firstRunQueued_ = false;
     }
+    behaviours_[b->listIndex_] = nullptr;
+    ++freeBehaviourSlots_;
 }
 
 void World::Register(Behaviour* b) {
@@ -108,7 +123,7 @@ void World::Register(Behaviour* b) {
 
 void World::Enable(Behaviour& b) {
     b.OnEnabled();
-    QueueFirstRun(firstRuns_, b, b.firstRunDone_, b.firstRunQueued_);
+    QueueFirstRun(b);
 }
 
 void World::Disable(Behaviour& b) { b.OnDisabled(); }
@@ -164,7 +179,7 @@ void World::MarkDestroy(Scenit& s) {
         for (auto& b : m.behaviours_) b->destroyPending_ = true;
         return true;
     });
-    destroyQueue_.push_back(&s);
+    destroyQueue_.emplace_back(&s);
 }
 
 void World::DestroyNow(Behaviour* b) {
@@ -175,16 +190,20 @@ void World::DestroyNow(Behaviour* b) {
     if (wasActive) b->OnDisabled();
     if (b->created_) b->OnDestroyed();
     StopRoutines(b);
-    if (b->firstRunQueued_) std::replace(firstRuns_.begin(), firstRuns_.end(), b, static_cast<Behaviour*>(nullptr));
-    behaviours_[b->listIndex_] = nullptr;
-    ++freeBehaviourSlots_;
-    std::erase_if(destroyBehaviourQueue_, [b](Behaviour* q) { return q == b; });
+    Unlist(b);
     auto& list = s->behaviours_;
     auto it = std::find_if(list.begin(), list.end(), [b](auto& p) { return p.get() == b; });
     if (it != list.end()) list.erase(it);
 }
 
 void World::DestroyNow(Scenit* s) {
+    Kill(s);
+    Sweep();
+}
+
+// Runs the hooks of a dying tree and takes it out of every list; the memory
+// goes in Sweep, once no hook is running any more.
+void World::Kill(Scenit* s) {
     if (s->dying_) return;
     std::vector<Scenit*> tree;
     s->Walk(true, [&](const Scenit& n) {
@@ -194,7 +213,8 @@ void World::DestroyNow(Scenit* s) {
         tree.push_back(&m);
         return true;
     });
-    std::erase_if(destroyQueue_, [&](Scenit* q) { return std::find(tree.begin(), tree.end(), q) != tree.end(); });
+    doomed_.push_back(s);
+    ++killing_;
     // Disable everything first, then tell each behaviour it dies.
     for (Scenit* n : tree)
         for (auto& b : n->behaviours_)
@@ -207,30 +227,43 @@ void World::DestroyNow(Scenit* s) {
             b->destroyPending_ = true;
             if (b->created_) b->OnDestroyed();
             StopRoutines(b);
-            if (b->firstRunQueued_)
-                std::replace(firstRuns_.begin(), firstRuns_.end(), b, static_cast<Behaviour*>(nullptr));
-            if (!destroyBehaviourQueue_.empty())
-                std::erase_if(destroyBehaviourQueue_, [b](Behaviour* q) { return q == b; });
-            behaviours_[b->listIndex_] = nullptr;
-            ++freeBehaviourSlots_;
+            Unlist(b);
         }
         n->activeInHierarchy_ = false;
     }
-    std::unique_ptr<Scenit> owned = Detach(s);
-    owned.reset();
+    --killing_;
+}
+
+// Frees dead trees with one pass over each list that held them, so that
+// destroying many siblings at once stays linear.
+void World::Sweep() {
+    if (killing_ > 0 || doomed_.empty()) return;
+    auto doomed = std::exchange(doomed_, {});
+    std::vector<std::vector<std::unique_ptr<Scenit>>*> lists;
+    for (Scenit* s : doomed) {
+        if (s->parent_ && s->parent_->dying_) continue;  // goes with its parent
+        auto* list = s->parent_ ? &s->parent_->children_ : &roots_;
+        if (std::find(lists.begin(), lists.end(), list) == lists.end()) lists.push_back(list);
+    }
+    std::vector<std::unique_ptr<Scenit>> dead;
+    for (auto* list : lists) {
+        auto keep = std::stable_partition(list->begin(), list->end(), [](auto& p) { return !p->dying_; });
+        std::move(keep, list->end(), std::back_inserter(dead));
+        list->erase(keep, list->end());
+    }
+    dead.clear();
 }
 
 void World::DestroyPending() {
-    // Each DestroyNow takes what it destroys out of both queues.
-    while (!destroyBehaviourQueue_.empty()) {
-        Behaviour* b = destroyBehaviourQueue_.front();
-        destroyBehaviourQueue_.erase(destroyBehaviourQueue_.begin());
-        DestroyNow(b);
-    }
-    while (!destroyQueue_.empty()) {
-        Scenit* s = destroyQueue_.front();
-        destroyQueue_.erase(destroyQueue_.begin());
-        DestroyNow(s);
+    // Hooks may destroy more; handles skip what an earlier destruction took.
+    while (!destroyBehaviourQueue_.empty() || !destroyQueue_.empty()) {
+        auto behaviours = std::exchange(destroyBehaviourQueue_, {});
+        for (auto& b : behaviours)
+            if (Behaviour* p = b.get()) DestroyNow(p);
+        auto scenits = std::exchange(destroyQueue_, {});
+        for (auto& sc : scenits)
+            if (Scenit* p = sc.get(); p && !p->dying_) Kill(p);
+        Sweep();
     }
 }
 
@@ -264,9 +297,9 @@ void World::LoadScene(const std::string& name, SceneLoadMode mode) {
 
 void World::DoLoadScene(const std::string& name, SceneLoadMode mode) {
     if (mode == SceneLoadMode::Single) {
-        for (size_t i = roots_.size(); i-- > 0;) {
-            if (i < roots_.size() && !roots_[i]->keep_) DestroyNow(roots_[i].get());
-        }
+        for (size_t i = roots_.size(); i-- > 0;)
+            if (i < roots_.size() && !roots_[i]->keep_) Kill(roots_[i].get());
+        Sweep();
         activeScene_ = name;
     }
     auto it = sceneBuilders_.find(name);
@@ -299,7 +332,14 @@ void World::Step(double unscaledGameDelta, double realDelta) {
         b->firstRunDone_ = true;
         b->OnFirstRun();
     }
-    std::erase_if(firstRuns_, [](Behaviour* b) { return b == nullptr || b->dead_; });
+    // Inactive ones wait for a later frame.
+    size_t kept = 0;
+    for (Behaviour* b : firstRuns_) {
+        if (!b) continue;
+        b->firstRunSlot_ = kept;
+        firstRuns_[kept++] = b;
+    }
+    firstRuns_.resize(kept);
 
     const size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {

@@ -126,12 +126,16 @@ private:
     void AddRoot(std::unique_ptr<Scenit> s);
     std::unique_ptr<Scenit> Detach(Scenit* s);
     void Register(Behaviour* b);
+    void QueueFirstRun(Behaviour& b);
+    void Unlist(Behaviour* b);
     void Activate(Scenit& s);
     void Deactivate(Scenit& s);
     void Enable(Behaviour& b);
     void Disable(Behaviour& b);
     void MarkDestroy(Scenit& s);
     void DestroyNow(Scenit* s);
+    void Kill(Scenit* s);
+    void Sweep();
     void DestroyNow(Behaviour* b);
     void DestroyPending();
     void DoLoadScene(const std::string& name, SceneLoadMode mode);
@@ -148,8 +152,10 @@ private:
     std::vector<Behaviour*> behaviours_;  // creation order; null where destroyed
     size_t freeBehaviourSlots_ = 0;
     std::vector<Behaviour*> firstRuns_;
-    std::vector<Scenit*> destroyQueue_;
-    std::vector<Behaviour*> destroyBehaviourQueue_;
+    std::vector<Handle<Scenit>> destroyQueue_;
+    std::vector<Handle<Behaviour>> destroyBehaviourQueue_;
+    std::vector<Scenit*> doomed_;  // killed, memory not yet freed
+    int killing_ = 0;
     std::map<std::string, std::function<void()>> sceneBuilders_;
     std::string activeScene_;
     std::string pendingScene_;

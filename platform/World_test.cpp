@@ -369,3 +369,31 @@ TEST_F(WorldTest, ScriptedKeyShowsDownForOneFrame) {
 }
 
 }  // namespace
+
+namespace {
+// A dying behaviour that takes another tree with it, at once, from its hook.
+struct TakesOther : Behaviour {
+    Handle<Scenit> other;
+    void OnDestroyed() override { Scenit::DestroyImmediate(other.get()); }
+};
+
+TEST_F(WorldTest, HooksMayDestroyOtherTreesWhileOneDies) {
+    Scenit* a = Scenit::Create("a");
+    Scenit* b = Scenit::Create("b");
+    Handle<Scenit> hb(b), hChild(Scenit::Create("child", b));
+    b->AddBehaviour<Traced>("B");
+    a->AddBehaviour<TakesOther>()->other = b;
+    std::vector<Handle<Scenit>> siblings;
+    for (int i = 0; i < 50; ++i) siblings.emplace_back(Scenit::Create("s", a));
+    Take();
+
+    Scenit::Destroy(a);
+    for (auto& s : siblings) Scenit::Destroy(s.get());  // already going with their parent
+    world.Step(0.1);
+    EXPECT_FALSE(hb);
+    EXPECT_FALSE(hChild);
+    for (auto& s : siblings) EXPECT_FALSE(s);
+    EXPECT_TRUE(world.roots().empty());
+    EXPECT_EQ(Take(), (Trace{"B.first", "B.frame", "B.after", "B.disabled", "B.destroyed"}));
+}
+}  // namespace
