@@ -23,7 +23,9 @@ void AbstractCom::DestroyCom() {
     m_Actor = nullptr;
 }
 
-AbstractActor* AbstractMonoCom::actor() const { return m_AbstractActor.get(); }
+AbstractActor* AbstractMonoCom::actor() const {
+    return m_AbstractActor.get();
+}
 
 void AbstractMonoCom::AwakeCom(AbstractActor* actor) {
     m_AbstractActor = actor;
@@ -31,9 +33,13 @@ void AbstractMonoCom::AwakeCom(AbstractActor* actor) {
     OnComAwake();
 }
 
-void AbstractMonoCom::OnComUpdate(float /*dt*/) { throw std::logic_error("not supported"); }
+void AbstractMonoCom::OnComUpdate(float /*dt*/) {
+    throw std::logic_error("not supported");
+}
 
-void AbstractMonoCom::OnComLateUpdate(float /*dt*/) { throw std::logic_error("not supported"); }
+void AbstractMonoCom::OnComLateUpdate(float /*dt*/) {
+    throw std::logic_error("not supported");
+}
 
 void AbstractMonoCom::DestroyCom() {
     OnComDestroy();
@@ -124,7 +130,8 @@ std::vector<ICom*> AbstractActor::LiveComs() const {
 }
 
 bool AbstractActor::Holds(ICom* com) const {
-    return std::any_of(m_ComponentList.begin(), m_ComponentList.end(), [com](const Slot& s) { return s.com == com; });
+    return std::any_of(m_ComponentList.begin(), m_ComponentList.end(),
+                       [com](const Slot& s) { return s.com == com; });
 }
 
 void AbstractActor::ForEachLastFirst(const std::function<void(ICom*)>& process) {
@@ -136,7 +143,9 @@ void AbstractActor::ForEachLastFirst(const std::function<void(ICom*)>& process) 
         if (m_Removals == removals || Holds(*it)) process(*it);
 }
 
-void AbstractActor::ProcessAllCom(const std::function<void(ICom*)>& process) { ForEachLastFirst(process); }
+void AbstractActor::ProcessAllCom(const std::function<void(ICom*)>& process) {
+    ForEachLastFirst(process);
+}
 
 EventSystem& AbstractActor::eventSystem() {
     if (!m_EventSystem) {
@@ -182,9 +191,13 @@ void AbstractActor::RunUpdates(bool late) {
     m_UpdateScratch.swap(snapshot);
 }
 
-void AbstractActor::OnFrame() { RunUpdates(false); }
+void AbstractActor::OnFrame() {
+    RunUpdates(false);
+}
 
-void AbstractActor::OnAfterFrame() { RunUpdates(true); }
+void AbstractActor::OnAfterFrame() {
+    RunUpdates(true);
+}
 
 void AbstractActor::OnDestroyed() {
     std::vector<ICom*> all = LiveComs();

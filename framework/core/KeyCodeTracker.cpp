@@ -6,12 +6,16 @@
 namespace Ostra {
 
 namespace {
-double RealNow() { return Hostrun::World::Current()->realTime(); }
+double RealNow() {
+    return Hostrun::World::Current()->realTime();
+}
 }  // namespace
 
 KeyCodeTracker::PressKeyRecord::PressKeyRecord() : m_PressTime(RealNow()) {}
 
-bool KeyCodeTracker::PressKeyRecord::canActionTime() const { return RealNow() - m_PressTime <= 2; }
+bool KeyCodeTracker::PressKeyRecord::canActionTime() const {
+    return RealNow() - m_PressTime <= 2;
+}
 
 void KeyCodeTracker::ProcessKeyDown() {
     m_BackKeyDownInfo.Reset();

@@ -15,7 +15,7 @@
 namespace Ostra {
 
 class ThreadMgr : public TSingleton<ThreadMgr> {
-public:
+  public:
     // Nothing: callers use it to make sure the manager exists.
     void Init() {}
     IThreadHandler* workThread() const { return m_WorkThread.get(); }
@@ -25,7 +25,7 @@ public:
 
     void OnSingletonInit() override;
 
-private:
+  private:
     std::mutex m_MainLock;
     Hostrun::Handle<MainThreadHandler> m_MainThread;  // under m_MainLock
     std::unique_ptr<ThreadHandler> m_WorkThread;

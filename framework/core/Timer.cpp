@@ -14,7 +14,8 @@ std::unordered_map<int32_t, std::unique_ptr<Timer::TimeItem>> Timer::TimeItem::s
 
 // Items -------------------------------------------------------------------------
 
-Timer::TimeItem* Timer::TimeItem::Allocate(Run<int> callback, float delayTime, int32_t repeatCount) {
+Timer::TimeItem* Timer::TimeItem::Allocate(Run<int> callback, float delayTime,
+                                           int32_t repeatCount) {
     std::unique_ptr<TimeItem> item = ObjectPool<TimeItem>::S().Allocate();
     if (!item) return nullptr;
     item->Set(std::move(callback), delayTime, repeatCount);
@@ -74,7 +75,8 @@ void Timer::TimeItem::OnCacheReset() {
 // Timer -------------------------------------------------------------------------
 
 Timer::Timer()
-    : m_UnScaleTimeHeap(128, eBinaryHeapSortMode::kMin), m_ScaleTimeHeap(128, eBinaryHeapSortMode::kMin) {}
+    : m_UnScaleTimeHeap(128, eBinaryHeapSortMode::kMin),
+      m_ScaleTimeHeap(128, eBinaryHeapSortMode::kMin) {}
 
 void Timer::OnSingletonInit() {
     ResetMgr();
@@ -90,16 +92,22 @@ void Timer::TakeClocks() {
     m_CurrentScaleTime = static_cast<float>(world->time());
 }
 
-void Timer::StartMgr() { TakeClocks(); }
+void Timer::StartMgr() {
+    TakeClocks();
+}
 
 void Timer::ResetMgr() {
     m_UnScaleTimeHeap.Clear();
     m_ScaleTimeHeap.Clear();
 }
 
-void Timer::StartDateChecker() { Post2Really(Run<int>(this, &Timer::OnPassDayEvent), 60, -1); }
+void Timer::StartDateChecker() {
+    Post2Really(Run<int>(this, &Timer::OnPassDayEvent), 60, -1);
+}
 
-int32_t Timer::DayOfYearNow() { return Hostrun::PartsFromTicks(TimeHelper::Now()).dayOfYear; }
+int32_t Timer::DayOfYearNow() {
+    return Hostrun::PartsFromTicks(TimeHelper::Now()).dayOfYear;
+}
 
 void Timer::OnPassDayEvent(int /*tick*/) {
     int32_t today = DayOfYearNow();
@@ -114,8 +122,8 @@ int32_t Timer::Post2Really(Run<int> callback, float delay, int32_t repeat) {
 }
 
 int32_t Timer::Post2Really(Run<int> callback, const Hostrun::DateParts& toTime) {
-    int64_t target = Hostrun::TicksFromParts(toTime.year, toTime.month, toTime.day, toTime.hour, toTime.minute,
-                                             toTime.second, toTime.millisecond);
+    int64_t target = Hostrun::TicksFromParts(toTime.year, toTime.month, toTime.day, toTime.hour,
+                                             toTime.minute, toTime.second, toTime.millisecond);
     int64_t ahead = target - TimeHelper::Now();
     float delay = 0;
     if (ahead <= -Hostrun::kTicksPerSecond)
