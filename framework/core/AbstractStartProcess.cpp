@@ -33,7 +33,8 @@ void AbstractStartProcess::OnAllExecuteNodeEnd() {
     if (m_ExecuteContainer)
         m_ExecuteContainer->On_ExecuteContainerEndEvent.Remove(
             Run<>(this, &AbstractStartProcess::OnAllExecuteNodeEnd));
-    if (m_OnProcessFinish) m_OnProcessFinish();
+    // A copy: the listener may replace itself.
+    if (Run<> finish = m_OnProcessFinish) finish();
     m_ExecuteContainer.reset();
     if (AbstractActor* owner = actor()) owner->RemoveCom(this);
 }

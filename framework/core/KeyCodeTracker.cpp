@@ -28,7 +28,8 @@ void KeyCodeTracker::ProcessKeyDown() {
     }
     // A first press, or one long after the last: a press of its own.
     m_CurPressKeyRecord.emplace();
-    if (m_DefaultProcessListener) m_DefaultProcessListener();
+    // A copy: the action may replace itself.
+    if (Run<> action = m_DefaultProcessListener) action();
 }
 
 void KeyCodeTracker::LateUpdate() {

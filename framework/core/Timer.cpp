@@ -41,13 +41,17 @@ void Timer::TimeItem::Set(Run<int> callback, float delayTime, int32_t repeatCoun
 }
 
 void Timer::TimeItem::OnTimeTick() {
-    struct CountFire {
-        int32_t& repeat;
-        ~CountFire() {
-            if (repeat > 0) --repeat;
+    // The callback is held outside the item while it runs, so that cancelling
+    // its own item cannot destroy it mid-call. A fire counts even if it throws.
+    struct Firing {
+        TimeItem& item;
+        Run<int> callback;
+        ~Firing() {
+            if (item.m_RepeatCount > 0) --item.m_RepeatCount;
+            if (item.m_IsEnable) item.m_Callback = std::move(callback);
         }
-    } count{m_RepeatCount};
-    if (m_Callback) m_Callback(++m_CallbackTick);
+    } firing{*this, std::move(m_Callback)};
+    if (firing.callback) firing.callback(++m_CallbackTick);
 }
 
 void Timer::TimeItem::Cancel() {

@@ -137,17 +137,18 @@ TEST_F(TimerTest, DueRealTimeItemsFireBeforeGameTimeOnesWhateverTheirDueTimes) {
 }
 
 TEST_F(TimerTest, ACallbackThatCancelsItsOwnItemFiresNoMore) {
-    int fired = 0;
+    std::vector<std::string> fired;
     int id = 0;
+    std::string label(64, 'x');  // on the heap: a freed capture would show
     id = timer->Post2Really(
-        [&](int) {
-            ++fired;
+        [&, label](int) {
             EXPECT_TRUE(timer->Cancel(id));
+            fired.push_back(label);  // the callback is still intact after cancelling
         },
         0.1f, -1);
     int before = timer->pendingCount();
     Run(2);
-    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(fired, std::vector<std::string>{label});
     EXPECT_EQ(timer->pendingCount(), before - 1);
     EXPECT_FALSE(timer->Cancel(id));
 }
