@@ -108,13 +108,15 @@ ICom* AbstractActor::GetCom(const std::type_info& type) const {
 
 void AbstractActor::RemoveCom(ICom* com) {
     if (!com) return;
-    size_t i = m_ComponentList.size();
-    while (i-- > 0 && m_ComponentList[i].com != com) {
-    }
-    if (i == static_cast<size_t>(-1)) return;
-    bool scene = m_ComponentList[i].scene.get_unchecked() != nullptr;
-    m_ComponentList.erase(m_ComponentList.begin() + static_cast<std::ptrdiff_t>(i));
-    m_ComsNameList.erase(m_ComsNameList.begin() + static_cast<std::ptrdiff_t>(i));
+    auto found = std::find_if(m_ComponentList.rbegin(), m_ComponentList.rend(),
+                              [com](const Slot& s) { return s.com == com; });
+    if (found == m_ComponentList.rend()) return;
+    auto at = std::distance(m_ComponentList.begin(), found.base()) - 1;
+    bool gone = !Live(static_cast<size_t>(at));  // a scene component the engine destroyed
+    bool scene = m_ComponentList[static_cast<size_t>(at)].scene.get_unchecked() != nullptr;
+    m_ComponentList.erase(m_ComponentList.begin() + at);
+    m_ComsNameList.erase(m_ComsNameList.begin() + at);
+    if (gone) return;
     if (!scene) std::erase(m_UpdateComList, com);
     ++m_Removals;
     OnRemoveCom(com);

@@ -223,6 +223,11 @@ TEST_F(ActorTest, ASceneComponentDestroyedByTheEngineIsNoLongerSeen) {
     int seen = 0;
     actor->ProcessAllCom([&](ICom*) { ++seen; });
     EXPECT_EQ(seen, 0);
+    // A stale pointer is only forgotten: no hook reaches the freed component.
+    Take();
+    actor->RemoveCom(scene);
+    EXPECT_TRUE(Take().empty());
+    EXPECT_EQ(actor->comCount(), 0u);
 }
 
 TEST_F(ActorTest, DestroyingTheActorDestroysItsComponentsLastAddedFirst) {
