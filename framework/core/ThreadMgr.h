@@ -1,7 +1,7 @@
 #pragma once
 // The framework's worker thread ("WorkThread") and the main-thread queue.
-// Made on first use, which must be on the main thread (it makes the
-// main-thread component); after that any thread may use it.
+// Any thread may use it; the main-thread component is made on the main thread
+// only (at first use there, or at the first mainThread() there).
 //
 //   ThreadMgr::S().mainThread()->PostAction([] { ... });   // from an SDK thread
 #include <memory>
