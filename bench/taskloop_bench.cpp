@@ -52,7 +52,7 @@ BENCHMARK(TaskLoopRoundTrip)->Arg(1)->Arg(1000)->UseRealTime();
 // Yardstick -------------------------------------------------------------------
 
 class DequeWorker {
-public:
+  public:
     DequeWorker() : m_Thread([this] { Loop(); }) {}
     ~DequeWorker() {
         {
@@ -70,7 +70,7 @@ public:
         m_Cv.notify_one();
     }
 
-private:
+  private:
     void Loop() {
         std::unique_lock lock(m_Mutex);
         for (;;) {

@@ -19,7 +19,8 @@ void TimerIdleStep(benchmark::State& state) {
     Hostrun::World world;
     Timer* timer = Timer::S();
     const int count = static_cast<int>(state.range(0));
-    for (int i = 0; i < count; ++i) timer->Post2Really([](int) {}, 1e6f + static_cast<float>(i), -1);
+    for (int i = 0; i < count; ++i)
+        timer->Post2Really([](int) {}, 1e6f + static_cast<float>(i), -1);
     for (auto _ : state) timer->OnFrame();
     benchmark::DoNotOptimize(timer->pendingCount());
 }

@@ -23,7 +23,9 @@ void AbstractCom::DestroyCom() {
     m_Actor = nullptr;
 }
 
-AbstractActor* AbstractMonoCom::actor() const { return m_AbstractActor.get(); }
+AbstractActor* AbstractMonoCom::actor() const {
+    return m_AbstractActor.get();
+}
 
 void AbstractMonoCom::AwakeCom(AbstractActor* actor) {
     m_AbstractActor = actor;
@@ -31,9 +33,13 @@ void AbstractMonoCom::AwakeCom(AbstractActor* actor) {
     OnComAwake();
 }
 
-void AbstractMonoCom::OnComUpdate(float /*dt*/) { throw std::logic_error("not supported"); }
+void AbstractMonoCom::OnComUpdate(float /*dt*/) {
+    throw std::logic_error("not supported");
+}
 
-void AbstractMonoCom::OnComLateUpdate(float /*dt*/) { throw std::logic_error("not supported"); }
+void AbstractMonoCom::OnComLateUpdate(float /*dt*/) {
+    throw std::logic_error("not supported");
+}
 
 void AbstractMonoCom::DestroyCom() {
     OnComDestroy();
@@ -102,13 +108,15 @@ ICom* AbstractActor::GetCom(const std::type_info& type) const {
 
 void AbstractActor::RemoveCom(ICom* com) {
     if (!com) return;
-    size_t i = m_ComponentList.size();
-    while (i-- > 0 && m_ComponentList[i].com != com) {
-    }
-    if (i == static_cast<size_t>(-1)) return;
-    bool scene = m_ComponentList[i].scene.get_unchecked() != nullptr;
-    m_ComponentList.erase(m_ComponentList.begin() + static_cast<std::ptrdiff_t>(i));
-    m_ComsNameList.erase(m_ComsNameList.begin() + static_cast<std::ptrdiff_t>(i));
+    auto found = std::find_if(m_ComponentList.rbegin(), m_ComponentList.rend(),
+                              [com](const Slot& s) { return s.com == com; });
+    if (found == m_ComponentList.rend()) return;
+    auto at = std::distance(m_ComponentList.begin(), found.base()) - 1;
+    bool gone = !Live(static_cast<size_t>(at));  // a scene component the engine destroyed
+    bool scene = m_ComponentList[static_cast<size_t>(at)].scene.get_unchecked() != nullptr;
+    m_ComponentList.erase(m_ComponentList.begin() + at);
+    m_ComsNameList.erase(m_ComsNameList.begin() + at);
+    if (gone) return;
     if (!scene) std::erase(m_UpdateComList, com);
     ++m_Removals;
     OnRemoveCom(com);
@@ -124,7 +132,8 @@ std::vector<ICom*> AbstractActor::LiveComs() const {
 }
 
 bool AbstractActor::Holds(ICom* com) const {
-    return std::any_of(m_ComponentList.begin(), m_ComponentList.end(), [com](const Slot& s) { return s.com == com; });
+    return std::any_of(m_ComponentList.begin(), m_ComponentList.end(),
+                       [com](const Slot& s) { return s.com == com; });
 }
 
 void AbstractActor::ForEachLastFirst(const std::function<void(ICom*)>& process) {
@@ -136,7 +145,9 @@ void AbstractActor::ForEachLastFirst(const std::function<void(ICom*)>& process) 
         if (m_Removals == removals || Holds(*it)) process(*it);
 }
 
-void AbstractActor::ProcessAllCom(const std::function<void(ICom*)>& process) { ForEachLastFirst(process); }
+void AbstractActor::ProcessAllCom(const std::function<void(ICom*)>& process) {
+    ForEachLastFirst(process);
+}
 
 EventSystem& AbstractActor::eventSystem() {
     if (!m_EventSystem) {
@@ -182,9 +193,13 @@ void AbstractActor::RunUpdates(bool late) {
     m_UpdateScratch.swap(snapshot);
 }
 
-void AbstractActor::OnFrame() { RunUpdates(false); }
+void AbstractActor::OnFrame() {
+    RunUpdates(false);
+}
 
-void AbstractActor::OnAfterFrame() { RunUpdates(true); }
+void AbstractActor::OnAfterFrame() {
+    RunUpdates(true);
+}
 
 void AbstractActor::OnDestroyed() {
     std::vector<ICom*> all = LiveComs();

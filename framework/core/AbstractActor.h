@@ -25,7 +25,7 @@ namespace Ostra {
 class AbstractActor;
 
 class ICom {
-public:
+  public:
     virtual ~ICom() = default;
     virtual AbstractActor* actor() const = 0;
     virtual int32_t comOrder() const = 0;
@@ -47,7 +47,7 @@ struct ComOrderDefine {
 };
 
 class AbstractCom : public ICom {
-public:
+  public:
     AbstractActor* actor() const override { return m_Actor; }
     int32_t comOrder() const override { return ComOrderDefine::DEFAULT; }
     void AwakeCom(AbstractActor* actor) override;
@@ -59,17 +59,17 @@ public:
     // Calls OnComDestroy and forgets the actor.
     void DestroyCom() override;
 
-protected:
+  protected:
     virtual void OnActorBind(AbstractActor* /*actor*/) {}
     virtual void OnComAwake() {}
     virtual void OnComDestroy() {}
 
-private:
+  private:
     AbstractActor* m_Actor = nullptr;
 };
 
 class AbstractMonoCom : public Hostrun::Behaviour, public ICom {
-public:
+  public:
     AbstractActor* actor() const override;
     int32_t comOrder() const override { return ComOrderDefine::DEFAULT; }
     void AwakeCom(AbstractActor* actor) override;
@@ -83,17 +83,17 @@ public:
     // Calls OnComDestroy, forgets the actor and destroys the component.
     void DestroyCom() override;
 
-protected:
+  protected:
     virtual void OnActorBind(AbstractActor* /*actor*/) {}
     virtual void OnComAwake() {}
     virtual void OnComDestroy() {}
 
-private:
+  private:
     Hostrun::Handle<AbstractActor> m_AbstractActor;
 };
 
 class AbstractActor : public Hostrun::Behaviour {
-public:
+  public:
     AbstractActor();
     ~AbstractActor() override;
 
@@ -150,14 +150,14 @@ public:
     void OnAfterFrame() override;
     void OnDestroyed() override;
 
-protected:
+  protected:
     virtual void OnActorAwake() {}
     virtual void OnActorStart() {}
     virtual void OnActorDestroy() {}
     virtual void OnAddCom(ICom* /*com*/) {}
     virtual void OnRemoveCom(ICom* /*com*/) {}
 
-private:
+  private:
     struct Slot {
         ICom* com;
         // Set for scene components, which the engine may destroy on its own.

@@ -24,7 +24,7 @@ Trace g_Trace;
 
 // A plain component that notes its hooks as "<name>.<hook>".
 class Noted : public AbstractCom {
-public:
+  public:
     explicit Noted(std::string name = "noted", int32_t order = ComOrderDefine::DEFAULT)
         : m_Name(std::move(name)), m_Order(order) {}
     int32_t comOrder() const override { return m_Order; }
@@ -40,12 +40,12 @@ public:
     }
     std::function<void()> onUpdate;
 
-protected:
+  protected:
     void OnActorBind(AbstractActor*) override { Note("bind"); }
     void OnComAwake() override { Note("awake"); }
     void Note(const char* hook) const { g_Trace.push_back(m_Name + "." + hook); }
 
-private:
+  private:
     std::string m_Name;
     int32_t m_Order;
 };
@@ -66,16 +66,16 @@ struct LateComer : Noted {
 struct DerivedDefault : Default {};
 
 class Scene : public AbstractMonoCom {
-protected:
+  protected:
     void OnComAwake() override { g_Trace.push_back("scene.awake"); }
     void OnComDestroy() override { g_Trace.push_back("scene.destroy"); }
 };
 
 class Actor : public AbstractActor {
-public:
+  public:
     std::function<void(Actor&)> onAwake;
 
-protected:
+  protected:
     void OnActorAwake() override {
         g_Trace.push_back("actor.awake");
         if (onAwake) onAwake(*this);
@@ -89,7 +89,7 @@ protected:
 };
 
 class ActorTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { g_Trace.clear(); }
 
     // An actor on a new scenit "GameMgr" whose wake-up adds First, Default
@@ -113,11 +113,13 @@ protected:
 
 TEST_F(ActorTest, PassesWakeAndStartLastAddedFirstAndFramesGoByDescendingOrder) {
     MakeActor();
-    EXPECT_EQ(Take(), (Trace{"actor.awake", "actor.add First", "actor.add Default", "actor.add Last", "last.bind",
-                             "last.awake", "default.bind", "default.awake", "first.bind", "first.awake"}));
+    EXPECT_EQ(Take(), (Trace{"actor.awake", "actor.add First", "actor.add Default",
+                             "actor.add Last", "last.bind", "last.awake", "default.bind",
+                             "default.awake", "first.bind", "first.awake"}));
     world.Step(0.1);
-    EXPECT_EQ(Take(), (Trace{"actor.start", "last.start", "default.start", "first.start", "last.update",
-                             "default.update", "first.update", "last.late", "default.late", "first.late"}));
+    EXPECT_EQ(Take(),
+              (Trace{"actor.start", "last.start", "default.start", "first.start", "last.update",
+                     "default.update", "first.update", "last.late", "default.late", "first.late"}));
 }
 
 TEST_F(ActorTest, AComponentAddedLaterCatchesUpAtOnceInsideAddCom) {
@@ -127,7 +129,8 @@ TEST_F(ActorTest, AComponentAddedLaterCatchesUpAtOnceInsideAddCom) {
     auto* late = actor->AddCom<LateComer>();
     ASSERT_NE(late, nullptr);
     EXPECT_EQ(late->actor(), actor);
-    EXPECT_EQ(Take(), (Trace{"actor.add LateComer", "latecomer.bind", "latecomer.awake", "latecomer.start"}));
+    EXPECT_EQ(Take(), (Trace{"actor.add LateComer", "latecomer.bind", "latecomer.awake",
+                             "latecomer.start"}));
 
     // Added by another component's wake-up during the wake pass: woken too.
     struct Spawner : Noted {
@@ -220,13 +223,19 @@ TEST_F(ActorTest, ASceneComponentDestroyedByTheEngineIsNoLongerSeen) {
     int seen = 0;
     actor->ProcessAllCom([&](ICom*) { ++seen; });
     EXPECT_EQ(seen, 0);
+    // A stale pointer is only forgotten: no hook reaches the freed component.
+    Take();
+    actor->RemoveCom(scene);
+    EXPECT_TRUE(Take().empty());
+    EXPECT_EQ(actor->comCount(), 0u);
 }
 
 TEST_F(ActorTest, DestroyingTheActorDestroysItsComponentsLastAddedFirst) {
     Actor* actor = MakeActor();
     world.Step(0.1);
     Trace processed;
-    actor->ProcessAllCom([&](ICom* c) { processed.push_back(std::string(Hostrun::CachedTypeName(typeid(*c)))); });
+    actor->ProcessAllCom(
+        [&](ICom* c) { processed.push_back(std::string(Hostrun::CachedTypeName(typeid(*c)))); });
     EXPECT_EQ(processed, (Trace{"Last", "Default", "First"}));
 
     Take();
@@ -257,10 +266,10 @@ struct Plain : AbstractCom {};
 struct SceneModule : AbstractMonoModule {};
 
 class ModuleMgr : public AbstractModuleMgr {
-public:
+  public:
     std::vector<IModule*> registered;
 
-protected:
+  protected:
     void OnModuleRegister(IModule* module) override { registered.push_back(module); }
 };
 

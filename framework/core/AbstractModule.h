@@ -6,7 +6,7 @@ namespace Ostra {
 
 // A marker: components that are modules.
 class IModule {
-public:
+  public:
     virtual ~IModule() = default;
 };
 

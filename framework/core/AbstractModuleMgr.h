@@ -13,15 +13,15 @@
 namespace Ostra {
 
 class AbstractModuleMgr : public AbstractActor {
-public:
+  public:
     // The module registered under that class name, or null.
     IModule* GetModule(std::string_view name) const;
 
-protected:
+  protected:
     void OnAddCom(ICom* com) override;
     virtual void OnModuleRegister(IModule* /*module*/) {}
 
-private:
+  private:
     struct Registered {
         IModule* module;
         Hostrun::Handle<Hostrun::Behaviour> scene;

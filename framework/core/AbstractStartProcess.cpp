@@ -10,12 +10,15 @@ void AbstractStartProcess::Append(std::unique_ptr<ExecuteNode> node) {
     m_ExecuteContainer->Append(std::move(node));
 }
 
-void AbstractStartProcess::OnComAwake() { InitExechuteContainer(); }
+void AbstractStartProcess::OnComAwake() {
+    InitExechuteContainer();
+}
 
 void AbstractStartProcess::OnComStart() {
     if (!m_ExecuteContainer) return;
     std::shared_ptr<ExecuteNodeContainer> container = m_ExecuteContainer;
-    container->On_ExecuteContainerEndEvent.Add(Run<>(this, &AbstractStartProcess::OnAllExecuteNodeEnd));
+    container->On_ExecuteContainerEndEvent.Add(
+        Run<>(this, &AbstractStartProcess::OnAllExecuteNodeEnd));
     container->Start();
 }
 
@@ -28,8 +31,10 @@ void AbstractStartProcess::OnFrame() {
 void AbstractStartProcess::OnAllExecuteNodeEnd() {
     Log::i("#BaseStartProcess: OnAllExecuteNodeEnd");
     if (m_ExecuteContainer)
-        m_ExecuteContainer->On_ExecuteContainerEndEvent.Remove(Run<>(this, &AbstractStartProcess::OnAllExecuteNodeEnd));
-    if (m_OnProcessFinish) m_OnProcessFinish();
+        m_ExecuteContainer->On_ExecuteContainerEndEvent.Remove(
+            Run<>(this, &AbstractStartProcess::OnAllExecuteNodeEnd));
+    // A copy: the listener may replace itself.
+    if (Run<> finish = m_OnProcessFinish) finish();
     m_ExecuteContainer.reset();
     if (AbstractActor* owner = actor()) owner->RemoveCom(this);
 }

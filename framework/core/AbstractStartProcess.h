@@ -15,24 +15,26 @@
 namespace Ostra {
 
 class AbstractStartProcess : public AbstractMonoModule {
-public:
+  public:
     // A null step is ignored.
     void Append(std::unique_ptr<ExecuteNode> node);
     // Replaces the listener.
     void SetFinishListener(Run<> listener) { m_OnProcessFinish = std::move(listener); }
     ExecuteNodeContainer* executeContainer() const { return m_ExecuteContainer.get(); }
     // The container's total, 0 without one.
-    float totalSchedule() const { return m_ExecuteContainer ? m_ExecuteContainer->totalSchedule() : 0; }
+    float totalSchedule() const {
+        return m_ExecuteContainer ? m_ExecuteContainer->totalSchedule() : 0;
+    }
 
     void OnFrame() override;
 
-protected:
+  protected:
     void OnComAwake() override;
     void OnComStart() override;
     virtual void InitExechuteContainer() {}
     virtual void OnAllExecuteNodeEnd();
 
-private:
+  private:
     // Shared, so that the end of the last step may drop it from inside its
     // own call.
     std::shared_ptr<ExecuteNodeContainer> m_ExecuteContainer;

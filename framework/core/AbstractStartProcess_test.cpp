@@ -52,13 +52,14 @@ struct StepB : ExecuteNode {
 };
 
 class StartProcess : public AbstractStartProcess {
-protected:
+  protected:
     void InitExechuteContainer() override {
         Append(nullptr);
         Append(std::make_unique<StepA>());
         Append(std::make_unique<StepB>());
         ExecuteNodeContainer* c = executeContainer();
-        c->On_ExecuteScheduleEvent.Add([](float total) { Note("total " + Hostrun::Text::ToString(total)); });
+        c->On_ExecuteScheduleEvent.Add(
+            [](float total) { Note("total " + Hostrun::Text::ToString(total)); });
         c->On_ExecuteTipsEvent.Add([](const std::string& tips) { Note("tips " + tips); });
         c->On_ExecuteContainerBeginEvent.Add([] { Note("begin event"); });
         c->On_ExecuteContainerEndEvent.Add([] { Note("end event"); });
@@ -66,10 +67,10 @@ protected:
 };
 
 class GameMgr : public AbstractModuleMgr {
-public:
+  public:
     StartProcess* process = nullptr;
 
-protected:
+  protected:
     void OnActorAwake() override {
         process = AddMonoCom<StartProcess>();
         process->SetFinishListener([] { Note("finished"); });
@@ -88,10 +89,21 @@ TEST(StartProcessTest, StepsRunOneExecutePerFrameWithTheirProgressAndTheProcessR
 
     for (int i = 0; i < 4; ++i) world.Step(0.1);
     EXPECT_EQ(g_Trace, (Trace{
-                           "1 A.begin", "1 begin event", "1 tips Environment",  // the actor's start pass
-                           "1 A.execute", "1 total 0.2", "1 A.end", "1 B.begin", "1 tips Default",
-                           "2 B.execute", "2 total 0.75",
-                           "3 B.execute", "3 total 1", "3 B.end", "3 end event", "3 finished",
+                           "1 A.begin",
+                           "1 begin event",
+                           "1 tips Environment",  // the actor's start pass
+                           "1 A.execute",
+                           "1 total 0.2",
+                           "1 A.end",
+                           "1 B.begin",
+                           "1 tips Default",
+                           "2 B.execute",
+                           "2 total 0.75",
+                           "3 B.execute",
+                           "3 total 1",
+                           "3 B.end",
+                           "3 end event",
+                           "3 finished",
                        }));
     auto texts = log.texts();
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "#BaseStartProcess: OnAllExecuteNodeEnd"), 1);

@@ -6,7 +6,7 @@
 namespace Ostra {
 
 class ExecuteNode {
-public:
+  public:
     virtual ~ExecuteNode() = default;
 
     virtual float progress() const { return m_Progress; }
@@ -20,7 +20,7 @@ public:
     bool isFinish() const { return m_IsFinish; }
     void isFinish(bool value) { m_IsFinish = value; }
 
-protected:
+  protected:
     std::string m_Tips = "Default";
     float m_Progress = 0;
     bool m_IsFinish = false;

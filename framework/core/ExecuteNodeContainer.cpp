@@ -35,7 +35,8 @@ void ExecuteNodeContainer::Update() {
     if (!m_CurrentNode) return;
     m_CurrentNode->OnExecute();
     float count = static_cast<float>(m_NodeList.size());
-    m_TotalSchedule = m_CurrentNode->progress() / count + (1.0f / count) * static_cast<float>(m_CurrentIndex);
+    m_TotalSchedule =
+        m_CurrentNode->progress() / count + (1.0f / count) * static_cast<float>(m_CurrentIndex);
     On_ExecuteScheduleEvent(m_TotalSchedule);
     if (m_CurrentNode->isFinish()) MoveNext();
 }

@@ -17,7 +17,7 @@
 namespace Ostra {
 
 class ExecuteNodeContainer {
-public:
+  public:
     // Total progress 0..1, every frame a step executes.
     Hostrun::MulticastDelegate<float> On_ExecuteScheduleEvent;
     // Each step's tips when it begins.
@@ -39,7 +39,7 @@ public:
     int32_t currentIndex() const { return m_CurrentIndex; }
     size_t nodeCount() const { return m_NodeList.size(); }
 
-private:
+  private:
     void MoveNext();
 
     std::vector<std::unique_ptr<ExecuteNode>> m_NodeList;

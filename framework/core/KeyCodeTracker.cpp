@@ -6,12 +6,16 @@
 namespace Ostra {
 
 namespace {
-double RealNow() { return Hostrun::World::Current()->realTime(); }
+double RealNow() {
+    return Hostrun::World::Current()->realTime();
+}
 }  // namespace
 
 KeyCodeTracker::PressKeyRecord::PressKeyRecord() : m_PressTime(RealNow()) {}
 
-bool KeyCodeTracker::PressKeyRecord::canActionTime() const { return RealNow() - m_PressTime <= 2; }
+bool KeyCodeTracker::PressKeyRecord::canActionTime() const {
+    return RealNow() - m_PressTime <= 2;
+}
 
 void KeyCodeTracker::ProcessKeyDown() {
     m_BackKeyDownInfo.Reset();
@@ -24,7 +28,8 @@ void KeyCodeTracker::ProcessKeyDown() {
     }
     // A first press, or one long after the last: a press of its own.
     m_CurPressKeyRecord.emplace();
-    if (m_DefaultProcessListener) m_DefaultProcessListener();
+    // A copy: the action may replace itself.
+    if (Run<> action = m_DefaultProcessListener) action();
 }
 
 void KeyCodeTracker::LateUpdate() {

@@ -16,30 +16,32 @@ namespace Ostra {
 
 // The argument of BackKeyDown: Boxed(&info), read with AsObject<KeyCodeEventInfo>().
 class KeyCodeEventInfo : public Hostrun::Object {
-public:
+  public:
     void Process() { m_IsProcess = true; }
     bool IsProcess() const { return m_IsProcess; }
     void Reset() { m_IsProcess = false; }
 
-private:
+  private:
     bool m_IsProcess = false;
 };
 
 class KeyCodeTracker {
-public:
+  public:
     // An unmarked press, timed on the engine's real clock.
     class PressKeyRecord {
-    public:
+      public:
         PressKeyRecord();
         // Within two seconds of the press.
         bool canActionTime() const;
 
-    private:
+      private:
         double m_PressTime;
     };
 
     // Replaces the default action.
-    void SetDefaultProcessListener(Run<> listener) { m_DefaultProcessListener = std::move(listener); }
+    void SetDefaultProcessListener(Run<> listener) {
+        m_DefaultProcessListener = std::move(listener);
+    }
     // Handles one press.
     void ProcessKeyDown();
     // The after-frame check.
@@ -48,7 +50,7 @@ public:
     bool hasPendingPress() const { return m_CurPressKeyRecord.has_value(); }
     const KeyCodeEventInfo& backKeyDownInfo() const { return m_BackKeyDownInfo; }
 
-private:
+  private:
     KeyCodeEventInfo m_BackKeyDownInfo;
     Run<> m_DefaultProcessListener;
     std::optional<PressKeyRecord> m_CurPressKeyRecord;

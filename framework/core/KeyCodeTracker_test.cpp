@@ -18,7 +18,7 @@ namespace {
 // The tracker as its owner drives it, with one bus listener that consumes the
 // press when told to.
 class BackKeyTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         tracker.SetDefaultProcessListener([this] { ++defaults; });
         EventSystem::S().Register(EngineEventID::BackKeyDown, listener);
@@ -96,10 +96,14 @@ TEST_F(BackKeyTest, AQuickSecondPressOnlyEndsThePairAndALateOneCountsOnItsOwn) {
 TEST_F(BackKeyTest, KeyboardMonitorGoesBeginProcessingEndAndADisabledWatcherCallsNothing) {
     KeyboardInputter inputter;
     std::vector<std::string> trace;
-    auto note = [&](std::string what) { return Ostra::Run<>([&trace, what] { trace.push_back(what); }); };
-    inputter.RegisterKeyCodeMonitor(KeyCode::F1, note("F1 begin"), note("F1 end"), note("F1 processing"));
+    auto note = [&](std::string what) {
+        return Ostra::Run<>([&trace, what] { trace.push_back(what); });
+    };
+    inputter.RegisterKeyCodeMonitor(KeyCode::F1, note("F1 begin"), note("F1 end"),
+                                    note("F1 processing"));
     inputter.RegisterKeyCodeMonitor(KeyCode::F1, note("second begin"), nullptr, nullptr);
-    inputter.RegisterKeyCodeMonitor(KeyCode::F2, note("F2 begin"), note("F2 end"), note("F2 processing"));
+    inputter.RegisterKeyCodeMonitor(KeyCode::F2, note("F2 begin"), note("F2 end"),
+                                    note("F2 processing"));
 
     auto check = [&] {
         world.Step(0.1);
@@ -112,8 +116,8 @@ TEST_F(BackKeyTest, KeyboardMonitorGoesBeginProcessingEndAndADisabledWatcherCall
     world.input().Release(KeyCode::F1);
     check();
     check();
-    EXPECT_EQ(trace, (std::vector<std::string>{"second begin", "F1 begin", "F1 processing", "F1 processing",
-                                               "F1 end"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"second begin", "F1 begin", "F1 processing",
+                                               "F1 processing", "F1 end"}));
 
     trace.clear();
     inputter.isEnabled(false);

@@ -15,11 +15,13 @@ Run<> KeyboardInputter::KeyCodeMonitor::Check(const Hostrun::InputState& input) 
     return m_EndDelegate;
 }
 
-void KeyboardInputter::RegisterKeyCodeMonitor(Hostrun::KeyCode keyCode, Run<> begin, Run<> end, Run<> processing) {
+void KeyboardInputter::RegisterKeyCodeMonitor(Hostrun::KeyCode keyCode, Run<> begin, Run<> end,
+                                              Run<> processing) {
     AddKeyCodeMonitor(keyCode, std::move(begin), std::move(end), std::move(processing));
 }
 
-void KeyboardInputter::AddKeyCodeMonitor(Hostrun::KeyCode keyCode, Run<> begin, Run<> end, Run<> processing) {
+void KeyboardInputter::AddKeyCodeMonitor(Hostrun::KeyCode keyCode, Run<> begin, Run<> end,
+                                         Run<> processing) {
     m_MonitorList.emplace_back(keyCode, std::move(begin), std::move(end), std::move(processing));
 }
 

@@ -11,19 +11,20 @@
 namespace Ostra {
 
 class IInputter {
-public:
+  public:
     virtual ~IInputter() = default;
     virtual bool isEnabled() const = 0;
     virtual void isEnabled(bool value) = 0;
-    virtual void RegisterKeyCodeMonitor(Hostrun::KeyCode keyCode, Run<> begin, Run<> end, Run<> processing) = 0;
+    virtual void RegisterKeyCodeMonitor(Hostrun::KeyCode keyCode, Run<> begin, Run<> end,
+                                        Run<> processing) = 0;
     virtual void Release() = 0;
     virtual void LateUpdate() = 0;
 };
 
 class KeyboardInputter : public IInputter {
-public:
+  public:
     class KeyCodeMonitor {
-    public:
+      public:
         KeyCodeMonitor(Hostrun::KeyCode keyCode, Run<> begin, Run<> end, Run<> processing)
             : m_KeyCode(keyCode),
               m_BeginDelegate(std::move(begin)),
@@ -32,7 +33,7 @@ public:
         // The callback this check calls, possibly empty.
         Run<> Check(const Hostrun::InputState& input);
 
-    private:
+      private:
         Hostrun::KeyCode m_KeyCode;
         Run<> m_BeginDelegate;
         Run<> m_EndDelegate;
@@ -43,14 +44,15 @@ public:
     bool isEnabled() const override { return m_IsEnable; }
     void isEnabled(bool value) override { m_IsEnable = value; }
     // Several monitors may watch one key; any callback may be empty.
-    void RegisterKeyCodeMonitor(Hostrun::KeyCode keyCode, Run<> begin, Run<> end, Run<> processing) override;
+    void RegisterKeyCodeMonitor(Hostrun::KeyCode keyCode, Run<> begin, Run<> end,
+                                Run<> processing) override;
     void AddKeyCodeMonitor(Hostrun::KeyCode keyCode, Run<> begin, Run<> end, Run<> processing);
     // Forgets every monitor.
     void Release() override { m_MonitorList.clear(); }
     // Checks the monitors, the last registered first.
     void LateUpdate() override;
 
-private:
+  private:
     std::vector<KeyCodeMonitor> m_MonitorList;
     bool m_IsEnable = true;
 };

@@ -8,16 +8,18 @@
 namespace Ostra {
 
 class MainThreadHandler : public TMonoSingleton<MainThreadHandler>, public IThreadHandler {
-public:
+  public:
     static constexpr TMonoSingletonAttribute kSingletonAttribute{SingletonPath::AppLoopMgr};
 
-    void PostTask(std::shared_ptr<IThreadTask> task) override { m_TaskLoop.PostTask(std::move(task)); }
+    void PostTask(std::shared_ptr<IThreadTask> task) override {
+        m_TaskLoop.PostTask(std::move(task));
+    }
     void PostAction(Action action) override { m_TaskLoop.PostAction(std::move(action)); }
     void Dump() {}
 
     void OnFrame() override { m_TaskLoop.OnceLoop(); }
 
-private:
+  private:
     TaskLoop m_TaskLoop;
 };
 

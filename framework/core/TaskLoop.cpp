@@ -30,13 +30,15 @@ bool TaskLoop::OnceLoop() {
 namespace {
 // Moves everything posted to the end of the run list.
 template <class T>
-void TakeOver(std::mutex& lock, std::atomic<bool>& hasAdded, std::vector<T>& added, std::vector<T>& run) {
+void TakeOver(std::mutex& lock, std::atomic<bool>& hasAdded, std::vector<T>& added,
+              std::vector<T>& run) {
     if (!hasAdded.load(std::memory_order_acquire)) return;
     std::lock_guard guard(lock);
     if (run.empty()) {
         run.swap(added);
     } else {
-        run.insert(run.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+        run.insert(run.end(), std::make_move_iterator(added.begin()),
+                   std::make_move_iterator(added.end()));
         added.clear();
     }
     hasAdded.store(false, std::memory_order_relaxed);

@@ -19,7 +19,7 @@ namespace Ostra {
 using Action = std::function<void()>;
 
 class IThreadTask {
-public:
+  public:
     virtual ~IThreadTask() = default;
     // True when done; false runs it again on the next pass.
     virtual bool Execute() = 0;
@@ -28,14 +28,14 @@ public:
 };
 
 class IThreadHandler {
-public:
+  public:
     virtual ~IThreadHandler() = default;
     virtual void PostTask(std::shared_ptr<IThreadTask> task) = 0;
     virtual void PostAction(Action action) = 0;
 };
 
 class TaskLoop {
-public:
+  public:
     // From any thread; empty items are ignored.
     void PostTask(std::shared_ptr<IThreadTask> task);
     void PostAction(Action action);
@@ -43,12 +43,12 @@ public:
     // True when either had work.
     bool OnceLoop();
 
-private:
+  private:
     bool ActionPass();
     bool TaskPass();
 
     std::mutex m_Lock;
-    std::vector<Action> m_AddActionList;                    // under m_Lock
+    std::vector<Action> m_AddActionList;                      // under m_Lock
     std::vector<std::shared_ptr<IThreadTask>> m_AddTaskList;  // under m_Lock
     // Whether the add lists hold items, readable without the lock.
     std::atomic<bool> m_HasAddedActions{false};
@@ -61,31 +61,32 @@ private:
 };
 
 class AbstractTask : public IThreadTask {
-public:
+  public:
     bool Execute() override { return true; }
     void ProcessResult() override {}
 };
 
 // Runs the wrapped task's ProcessResult where it is run.
 class ResultTask : public AbstractTask {
-public:
+  public:
     explicit ResultTask(std::shared_ptr<IThreadTask> task) : m_Task(std::move(task)) {}
     bool Execute() override;
 
-private:
+  private:
     std::shared_ptr<IThreadTask> m_Task;
 };
 
 // A task that computes somewhere and hands its result back: created with the
 // handler of its source thread, posted elsewhere, its Execute calls
 // SendResult, and its ProcessResult then runs on the source thread.
-class CalculateResultTask : public AbstractTask, public std::enable_shared_from_this<CalculateResultTask> {
-public:
+class CalculateResultTask : public AbstractTask,
+                            public std::enable_shared_from_this<CalculateResultTask> {
+  public:
     explicit CalculateResultTask(IThreadHandler* sourceThread) : m_SourceThread(sourceThread) {}
     // The task must be owned by a shared_ptr (std::bad_weak_ptr otherwise).
     void SendResult();
 
-protected:
+  protected:
     IThreadHandler* m_SourceThread;
 };
 

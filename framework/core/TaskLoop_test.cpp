@@ -21,12 +21,14 @@ namespace {
 
 // The main-thread queue in a world, stepped by hand.
 class MainQueueTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         queue = MainThreadHandler::S();
         ASSERT_NE(queue, nullptr);
     }
-    void Note(const std::string& what) { trace.push_back(std::to_string(world.frameCount()) + " " + what); }
+    void Note(const std::string& what) {
+        trace.push_back(std::to_string(world.frameCount()) + " " + what);
+    }
     Action Noting(std::string what) {
         return [this, what] { Note(what); };
     }

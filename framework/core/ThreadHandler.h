@@ -12,7 +12,7 @@
 namespace Ostra {
 
 class ThreadHandler : public IThreadHandler {
-public:
+  public:
     // Starts the thread at once.
     explicit ThreadHandler(std::string threadName);
     // Stops the thread and waits for it; the framework's own worker lives for
@@ -31,14 +31,14 @@ public:
     void isRunning(bool value);
     const std::string& threadName() const { return m_ThreadName; }
 
-private:
+  private:
     class AutoResetEvent {
-    public:
+      public:
         void Set();
         // Returns once set, and unsets it.
         void Wait();
 
-    private:
+      private:
         std::mutex m_Mutex;
         std::condition_variable m_Cv;
         bool m_Signalled = false;

@@ -6,8 +6,11 @@ namespace Ostra {
 
 void ThreadMgr::OnSingletonInit() {
     {
+        // Scene objects are made on the main thread only; made elsewhere first,
+        // the manager leaves the component to the main thread's first
+        // mainThread().
         std::lock_guard lock(m_MainLock);
-        m_MainThread = MainThreadHandler::S();
+        if (Hostrun::EngineLog::IsMainThread()) m_MainThread = MainThreadHandler::S();
     }
     m_WorkThread = std::make_unique<ThreadHandler>("WorkThread");
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The framework's worker thread ("WorkThread") and the main-thread queue.
-// Made on first use, which must be on the main thread (it makes the
-// main-thread component); after that any thread may use it.
+// Any thread may use it; the main-thread component is made on the main thread
+// only (at first use there, or at the first mainThread() there).
 //
 //   ThreadMgr::S().mainThread()->PostAction([] { ... });   // from an SDK thread
 #include <memory>
@@ -15,7 +15,7 @@
 namespace Ostra {
 
 class ThreadMgr : public TSingleton<ThreadMgr> {
-public:
+  public:
     // Nothing: callers use it to make sure the manager exists.
     void Init() {}
     IThreadHandler* workThread() const { return m_WorkThread.get(); }
@@ -25,7 +25,7 @@ public:
 
     void OnSingletonInit() override;
 
-private:
+  private:
     std::mutex m_MainLock;
     Hostrun::Handle<MainThreadHandler> m_MainThread;  // under m_MainLock
     std::unique_ptr<ThreadHandler> m_WorkThread;

@@ -34,7 +34,7 @@ bool StepUntil(World& world, const std::function<bool()>& done) {
 
 // Replaces "abc" by "中文" on the worker and hands the text back.
 class ReplaceTask : public CalculateResultTask {
-public:
+  public:
     ReplaceTask(IThreadHandler* source, std::atomic<int>& results, std::atomic<int>& wrong)
         : CalculateResultTask(source), m_Results(results), m_Wrong(wrong) {}
 
@@ -48,12 +48,13 @@ public:
     }
     void ProcessResult() override {
         bool right = m_Text == "askjhdajksdjkashd,中文asjkhdajksdhkjas-中文" &&
-                     Hostrun::EngineLog::IsMainThread() && m_WorkerThread != std::this_thread::get_id();
+                     Hostrun::EngineLog::IsMainThread() &&
+                     m_WorkerThread != std::this_thread::get_id();
         if (!right) m_Wrong.fetch_add(1, std::memory_order_relaxed);
         m_Results.fetch_add(1, std::memory_order_relaxed);
     }
 
-private:
+  private:
     std::atomic<int>& m_Results;
     std::atomic<int>& m_Wrong;
     std::string m_Text;  // written on the worker, read on the main thread after the hand-over
@@ -69,7 +70,8 @@ TEST(ThreadMgrThreadedTest, HalfAMillionTasksGoThroughTheWorkerAndBackToTheMainT
 
     constexpr int kTasks = 500000;
     std::atomic<int> results{0}, wrong{0};
-    for (int i = 0; i < kTasks; ++i) mgr.workThread()->PostTask(std::make_shared<ReplaceTask>(main, results, wrong));
+    for (int i = 0; i < kTasks; ++i)
+        mgr.workThread()->PostTask(std::make_shared<ReplaceTask>(main, results, wrong));
     ASSERT_TRUE(StepUntil(world, [&] { return results.load() == kTasks; }));
     EXPECT_EQ(wrong.load(), 0);
     world.Step(0.016);
@@ -119,9 +121,11 @@ TEST(ThreadMgrThreadedTest, AThrowingWorkerItemIsLoggedAndTheWorkerGoesOn) {
     worker.PostAction([&] { ran.fetch_add(1); });
 
     auto deadline = std::chrono::steady_clock::now() + 60s;
-    while (ran.load() == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+    while (ran.load() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
     worker.PostAction([&] { ran.fetch_add(1); });
-    while (ran.load() < 2 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+    while (ran.load() < 2 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
     EXPECT_EQ(ran.load(), 2);
     EXPECT_EQ(log.Count(LogKind::Exception), 2u);
 }
