@@ -7,7 +7,9 @@
 
 namespace Ostra::BinaryHeapDetail {
 
-void ThrowNullElement() { throw std::invalid_argument("BinaryHeap Not Support Insert Null Object"); }
+void ThrowNullElement() {
+    throw std::invalid_argument("BinaryHeap Not Support Insert Null Object");
+}
 
 int32_t GrownLength(int32_t length) {
     // Single precision, halves to even: 10, 16, 26, 42, ...
@@ -20,8 +22,10 @@ int32_t GrownLength(int32_t length) {
 void CheckLength(int64_t length) {
     if (length > 1073741824)
         throw std::length_error(
-            "Binary Heap Size really large (2^18). A heap size this large is probably the cause of pathfinding "
-            "running in an infinite loop. \nRemove this check (in BinaryHeap) if you are sure that it is not "
+            "Binary Heap Size really large (2^18). A heap size this large is probably the cause of "
+            "pathfinding "
+            "running in an infinite loop. \nRemove this check (in BinaryHeap) if you are sure that "
+            "it is not "
             "caused by a bug");
 }
 

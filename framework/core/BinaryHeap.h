@@ -11,7 +11,7 @@
 namespace Ostra {
 
 class IBinaryHeapElement {
-public:
+  public:
     virtual ~IBinaryHeapElement() = default;
     virtual float sortScore() const = 0;
     // The heap writes the element's current slot here.
@@ -33,9 +33,10 @@ void CheckLength(int64_t length);
 
 template <class T>
 class BinaryHeap {
-    static_assert(std::is_base_of_v<IBinaryHeapElement, T>, "heap elements implement IBinaryHeapElement");
+    static_assert(std::is_base_of_v<IBinaryHeapElement, T>,
+                  "heap elements implement IBinaryHeapElement");
 
-public:
+  public:
     BinaryHeap(int32_t minSize, eBinaryHeapSortMode sortMode)
         : m_Array(static_cast<size_t>(minSize > 0 ? minSize : 0), nullptr), m_SortMode(sortMode) {}
     BinaryHeap(std::span<T* const> dataArray, eBinaryHeapSortMode sortMode)
@@ -83,7 +84,8 @@ public:
     eBinaryHeapSortMode sortMode() const { return m_SortMode; }
 
     T* GetElement(int32_t index) const {
-        return index >= 1 && index <= m_LastChildIndex ? m_Array[static_cast<size_t>(index)] : nullptr;
+        return index >= 1 && index <= m_LastChildIndex ? m_Array[static_cast<size_t>(index)]
+                                                       : nullptr;
     }
 
     void RemoveAt(int32_t index) {
@@ -121,7 +123,7 @@ public:
         m_LastChildIndex = 0;
     }
 
-private:
+  private:
     bool Better(const T* a, const T* b) const {
         return m_SortMode == eBinaryHeapSortMode::kMin ? a->sortScore() < b->sortScore()
                                                        : a->sortScore() > b->sortScore();
@@ -148,8 +150,8 @@ private:
         for (;;) {
             int32_t child = slot * 2;
             if (child > m_LastChildIndex) break;
-            if (child + 1 <= m_LastChildIndex &&
-                Better(m_Array[static_cast<size_t>(child + 1)], m_Array[static_cast<size_t>(child)]))
+            if (child + 1 <= m_LastChildIndex && Better(m_Array[static_cast<size_t>(child + 1)],
+                                                        m_Array[static_cast<size_t>(child)]))
                 ++child;
             T* c = m_Array[static_cast<size_t>(child)];
             if (!Better(c, e)) break;
@@ -162,8 +164,10 @@ private:
     }
 
     void Heapify() {
-        for (int32_t i = m_LastChildIndex / 2; i >= 1; --i) MoveDown(m_Array[static_cast<size_t>(i)], i);
-        for (int32_t i = 1; i <= m_LastChildIndex; ++i) m_Array[static_cast<size_t>(i)]->heapIndex(i);
+        for (int32_t i = m_LastChildIndex / 2; i >= 1; --i)
+            MoveDown(m_Array[static_cast<size_t>(i)], i);
+        for (int32_t i = 1; i <= m_LastChildIndex; ++i)
+            m_Array[static_cast<size_t>(i)]->heapIndex(i);
     }
 
     std::vector<T*> m_Array;

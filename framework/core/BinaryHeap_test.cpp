@@ -78,7 +78,8 @@ TEST(BinaryHeapTest, PastTwoToTheThirtySlotsGrowingIsRefusedWithTheHeapsText) {
     } catch (const std::length_error& e) {
         std::string text = e.what();
         EXPECT_EQ(text.rfind("Binary Heap Size really large (2^18). A heap size", 0), 0u) << text;
-        EXPECT_NE(text.find("infinite loop. \nRemove this check (in BinaryHeap) if you are sure"), std::string::npos);
+        EXPECT_NE(text.find("infinite loop. \nRemove this check (in BinaryHeap) if you are sure"),
+                  std::string::npos);
     }
     // 900,000,000 x 1.6 is past the limit.
     EXPECT_THROW(BinaryHeapDetail::GrownLength(900000000), std::length_error);
@@ -94,10 +95,13 @@ TEST(BinaryHeapTest, PoppingGivesScoresInOrderAndEveryOperationKeepsTheInvariant
         for (int i = 0; i < 300; ++i) {
             items.push_back(std::make_unique<Score>(static_cast<float>(score(rng))));
             heap.Insert(items.back().get());
-            if (i % 5 == 4) heap.RemoveAt(1 + static_cast<int32_t>(rng() % static_cast<unsigned>(heap.count())));
+            if (i % 5 == 4)
+                heap.RemoveAt(1 +
+                              static_cast<int32_t>(rng() % static_cast<unsigned>(heap.count())));
             if (i % 7 == 6) {
                 // A score change, repaired from the element's own slot.
-                Score* e = heap.GetElement(1 + static_cast<int32_t>(rng() % static_cast<unsigned>(heap.count())));
+                Score* e = heap.GetElement(
+                    1 + static_cast<int32_t>(rng() % static_cast<unsigned>(heap.count())));
                 e->score = static_cast<float>(score(rng));
                 heap.RebuildAtIndex(e->index);
             }

@@ -185,8 +185,12 @@ TEST_F(DebugLoggerTest, CaptureEndsWithTheComponent) {
     EXPECT_EQ(DebugLogger::pendingLines().size(), pending);
 }
 
-[[gnu::noinline]] void ThirdLevel() { DebugLogger::DumpStack(); }
-[[gnu::noinline]] void SecondLevel() {
+// Real frames even in optimised builds: no inlining, no tail calls.
+[[gnu::noinline, gnu::optimize("no-optimize-sibling-calls")]] void ThirdLevel() {
+    DebugLogger::DumpStack();
+    asm volatile("");
+}
+[[gnu::noinline, gnu::optimize("no-optimize-sibling-calls")]] void SecondLevel() {
     ThirdLevel();
     asm volatile("");
 }

@@ -32,7 +32,9 @@ int64_t TimeHelper::Now() {
     return source ? source() : Hostrun::LocalNowTicks();
 }
 
-void TimeHelper::SetNowSource(NowSource source) { g_NowSource.store(source, std::memory_order_release); }
+void TimeHelper::SetNowSource(NowSource source) {
+    g_NowSource.store(source, std::memory_order_release);
+}
 
 int64_t TimeHelper::TicksToDateTime(std::string_view text) {
     if (text.empty()) return 0;
@@ -50,12 +52,20 @@ int64_t TimeHelper::PassSecond(std::string_view text) {
     return diff / Hostrun::kTicksPerSecond;
 }
 
-int64_t TimeHelper::GetSurplusTime(int64_t target) { return target - Now(); }
+int64_t TimeHelper::GetSurplusTime(int64_t target) {
+    return target - Now();
+}
 
-int64_t TimeHelper::GetPastTime(int64_t target) { return Now() - target; }
+int64_t TimeHelper::GetPastTime(int64_t target) {
+    return Now() - target;
+}
 
-bool TimeHelper::IsToday(int64_t target) { return DayNumber(target) == DayNumber(Now()); }
+bool TimeHelper::IsToday(int64_t target) {
+    return DayNumber(target) == DayNumber(Now());
+}
 
-bool TimeHelper::IsYesterday(int64_t target) { return DayNumber(Now()) - DayNumber(target) == 1; }
+bool TimeHelper::IsYesterday(int64_t target) {
+    return DayNumber(Now()) - DayNumber(target) == 1;
+}
 
 }  // namespace Ostra

@@ -6,7 +6,7 @@
 namespace Ostra {
 
 class TimeHelper {
-public:
+  public:
     TimeHelper() = delete;
 
     using NowSource = int64_t (*)();

@@ -14,10 +14,12 @@ using Hostrun::TicksFromParts;
 namespace {
 
 int64_t g_Now = 0;
-int64_t FakeNow() { return g_Now; }
+int64_t FakeNow() {
+    return g_Now;
+}
 
 class TimeHelperTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         g_Now = TicksFromParts(2024, 3, 1, 0, 30, 0);
         TimeHelper::SetNowSource(&FakeNow);
@@ -55,8 +57,8 @@ TEST_F(TimeHelperTest, TodayAndYesterdayCompareWholeCalendarDates) {
         {TicksFromParts(2024, 3, 1, 23, 59, 59), true, false},
         {TicksFromParts(2024, 2, 29, 23, 59, 59), false, true},  // across a month end
         {TicksFromParts(2024, 2, 28, 12, 0, 0), false, false},
-        {TicksFromParts(2024, 2, 1, 0, 30, 0), false, false},    // same day number, a month ago
-        {TicksFromParts(2023, 3, 1, 0, 30, 0), false, false},    // a year ago
+        {TicksFromParts(2024, 2, 1, 0, 30, 0), false, false},  // same day number, a month ago
+        {TicksFromParts(2023, 3, 1, 0, 30, 0), false, false},  // a year ago
         {TicksFromParts(2024, 3, 2, 0, 0, 0), false, false},
     };
     for (const Case& c : cases) {

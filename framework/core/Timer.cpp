@@ -14,7 +14,8 @@ std::unordered_map<int32_t, std::unique_ptr<Timer::TimeItem>> Timer::TimeItem::s
 
 // Items -------------------------------------------------------------------------
 
-Timer::TimeItem* Timer::TimeItem::Allocate(Run<int> callback, float delayTime, int32_t repeatCount) {
+Timer::TimeItem* Timer::TimeItem::Allocate(Run<int> callback, float delayTime,
+                                           int32_t repeatCount) {
     std::unique_ptr<TimeItem> item = ObjectPool<TimeItem>::S().Allocate();
     if (!item) return nullptr;
     item->Set(std::move(callback), delayTime, repeatCount);
@@ -40,13 +41,17 @@ void Timer::TimeItem::Set(Run<int> callback, float delayTime, int32_t repeatCoun
 }
 
 void Timer::TimeItem::OnTimeTick() {
-    struct CountFire {
-        int32_t& repeat;
-        ~CountFire() {
-            if (repeat > 0) --repeat;
+    // The callback is held outside the item while it runs, so that cancelling
+    // its own item cannot destroy it mid-call. A fire counts even if it throws.
+    struct Firing {
+        TimeItem& item;
+        Run<int> callback;
+        ~Firing() {
+            if (item.m_RepeatCount > 0) --item.m_RepeatCount;
+            if (item.m_IsEnable) item.m_Callback = std::move(callback);
         }
-    } count{m_RepeatCount};
-    if (m_Callback) m_Callback(++m_CallbackTick);
+    } firing{*this, std::move(m_Callback)};
+    if (firing.callback) firing.callback(++m_CallbackTick);
 }
 
 void Timer::TimeItem::Cancel() {
@@ -74,7 +79,8 @@ void Timer::TimeItem::OnCacheReset() {
 // Timer -------------------------------------------------------------------------
 
 Timer::Timer()
-    : m_UnScaleTimeHeap(128, eBinaryHeapSortMode::kMin), m_ScaleTimeHeap(128, eBinaryHeapSortMode::kMin) {}
+    : m_UnScaleTimeHeap(128, eBinaryHeapSortMode::kMin),
+      m_ScaleTimeHeap(128, eBinaryHeapSortMode::kMin) {}
 
 void Timer::OnSingletonInit() {
     ResetMgr();
@@ -90,16 +96,22 @@ void Timer::TakeClocks() {
     m_CurrentScaleTime = static_cast<float>(world->time());
 }
 
-void Timer::StartMgr() { TakeClocks(); }
+void Timer::StartMgr() {
+    TakeClocks();
+}
 
 void Timer::ResetMgr() {
     m_UnScaleTimeHeap.Clear();
     m_ScaleTimeHeap.Clear();
 }
 
-void Timer::StartDateChecker() { Post2Really(Run<int>(this, &Timer::OnPassDayEvent), 60, -1); }
+void Timer::StartDateChecker() {
+    Post2Really(Run<int>(this, &Timer::OnPassDayEvent), 60, -1);
+}
 
-int32_t Timer::DayOfYearNow() { return Hostrun::PartsFromTicks(TimeHelper::Now()).dayOfYear; }
+int32_t Timer::DayOfYearNow() {
+    return Hostrun::PartsFromTicks(TimeHelper::Now()).dayOfYear;
+}
 
 void Timer::OnPassDayEvent(int /*tick*/) {
     int32_t today = DayOfYearNow();
@@ -114,8 +126,8 @@ int32_t Timer::Post2Really(Run<int> callback, float delay, int32_t repeat) {
 }
 
 int32_t Timer::Post2Really(Run<int> callback, const Hostrun::DateParts& toTime) {
-    int64_t target = Hostrun::TicksFromParts(toTime.year, toTime.month, toTime.day, toTime.hour, toTime.minute,
-                                             toTime.second, toTime.millisecond);
+    int64_t target = Hostrun::TicksFromParts(toTime.year, toTime.month, toTime.day, toTime.hour,
+                                             toTime.minute, toTime.second, toTime.millisecond);
     int64_t ahead = target - TimeHelper::Now();
     float delay = 0;
     if (ahead <= -Hostrun::kTicksPerSecond)
@@ -131,12 +143,14 @@ int32_t Timer::Post2Scale(Run<int> callback, float delay, int32_t repeat) {
 }
 
 int32_t Timer::Post2Really(TimeItem* item) {
+    if (!item) return -1;
     item->m_SortScore = m_CurrentUnScaleTime + item->m_DelayTime;
     m_UnScaleTimeHeap.Insert(item);
     return item->m_ID;
 }
 
 int32_t Timer::Post2Scale(TimeItem* item) {
+    if (!item) return -1;
     item->m_SortScore = m_CurrentScaleTime + item->m_DelayTime;
     m_ScaleTimeHeap.Insert(item);
     return item->m_ID;

@@ -26,14 +26,14 @@
 namespace Ostra {
 
 class Timer : public TMonoSingleton<Timer> {
-public:
+  public:
     static constexpr TMonoSingletonAttribute kSingletonAttribute{SingletonPath::Timer};
 
     // One pending callback. Items come from ObjectPool<Timer::TimeItem> and go
     // back to it after their last fire; ids count up from 1 and are never
     // reused, so a stale id finds nothing.
     class TimeItem final : public IBinaryHeapElement, public ICacheAble, public ICacheType {
-    public:
+      public:
         // Set and registered under a new id; null when the pool may make no
         // more items. A negative (or NaN) delay counts as 0.
         static TimeItem* Allocate(Run<int> callback, float delayTime, int32_t repeatCount);
@@ -68,7 +68,7 @@ public:
             heap.RebuildAtIndex(m_HeapIndex);
         }
 
-    private:
+      private:
         friend class Timer;
 
         int32_t m_ID = -1;
@@ -121,10 +121,10 @@ public:
     // The frame step.
     void OnFrame() override;
 
-protected:
+  protected:
     void OnDestroyed() override;
 
-private:
+  private:
     using Heap = BinaryHeap<TimeItem>;
 
     void TakeClocks();

@@ -16,7 +16,8 @@ void TimerHelper::Add(int32_t id) {
 
 void TimerHelper::Clear() {
     if (Timer* timer = Timer::S())
-        for (auto it = m_TimeItemList.rbegin(); it != m_TimeItemList.rend(); ++it) timer->Cancel(*it);
+        for (auto it = m_TimeItemList.rbegin(); it != m_TimeItemList.rend(); ++it)
+            timer->Cancel(*it);
     m_TimeItemList.clear();
 }
 

@@ -6,7 +6,7 @@
 namespace Ostra {
 
 class TimerHelper {
-public:
+  public:
     // Refused with an error while the helper is not usable.
     void Add(int32_t id);
     // Cancels every collected id, the last added first, and forgets them.
@@ -16,7 +16,7 @@ public:
     void isUseAble(bool value) { m_IsUseAble = value; }
     const std::vector<int32_t>& ids() const { return m_TimeItemList; }
 
-private:
+  private:
     std::vector<int32_t> m_TimeItemList;
     bool m_IsUseAble = true;
 };

@@ -21,10 +21,12 @@ namespace {
 // The local clock the timer reads for dates; each test starts it at
 // 2024-03-10 12:00.
 int64_t g_FakeNow = 0;
-int64_t FakeNow() { return g_FakeNow; }
+int64_t FakeNow() {
+    return g_FakeNow;
+}
 
 class TimerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         g_FakeNow = Hostrun::TicksFromParts(2024, 3, 10, 12, 0, 0);
         TimeHelper::SetNowSource(&FakeNow);
@@ -51,8 +53,11 @@ struct Fire {
 
 TEST_F(TimerTest, RepeatingRealTimeItemFiresItsCountAtLeastItsDelayApartThenIsGone) {
     std::vector<Fire> fires;
-    int id = timer->Post2Really([&](int tick) { fires.push_back({tick, world.realTime(), world.frameCount()}); },
-                                0.5f, 3);
+    int id = timer->Post2Really(
+        [&](int tick) {
+            fires.push_back({tick, world.realTime(), world.frameCount()});
+        },
+        0.5f, 3);
     Run(5);
     ASSERT_EQ(fires.size(), 3u);
     for (size_t i = 0; i < fires.size(); ++i) {
@@ -132,17 +137,18 @@ TEST_F(TimerTest, DueRealTimeItemsFireBeforeGameTimeOnesWhateverTheirDueTimes) {
 }
 
 TEST_F(TimerTest, ACallbackThatCancelsItsOwnItemFiresNoMore) {
-    int fired = 0;
+    std::vector<std::string> fired;
     int id = 0;
+    std::string label(64, 'x');  // on the heap: a freed capture would show
     id = timer->Post2Really(
-        [&](int) {
-            ++fired;
+        [&, label](int) {
             EXPECT_TRUE(timer->Cancel(id));
+            fired.push_back(label);  // the callback is still intact after cancelling
         },
         0.1f, -1);
     int before = timer->pendingCount();
     Run(2);
-    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(fired, std::vector<std::string>{label});
     EXPECT_EQ(timer->pendingCount(), before - 1);
     EXPECT_FALSE(timer->Cancel(id));
 }
@@ -203,7 +209,8 @@ TEST_F(TimerTest, PostAtADateWarnsForThePastAndCutsTheFutureToWholeSeconds) {
     auto at = [](int64_t ticks) { return Hostrun::PartsFromTicks(ticks); };
     std::vector<uint64_t> frames;
 
-    timer->Post2Really([&](int) { frames.push_back(world.frameCount()); }, at(g_FakeNow - 2 * Hostrun::kTicksPerSecond));
+    timer->Post2Really([&](int) { frames.push_back(world.frameCount()); },
+                       at(g_FakeNow - 2 * Hostrun::kTicksPerSecond));
     auto texts = log.texts();
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0], "Timer Set Pass Time...");

@@ -1,6 +1,7 @@
 #include "DataStreamReader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <boost/stacktrace.hpp>
 
 #include "Helper.h"
@@ -21,6 +22,15 @@ std::string DecodeUtf8(std::span<const uint8_t> bytes) {
     size_t runStart = 0;  // start of the valid bytes not yet copied
     size_t i = 0;
     while (i < n) {
+        // Eight ASCII bytes at a time.
+        if (i + 8 <= n) {
+            uint64_t word;
+            std::memcpy(&word, s + i, 8);
+            if ((word & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         const uint8_t b = s[i];
         if (b < 0x80) {
             ++i;
@@ -172,9 +182,29 @@ void DataStreamReader::WarnBadCell(std::string_view kind, std::string_view cell,
            m_CurRow + 1, m_SchemeNames[static_cast<size_t>(position)]);
 }
 
+namespace {
+// Up to nine digits with an optional '-': the common cell, read without the
+// general parser (which gives the same value).
+bool PlainInt(std::string_view s, int32_t& out) {
+    const bool negative = !s.empty() && s[0] == '-';
+    if (negative) s.remove_prefix(1);
+    if (s.empty() || s.size() > 9) return false;
+    int32_t v = 0;
+    for (char c : s) {
+        const unsigned d = static_cast<unsigned>(c - '0');
+        if (d > 9) return false;
+        v = v * 10 + static_cast<int32_t>(d);
+    }
+    out = negative ? -v : v;
+    return true;
+}
+}  // namespace
+
 int32_t DataStreamReader::ReadInt() {
     const std::string_view cell = Next();
-    const int32_t v = Helper::String2Int(cell);
+    int32_t v;
+    if (PlainInt(cell, v)) return v;
+    v = Helper::String2Int(cell);
     int32_t check;
     if (v == 0 && !Hostrun::Text::Trim(cell).empty() && !Hostrun::Text::TryParseInt32(cell, check))
         WarnBadCell("int", cell, "0");
@@ -192,6 +222,7 @@ float DataStreamReader::ReadFloat() {
 
 bool DataStreamReader::ReadBool() {
     const std::string_view cell = Next();
+    if (cell.size() == 1 && (cell[0] == '0' || cell[0] == '1')) return cell[0] == '1';
     const bool v = Helper::String2Bool(cell);
     if (!v) {
         const std::string_view t = Hostrun::Text::Trim(cell);

@@ -85,8 +85,6 @@ public:
     Hostrun::Vec3 ReadVector3();
 
     const std::string& sourceName() const { return m_SourceName; }
-    // The file's line number, from 1, of the cursor's row.
-    int32_t currentFileLine() const { return m_CurRow + 1; }
 
 private:
     void Init(std::span<const uint8_t> bytes);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <clocale>
 #include <cwctype>
 #include <thread>
@@ -286,9 +288,11 @@ TEST_F(CloudLanguageThreadedTest, CloudTextAndLocalParseDoNotOverlap) {
         TDTableMetaData* meta = TDLanguageTable::GetLanguageMetaData();
         auto* host = Hostrun::Scenit::Create("Tables")->AddBehaviour<RoutineHost>();
         bool loaded = false;
-        host->StartRoutine(TableMgr::S().ReadAll({meta}, [&] { loaded = true; }));
+        host->StartRoutine(TableMgr::S().ReadAll({*meta}, [&] { loaded = true; }));
         store.asks.back().success(Table("title\tBienvenue\n"));
-        for (int frame = 0; frame < 1000 && !loaded; ++frame) {
+        // Frames until the batch thread is done, however loaded the machine is.
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!loaded && std::chrono::steady_clock::now() < deadline) {
             world.Step(0.01);
             std::this_thread::yield();
         }

@@ -138,6 +138,10 @@ public:
         const DataStreamReader::FieldSourceMap head = Row::GetFieldHeadIndex();
         const std::vector<int32_t> fieldIndex = reader.GetFieldIndex(head);
         if (!reader.GetSchemeName().empty()) reader.CheckFieldMatch(head, reader.sourceName());
+        if (rows > 0) {
+            Store().m_DataCache.reserve(static_cast<size_t>(rows));
+            Store().m_DataList.reserve(static_cast<size_t>(rows));
+        }
         for (int32_t i = 0; i < rows; ++i) {
             auto row = std::make_shared<Row>();
             row->ReadRow(reader, fieldIndex);

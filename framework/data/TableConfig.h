@@ -10,9 +10,8 @@ namespace Ostra {
 class TableConfig {
 public:
     TableConfig() = delete;
-    // The descriptors belong to their table classes and live for the process.
-    static inline std::vector<TDTableMetaData*> preLoadTableArray;
-    static inline std::vector<TDTableMetaData*> delayLoadTableArray;
+    static inline std::vector<TDTableMetaData> preLoadTableArray;
+    static inline std::vector<TDTableMetaData> delayLoadTableArray;
 };
 
 }  // namespace Ostra

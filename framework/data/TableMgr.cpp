@@ -4,13 +4,12 @@
 
 namespace Ostra {
 
-std::unique_ptr<TableReadThreadWork> TableMgr::CreateTableReadJobs(const std::vector<TDTableMetaData*>* tableArrayA,
-                                                                   const std::vector<TDTableMetaData*>* tableArrayB) {
+std::unique_ptr<TableReadThreadWork> TableMgr::CreateTableReadJobs(const std::vector<TDTableMetaData>* tableArrayA,
+                                                                   const std::vector<TDTableMetaData>* tableArrayB) {
     auto work = std::make_unique<TableReadThreadWork>();
     for (const auto* tables : {tableArrayA, tableArrayB}) {
         if (!tables) continue;
-        for (const TDTableMetaData* meta : *tables)
-            if (meta) work->AddJob(meta->tableName(), meta->onParse());
+        for (const TDTableMetaData& meta : *tables) work->AddJob(meta.tableName(), meta.onParse());
     }
     return work;
 }
@@ -23,7 +22,7 @@ Hostrun::Routine TableMgr::PreReadAll(Run<> onLoadFinish) {
     co_await Hostrun::NextFrame();
 }
 
-Hostrun::Routine TableMgr::ReadAll(std::vector<TDTableMetaData*> dataArray, Run<> onLoadFinish) {
+Hostrun::Routine TableMgr::ReadAll(std::vector<TDTableMetaData> dataArray, Run<> onLoadFinish) {
     std::unique_ptr<TableReadThreadWork> work = CreateTableReadJobs(&dataArray, nullptr);
     m_IsLoading = true;
     work->Start();

@@ -21,13 +21,13 @@ public:
     // empty) and ends a frame later.
     Hostrun::Routine PreReadAll(Run<> onLoadFinish);
     // The same over `dataArray`, keeping isLoading and tableReadProgress.
-    Hostrun::Routine ReadAll(std::vector<TDTableMetaData*> dataArray, Run<> onLoadFinish);
+    Hostrun::Routine ReadAll(std::vector<TDTableMetaData> dataArray, Run<> onLoadFinish);
     // Both configured arrays, blocking the calling thread until all are parsed.
     void ReloadAll();
     // One job per descriptor of the first array, then of the second; either
     // may be null.
-    std::unique_ptr<TableReadThreadWork> CreateTableReadJobs(const std::vector<TDTableMetaData*>* tableArrayA,
-                                                             const std::vector<TDTableMetaData*>* tableArrayB);
+    std::unique_ptr<TableReadThreadWork> CreateTableReadJobs(const std::vector<TDTableMetaData>* tableArrayA,
+                                                             const std::vector<TDTableMetaData>* tableArrayB);
 
     float tableReadProgress() const { return m_TableReadProgress; }
     bool isLoading() const { return m_IsLoading; }

@@ -146,7 +146,9 @@ TEST(DataStreamReaderTest, ConvertsCellsByColumnType) {
         {"", 0, 0.f, false},          {" 7 ", 7, 7.f, true},      {"abc", 0, 0.f, false},
         {"1,5", 0, 0.f, false},       {"1.5e2", 0, 150.f, false}, {"-0.25", 0, -0.25f, false},
         {"2", 2, 2.f, true},          {"TRUE", 0, 0.f, true},     {"yes", 0, 0.f, false},
-        {"99999999999", 0, 1e11f, false},
+        {"99999999999", 0, 1e11f, false}, {"2147483647", 2147483647, 2147483647.f, true},
+        {"-123456789", -123456789, -123456789.f, false}, {"007", 7, 7.f, true},
+        {"+5", 5, 5.f, true},         {"-", 0, 0.f, false},       {"1", 1, 1.f, true},
     };
     for (const Case& c : cases) {
         const std::string text = std::string("h\th\th\th\nint\tfloat\tbool\tstring\nI\tF\tB\tS\n") + c.cell + "\t" +

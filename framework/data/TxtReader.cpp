@@ -1,5 +1,6 @@
 #include "TxtReader.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "Helper.h"
@@ -17,39 +18,29 @@ bool TxtReader::ParseData(std::optional<std::string> fileData, int32_t start_lin
     m_FirstStoredLine = start_line <= 0 ? 0 : start_line - 1;
 
     const std::string_view text = m_FileData;
-    const char* const data = text.data();
-    const size_t size = text.size();
+    // One pass that only counts, so the cell array is allocated once.
+    m_Cells.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\t') +
+                                        std::count(text.begin(), text.end(), '\n')));
     // Where each stored line's cells begin in m_Cells; the spans are made at
     // the end, once m_Cells no longer moves.
     std::vector<size_t> lineStarts;
-    size_t lineBegin = 0;  // first cell of the line being split
-    size_t cellStart = 0;
     int32_t line = 0;
-    for (size_t i = 0; i < size; ++i) {
-        const char c = data[i];
-        if (static_cast<unsigned char>(c) > '\n') continue;
-        if (c == '\t') {
-            m_Cells.emplace_back(data + cellStart, i - cellStart);
-            cellStart = i + 1;
-        } else if (c == '\n') {
-            if (start_line <= 0 || line + 1 >= start_line) {
-                size_t end = i;
-                if (end > cellStart && data[end - 1] == '\r') --end;
-                m_Cells.emplace_back(data + cellStart, end - cellStart);
-                lineStarts.push_back(lineBegin);
-                const size_t count = m_Cells.size() - lineBegin;
-                if (m_ColCount == 0) m_ColCount = static_cast<int32_t>(count);
-                if (line == colNameLine)
-                    m_ColName.emplace(m_Cells.begin() + static_cast<std::ptrdiff_t>(lineBegin), m_Cells.end());
-            } else {
-                m_Cells.resize(lineBegin);
-            }
-            lineBegin = m_Cells.size();
-            cellStart = i + 1;
-            ++line;
-        }
+    // Whole lines first, then the cells of each: both searches are memchr.
+    for (size_t start = 0, end; (end = text.find('\n', start)) != std::string_view::npos; start = end + 1, ++line) {
+        if (start_line > 0 && line + 1 < start_line) continue;
+        const size_t lineBegin = m_Cells.size();
+        std::string_view rest = text.substr(start, end - start);
+        if (!rest.empty() && rest.back() == '\r') rest.remove_suffix(1);
+        for (size_t tab; (tab = rest.find('\t')) != std::string_view::npos; rest.remove_prefix(tab + 1))
+            m_Cells.push_back(rest.substr(0, tab));
+        m_Cells.push_back(rest);
+        lineStarts.push_back(lineBegin);
+        const size_t count = m_Cells.size() - lineBegin;
+        if (m_ColCount == 0) m_ColCount = static_cast<int32_t>(count);
+        if (line == colNameLine)
+            m_ColName.emplace(m_Cells.begin() + static_cast<std::ptrdiff_t>(lineBegin), m_Cells.end());
     }
-    m_Cells.resize(lineBegin);  // text after the last LF is no line
+    // Text after the last LF forms no line.
 
     _lines.reserve(lineStarts.size());
     for (size_t k = 0; k < lineStarts.size(); ++k) {
@@ -59,10 +50,8 @@ bool TxtReader::ParseData(std::optional<std::string> fileData, int32_t start_lin
     return true;
 }
 
-std::span<const std::string_view> TxtReader::GetARow(int32_t row) const {
-    if (row < 0 || row >= GetRows())
-        throw std::out_of_range(Hostrun::Text::Format("no line {0}: {1} lines stored", row, GetRows()));
-    return _lines[static_cast<size_t>(row)].col;
+void TxtReader::NoLine(int32_t row) const {
+    throw std::out_of_range(Hostrun::Text::Format("no line {0}: {1} lines stored", row, GetRows()));
 }
 
 std::string_view TxtReader::GetField(int32_t row, int32_t col) const {

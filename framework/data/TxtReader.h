@@ -35,7 +35,10 @@ public:
     int32_t GetRows() const { return static_cast<int32_t>(_lines.size()); }
     // Throws std::out_of_range outside the stored lines or the line's cells.
     std::string_view GetField(int32_t row, int32_t col) const;
-    std::span<const std::string_view> GetARow(int32_t row) const;
+    std::span<const std::string_view> GetARow(int32_t row) const {
+        if (row < 0 || row >= GetRows()) NoLine(row);
+        return _lines[static_cast<size_t>(row)].col;
+    }
     // First column of that name; -1 for an unknown name.
     int32_t GetColIndex(std::string_view colName) const;
 
@@ -57,6 +60,8 @@ public:
     int32_t FileLineOf(int32_t row) const { return row + m_FirstStoredLine + 1; }
 
 private:
+    [[noreturn]] void NoLine(int32_t row) const;
+
     std::string m_FileData;
     int32_t m_ColCount = 0;
     std::optional<std::vector<std::string_view>> m_ColName;
