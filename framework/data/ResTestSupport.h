@@ -27,7 +27,8 @@ namespace Ostra::Testing {
 struct TestScript {
     std::vector<std::string> depends;
     bool fail = false;
-    int frames = 1;  // frames an asynchronous load takes
+    int frames = 1;      // frames an asynchronous load takes
+    bool inert = false;  // LoadAsync does not begin a load
 };
 
 class TestRes final : public AbstractRes {
@@ -64,7 +65,7 @@ class TestRes final : public AbstractRes {
         return End();
     }
     void LoadAsync() override {
-        if (!CheckLoadAble()) return;
+        if (!CheckLoadAble() || m_Script.inert) return;
         resState(eResState::kLoading);
         ResMgr::S()->PostIEnumeratorTask(this);
     }
