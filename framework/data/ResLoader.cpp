@@ -1,5 +1,6 @@
 #include "ResLoader.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "AbstractRes.h"
@@ -80,8 +81,12 @@ void ResLoader::AddRes2Array(IRes* res, bool lastOrder) {
     m_HeldByName.emplace(res->name(), m_ResArray.insert(m_ResArray.end(), res));
     if (res->resState() == eResState::kReady) return;
     ++m_LoadingCount;
-    auto at = m_WaitLoadList.insert(lastOrder ? m_WaitLoadList.end() : m_WaitLoadList.begin(), res);
-    m_WaitIndex.emplace(res, at);
+    const int64_t key = lastOrder ? ++m_BackKey : --m_FrontKey;
+    m_WaitLoadList.emplace(key, res);
+    m_WaitIndex.emplace(res, key);
+    if (const std::vector<std::string>* depends = res->GetDependResList())
+        for (const std::string& depend : *depends) m_Dependents[depend].push_back(res);
+    if (m_AsyncRunning) m_Fresh.push_back(res);
 }
 
 void ResLoader::RemoveFromWait(IRes* res) {
@@ -114,7 +119,7 @@ void ResLoader::WithdrawRecords(const IRes* res) {
 void ResLoader::LoadSync() {
     const uint32_t generation = m_Generation;
     while (!m_WaitLoadList.empty()) {
-        IRes* res = m_WaitLoadList.front();
+        IRes* res = m_WaitLoadList.begin()->second;
         --m_LoadingCount;
         RemoveFromWait(res);
         if (res->LoadSync()) res->AcceptLoaderStrategySync(this, m_Strategy);
@@ -146,23 +151,24 @@ void ResLoader::LoadAsync(AllDoneCallback listener) {
         return;
     }
     m_AsyncRunning = true;
-    DoLoadAsync();
+    DoLoadAsync(nullptr);
 }
 
-void ResLoader::DoLoadAsync() {
-    if (m_InPass) {
-        // Called back from inside a pass: the running pass looks again.
-        m_PassAgain = true;
-        return;
+void ResLoader::DoLoadAsync(const IRes* finished) {
+    if (finished) {
+        m_Finished.push_back(finished->name());
+    } else {
+        m_FullPass = true;
     }
+    // Called back from inside a pass: the running pass takes the work.
+    if (m_InPass) return;
     const uint32_t generation = m_Generation;
     m_InPass = true;
     for (;;) {
-        m_PassAgain = false;
+        bool full = false;
+        const std::vector<IRes*> candidates = TakeCandidates(&full);
         bool started = false;
-        // A snapshot: callbacks may queue or release names meanwhile.
-        const std::vector<IRes*> waiting(m_WaitLoadList.begin(), m_WaitLoadList.end());
-        for (IRes* res : waiting) {
+        for (IRes* res : candidates) {
             if (!IsWaiting(res)) continue;
             // One that another loader is loading only needs the handler.
             if (res->resState() != eResState::kLoading && !res->IsDependResLoadFinish()) continue;
@@ -173,15 +179,21 @@ void ResLoader::DoLoadAsync() {
                 continue;
             }
             StartRes(res);
-            if (generation != m_Generation) return;
+            if (generation != m_Generation) return;  // given back from a callback
         }
-        if (m_PassAgain) continue;
+        if (m_FullPass || !m_Finished.empty()) continue;
         if (m_WaitLoadList.empty() || !m_InFlight.empty()) break;
-        if (started) continue;
-        // Nothing of this loader is loading and nothing more can start: what
-        // still waits depends on something that failed, was let go, or on
-        // itself. Told as failures, so the load completes.
-        const std::vector<IRes*> stuck(m_WaitLoadList.begin(), m_WaitLoadList.end());
+        // Nothing of this loader is loading: look at everything once more
+        // (another loader may have readied a dependency meanwhile).
+        if (!full || started) {
+            m_FullPass = true;
+            continue;
+        }
+        // Nothing more can start: what still waits depends on something
+        // that failed, was let go, or on itself. Told as failures, so the
+        // load completes.
+        std::vector<IRes*> stuck;
+        for (const auto& [key, res] : m_WaitLoadList) stuck.push_back(res);
         for (IRes* res : stuck) {
             if (!IsWaiting(res)) continue;
             RemoveFromWait(res);
@@ -193,6 +205,37 @@ void ResLoader::DoLoadAsync() {
     }
     m_InPass = false;
     FinishIfDone();
+}
+
+std::vector<IRes*> ResLoader::TakeCandidates(bool* full) {
+    std::vector<IRes*> candidates;
+    if (m_FullPass) {
+        *full = true;
+        m_FullPass = false;
+        m_Finished.clear();
+        m_Fresh.clear();
+        for (const auto& [key, res] : m_WaitLoadList) candidates.push_back(res);
+        return candidates;
+    }
+    std::vector<std::pair<int64_t, IRes*>> keyed;
+    for (IRes* res : m_Fresh)
+        if (auto at = m_WaitIndex.find(res); at != m_WaitIndex.end())
+            keyed.emplace_back(at->second, res);
+    m_Fresh.clear();
+    for (const std::string& name : m_Finished) {
+        auto it = m_Dependents.find(name);
+        if (it == m_Dependents.end()) continue;
+        for (IRes* res : it->second)
+            if (auto at = m_WaitIndex.find(res); at != m_WaitIndex.end())
+                keyed.emplace_back(at->second, res);
+        m_Dependents.erase(it);
+    }
+    m_Finished.clear();
+    // Queue order, each once.
+    std::sort(keyed.begin(), keyed.end());
+    keyed.erase(std::unique(keyed.begin(), keyed.end()), keyed.end());
+    for (const auto& [key, res] : keyed) candidates.push_back(res);
+    return candidates;
 }
 
 void ResLoader::StartRes(IRes* res) {
@@ -211,22 +254,16 @@ void ResLoader::OnResLoadFinish(bool /*success*/, IRes* res) {
     const uint32_t generation = m_Generation;
     res->AcceptLoaderStrategyAsync(this, m_Strategy);
     if (generation != m_Generation) return;
-    if (m_InPass) {
-        m_PassAgain = true;
-        return;
-    }
-    if (m_LoadingCount <= 0) {
+    if (m_LoadingCount <= 0 && !m_InPass) {
         FinishIfDone();
     } else {
-        DoLoadAsync();
+        DoLoadAsync(res);
     }
 }
 
 void ResLoader::FinishIfDone() {
-    if (m_InPass) {
-        m_PassAgain = true;
-        return;
-    }
+    // A running pass completes the load when it ends.
+    if (m_InPass) return;
     if (m_AsyncRunning && m_LoadingCount <= 0) Complete(true);
 }
 
@@ -272,6 +309,8 @@ void ResLoader::ReleaseAllRes() {
     m_AsyncRunning = false;
     m_WaitLoadList.clear();
     m_WaitIndex.clear();
+    m_Dependents.clear();
+    m_Fresh.clear();
     m_InFlight.clear();
     if (!m_ResArray.empty()) {
         const std::list<IRes*> held = std::move(m_ResArray);
@@ -325,7 +364,8 @@ void ResLoader::OnCacheReset() {
         ReleaseAllRes();
     }
     m_InPass = false;
-    m_PassAgain = false;
+    m_Finished.clear();
+    m_FullPass = false;
     m_Adding.clear();
     m_Strategy = defaultStrategy();
 }
@@ -340,6 +380,8 @@ void ResLoader::ForgetAll() {
     m_HeldByName.clear();
     m_WaitLoadList.clear();
     m_WaitIndex.clear();
+    m_Dependents.clear();
+    m_Fresh.clear();
     m_InFlight.clear();
     m_CallbackRecardList.clear();
     m_Listener = nullptr;
@@ -355,7 +397,7 @@ float ResLoader::progress() const {
     if (m_WaitLoadList.empty()) return 1;
     const float count = static_cast<float>(m_ResArray.size());
     float done = (count - static_cast<float>(m_LoadingCount)) / count;
-    for (const IRes* res : m_WaitLoadList) done += res->progress() / count;
+    for (const auto& [key, res] : m_WaitLoadList) done += res->progress() / count;
     return done;
 }
 

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -116,7 +117,10 @@ class ResLoader final : public DisposableObject,
     // Stops counting a resource the loader no longer waits for.
     void StopWaiting(IRes* res);
     void WithdrawRecords(const IRes* res);
-    void DoLoadAsync();
+    // Starts what can start: everything waiting, or (after a finish) what
+    // waits for the finished resource.
+    void DoLoadAsync(const IRes* finished);
+    std::vector<IRes*> TakeCandidates(bool* full);
     void StartRes(IRes* res);
     void OnResLoadFinish(bool success, IRes* res);
     void FinishIfDone();
@@ -127,9 +131,17 @@ class ResLoader final : public DisposableObject,
     // Held resources in the order added, and their index by name.
     std::list<IRes*> m_ResArray;
     std::unordered_map<std::string, std::list<IRes*>::iterator> m_HeldByName;
-    // Still to be started by this loader, and their index.
-    std::list<IRes*> m_WaitLoadList;
-    std::unordered_map<IRes*, std::list<IRes*>::iterator> m_WaitIndex;
+    // Still to be started by this loader, in queue order (front insertions
+    // take keys below every other, back insertions above), and their keys.
+    std::map<int64_t, IRes*> m_WaitLoadList;
+    std::unordered_map<IRes*, int64_t> m_WaitIndex;
+    int64_t m_FrontKey = 0;
+    int64_t m_BackKey = 0;
+    // Dependency name -> resources that waited for it when queued, so a
+    // finish looks only at those instead of the whole queue.
+    std::unordered_map<std::string, std::vector<IRes*>> m_Dependents;
+    // Queued while an asynchronous load runs: looked at by the next pass.
+    std::vector<IRes*> m_Fresh;
     // Started by this loader and not finished: its finish handler is on them.
     std::unordered_set<IRes*> m_InFlight;
     AllDoneCallback m_Listener;
@@ -141,7 +153,9 @@ class ResLoader final : public DisposableObject,
 
     bool m_AsyncRunning = false;  // a LoadAsync waits for its resources
     bool m_InPass = false;
-    bool m_PassAgain = false;
+    // Work for the running pass: finished names, or a look at everything.
+    std::vector<std::string> m_Finished;
+    bool m_FullPass = false;
     // Names being queued, so a dependency cycle cannot recurse for ever.
     std::unordered_set<std::string> m_Adding;
     // Counts resets, so a pass notices the loader was given back meanwhile.

@@ -144,6 +144,20 @@ TEST_F(ResLoaderTest, AllReadyOrEmptyLoaderCallsTheListenerAtOnceWithoutTheStrat
     ready->LoadAsync(nullptr);  // a null listener is fine
 }
 
+TEST_F(ResLoaderTest, NameQueuedDuringALoadStartsWhenTheNextResourceFinishes) {
+    TestRes::s_Script["Test:slow"].frames = 4;
+    ResLoader* loader = Take();
+    loader->Add2Load("Test:slow");
+    loader->Add2Load("Test:quick");
+    loader->LoadAsync(CountDone());
+    loader->Add2Load("Test:late");
+    EXPECT_EQ(TestRes::s_Started, (Names{"Test:slow", "Test:quick"}));
+    Step();  // quick finishes; the pass after it takes the new name
+    EXPECT_EQ(TestRes::s_Started, (Names{"Test:slow", "Test:quick", "Test:late"}));
+    Step(4);
+    EXPECT_EQ(done, 1);
+}
+
 TEST_F(ResLoaderTest, StrategyHearsEachFinishThroughItsKindsOverloadThenTheEnd) {
     builtIns.Write("Texts/a.txt", "a");
     RecordingStrategy strategy;
