@@ -389,6 +389,27 @@ TEST(ResLoaderWorldTest, LoaderKeptAcrossWorldsForgetsTheOldRegistry) {
     Hostrun::EngineLog::SetEcho(true);
 }
 
+TEST(ResLoaderWorldTest, WorldEndingMidLoadLeavesNothingBehind) {
+    Ostra::Testing::TestRes::Register();
+    Hostrun::EngineLog::SetEcho(false);
+    Ostra::Testing::TestRes::s_Script["Test:slow"].frames = 10;
+    Ostra::Testing::TestRes::s_Script["Test:top"].depends = {"Test:slow"};
+    bool called = false;
+    ResLoader* loader = nullptr;
+    {
+        Hostrun::World world;
+        loader = ResLoader::Allocate("kept");
+        for (int i = 0; i < 12; ++i) loader->Add2Load("Test:q" + std::to_string(i));
+        loader->Add2Load("Test:top", ResListener([&](bool, IRes*) { called = true; }));
+        loader->LoadAsync([&] { called = true; });
+        world.Step(0.016);
+    }
+    EXPECT_FALSE(called);
+    loader->Recycle2Cache();
+    Ostra::Testing::TestRes::Forget();
+    Hostrun::EngineLog::SetEcho(true);
+}
+
 namespace {
 
 struct Hooks : DisposableObject {
