@@ -6,7 +6,8 @@
 // script the completing frame with SetDefaultDelay or a request's SetDelay.
 //
 //   auto request = BuiltIns::LoadAsync("Config/AppConfig");
-//   co_await WaitUntil([request] { return request->isDone(); });
+//   auto loaded = WaitUntil([request] { return request->isDone(); });
+//   co_await loaded;  // named first: see Routine.h
 #include <functional>
 #include <memory>
 #include <string>

@@ -6,6 +6,11 @@
 //   }
 //   behaviour->StartRoutine(Blink(scenit));
 //
+// g++ 12 destroys a temporary made inside a co_await operand twice, so a
+// lambda that captures anything with a destructor must be named first:
+//   auto ready = WaitUntil([req] { return req->isDone(); });
+//   co_await ready;        // not: co_await WaitUntil([req] {...});
+//
 // A routine runs at once until its first wait. It ends silently, without being
 // resumed again, when stopped by handle, when its owner is destroyed or when the
 // owner's scenit is deactivated. `co_await` on another routine runs it inline

@@ -14,7 +14,8 @@
 // body). error() is empty on success. Destroying a running request aborts it.
 //
 //   auto www = UrlRequest::Get("https://example.org/a.png");
-//   co_await WaitUntil([&] { return www->isDone(); });
+//   auto done = WaitUntil([&] { return www->isDone(); });
+//   co_await done;  // named first: see Routine.h
 //   if (www->error().empty()) show(www->image());
 #include <cstddef>
 #include <functional>

@@ -290,7 +290,8 @@ Routine Inner(std::vector<int>& log) {
 Routine Outer(std::vector<int>& log, bool& cond) {
     co_await Inner(log);
     log.push_back(3);
-    co_await WaitUntil([&] { return cond; });
+    auto ready = WaitUntil([&] { return cond; });
+    co_await ready;
     log.push_back(4);
     co_await EndOfFrame();
     log.push_back(5);
