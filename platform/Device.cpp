@@ -47,6 +47,7 @@ constexpr Code kCodes[] = {
 struct State {
     std::mutex mutex;
     std::optional<SystemLanguage> pinned;
+    std::optional<std::string> applicationId;
     std::atomic<int> vibrations{0};
 };
 State& state() {
@@ -91,6 +92,22 @@ void Device::SetSystemLanguage(std::optional<SystemLanguage> language) {
     State& s = state();
     std::lock_guard lock(s.mutex);
     s.pinned = language;
+}
+
+std::string Device::applicationIdentifier() {
+    {
+        State& s = state();
+        std::lock_guard lock(s.mutex);
+        if (s.applicationId) return *s.applicationId;
+    }
+    const char* v = std::getenv("HOSTRUN_APP_ID");
+    return v ? v : "";
+}
+
+void Device::SetApplicationIdentifier(std::optional<std::string> identifier) {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    s.applicationId = std::move(identifier);
 }
 
 void Device::Vibrate() { state().vibrations.fetch_add(1, std::memory_order_relaxed); }

@@ -72,6 +72,11 @@ public:
     // environment again.
     static void SetSystemLanguage(std::optional<SystemLanguage> language);
 
+    // The running application's bundle identifier: $HOSTRUN_APP_ID unless
+    // set below (nullopt reads the environment again).
+    static std::string applicationIdentifier();
+    static void SetApplicationIdentifier(std::optional<std::string> identifier);
+
     // The default vibration, once.
     static void Vibrate();
     static int vibrateCount();

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "CloudTexts.h"
 #include "ProjectPathConfig.h"
 #include "Registry.h"
 #include "ResLoader.h"
@@ -47,6 +48,7 @@ AppConfig* AppConfig::LoadInstance() {
 void AppConfig::InitAppConfig() {
     Log::i("Init[AppConfig]");
     Log::Level(m_LogLevel);
+    CloudTexts::isCloudLanguage = m_IsCloudLanguage;
 }
 
 void AppConfig::Read(const nlohmann::json& j) {

@@ -15,8 +15,8 @@ public:
     using OnText = Run<const std::string&>;
     using Fetch = Hostrun::Delegate<void(const std::string& fileName, OnText onSuccess, OnText onError)>;
 
-    // Whether the language tables are also fetched from the store; stands in
-    // for the application configuration's cloud-language switch.
+    // Whether the language tables are also fetched from the store; the
+    // application configuration sets it from its cloud-language switch.
     static inline bool isCloudLanguage = false;
 
     // Empty uninstalls.

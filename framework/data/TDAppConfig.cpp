@@ -1,5 +1,6 @@
 #include "TDAppConfig.h"
 
+#include "Device.h"
 #include "I18Mgr.h"
 #include "RandomHelper.h"
 
@@ -42,8 +43,9 @@ const TDAppConfigTable::ConfigHandler* TDAppConfigTable::GetConfigHandler(std::s
 const std::vector<TDAppConfigTable::ConfigHandler>& TDAppConfigTable::GetExtensionConfigList() {
     if (!m_ExtensionConfig) {
         auto& list = m_ExtensionConfig.emplace();
+        const std::string running = Hostrun::Device::applicationIdentifier();
         for (const ConfigHandler& h : GetConfigHandlerList())
-            if (h.identifier != s_RunningBundleId) list.push_back(h);
+            if (h.identifier != running) list.push_back(h);
     }
     return *m_ExtensionConfig;
 }

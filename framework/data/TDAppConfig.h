@@ -70,12 +70,10 @@ public:
 
     // The running application's bundle identifier, which the extension list
     // leaves out. Set by the application at start-up.
-    static void SetRunningBundleIdentifier(std::string bundleID) { s_RunningBundleId = std::move(bundleID); }
 
 private:
     static inline std::optional<std::vector<ConfigHandler>> m_ConfigHandlerList;
     static inline std::optional<std::vector<ConfigHandler>> m_ExtensionConfig;
-    static inline std::string s_RunningBundleId;
 };
 
 }  // namespace Ostra

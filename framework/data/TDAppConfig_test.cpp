@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "Device.h"
 #include "I18Mgr.h"
 #include "RandomHelper.h"
 #include "TableTestSupport.h"
@@ -25,7 +26,7 @@ class TDAppConfigTest : public ::testing::Test {
 protected:
     TDAppConfigTest() {
         I18Mgr::ResetInstance().SetLang("fr");
-        TDAppConfigTable::SetRunningBundleIdentifier("com.me.app");
+        Hostrun::Device::SetApplicationIdentifier("com.me.app");
         TDAppConfigTable::Parse(Bytes(kHeader +
                                       "com.me.app\tAndroid\n"
                                       "com.me.app.version\t1.2\n"
@@ -44,7 +45,7 @@ protected:
     }
     ~TDAppConfigTest() override {
         TDAppConfigTable::Reset();
-        TDAppConfigTable::SetRunningBundleIdentifier("");
+        Hostrun::Device::SetApplicationIdentifier(std::nullopt);
     }
     Ostra::Testing::LogRecorder log;
 };

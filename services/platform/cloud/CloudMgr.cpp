@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "AppConfig.h"
 #include "CloudTexts.h"
+#include "Device.h"
 #include "Log.h"
 #include "UrlRequest.h"
 
@@ -43,8 +45,14 @@ CloudMgr::~CloudMgr() = default;
 void CloudMgr::SetCloudServer(std::string cloudUrl, std::string bundleIdentifier) {
     server() = {std::move(cloudUrl), std::move(bundleIdentifier)};
 }
-const std::string& CloudMgr::cloudUrl() { return server().cloudUrl; }
-const std::string& CloudMgr::bundleIdentifier() { return server().bundleIdentifier; }
+std::string CloudMgr::cloudUrl() {
+    if (!server().cloudUrl.empty()) return server().cloudUrl;
+    return AppConfig::S()->cloudUrl();
+}
+std::string CloudMgr::bundleIdentifier() {
+    if (!server().bundleIdentifier.empty()) return server().bundleIdentifier;
+    return Hostrun::Device::applicationIdentifier();
+}
 
 void CloudMgr::InstallAsTextSource() {
     CloudTexts::Install([](const std::string& fileName, CloudTexts::OnText success, CloudTexts::OnText error) {

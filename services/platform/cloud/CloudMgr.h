@@ -3,7 +3,9 @@
 // with a 15-second time-out. The callbacks run on the main thread (requests
 // complete at frame start).
 //
-//   CloudMgr::SetCloudServer("https://files.example.com", "com.example.game");
+// The address is AppConfig's cloud address and the application identifier
+// the device's, unless SetCloudServer names others.
+//
 //   CloudMgr::InstallAsTextSource();  // the framework's language tables use it
 #include <memory>
 #include <string>
@@ -34,9 +36,11 @@ public:
 
     // Deployment settings: the server's base address without a trailing "/"
     // and the application's bundle identifier.
+    // By default the application configuration's cloud address and the
+    // device's application identifier; non-empty values here win (tests).
     static void SetCloudServer(std::string cloudUrl, std::string bundleIdentifier);
-    static const std::string& cloudUrl();
-    static const std::string& bundleIdentifier();
+    static std::string cloudUrl();
+    static std::string bundleIdentifier();
     // Makes this store the framework's source of cloud texts (CloudTexts).
     static void InstallAsTextSource();
 
