@@ -4,6 +4,7 @@
 #include <cassert>
 #include <stdexcept>
 
+#include "EngineLog.h"
 #include "World.h"
 
 namespace Hostrun {
@@ -51,6 +52,14 @@ void Scenit::SetParent(Scenit* parent, bool keepWorldPlacement) {
     if (parent == parent_) return;
     for (Scenit* p = parent; p; p = p->parent_)
         if (p == this) throw std::invalid_argument("SetParent: a scenit cannot be its own ancestor");
+    // A dying tree neither loses nor gains members: what left would outlive its
+    // destruction half dead, what joined would be freed without being told.
+    if (dying_ || (parent && parent->dying_)) {
+        EngineLog::Write(LogKind::Error, "SetParent: cannot move \"" + Path() + "\" " +
+                                             (dying_ ? "while it is being destroyed"
+                                                     : "under \"" + parent->Path() + "\" while that is being destroyed"));
+        return;
+    }
     Vec3 worldPos = position();
     Quat worldRot = rotation();
     Vec3 worldScale = lossyScale();
@@ -75,6 +84,7 @@ void Scenit::SetParent(Scenit* parent, bool keepWorldPlacement) {
             localScale_ = worldScale;
         }
     }
+    if (destroyPending_ && !(parent && parent->destroyPending_)) world_->Unmark(*this);
     bool parentActive = parent ? parent->activeInHierarchy_ : true;
     if ((activeSelf_ && parentActive) != activeInHierarchy_) {
         if (activeSelf_ && parentActive)
@@ -169,14 +179,22 @@ Behaviour* Scenit::Attach(std::unique_ptr<Behaviour> b) {
     Behaviour* raw = b.get();
     raw->scenit_ = this;
     behaviours_.push_back(std::move(b));
-    world_->Register(raw);
+    // Added to a dying scenit: it dies with it, never woken.
+    if (dying_)
+        raw->dead_ = raw->destroyPending_ = true;
+    else
+        world_->Register(raw);
     return raw;
 }
 
 // Instantiate -----------------------------------------------------------------
 
-Scenit* Scenit::CopyTree(const Scenit& original, Scenit* parent, CloneMap& map, PendingBehaviours& pending) {
+// `top` is the copy of the whole tree: when it is made under the original or
+// one of its children it shows up among them and is not copied again.
+Scenit* Scenit::CopyTree(const Scenit& original, Scenit* parent, CloneMap& map, PendingBehaviours& pending,
+                         const Scenit* top) {
     Scenit* copy = Scenit::Create(original.name(), parent);
+    if (!top) top = copy;
     map[&original] = copy;
     copy->layer_ = original.layer_;
     copy->tag_ = original.tag_;
@@ -193,31 +211,34 @@ Scenit* Scenit::CopyTree(const Scenit& original, Scenit* parent, CloneMap& map, 
         pending.emplace_back(copy, std::move(clone));
     }
     for (auto& c : original.children_)
-        if (!c->destroyPending_) CopyTree(*c, copy, map, pending);
+        if (!c->destroyPending_ && c.get() != top) CopyTree(*c, copy, map, pending, top);
     return copy;
 }
 
 namespace {
-void RestoreChildrenActive(const Scenit& original, Scenit& copy) {
+void RestoreChildrenActive(const Scenit& original, Scenit& copy, const Scenit& top) {
     size_t j = 0;
     for (auto& c : original.children()) {
-        if (c->destroyPending()) continue;
+        if (c->destroyPending() || c.get() == &top) continue;
         Scenit& cc = *copy.child(j++);
-        RestoreChildrenActive(*c, cc);
+        RestoreChildrenActive(*c, cc, top);
         cc.SetActive(c->activeSelf());
     }
 }
 }  // namespace
 
 Scenit* Scenit::Instantiate(const Scenit& original, Scenit* parent) {
+    World* w = parent ? parent->world_ : World::Current();
+    if (!w) throw std::logic_error("Scenit::Instantiate without a world");
+    World::Busy busy(*w);
     CloneMap map;
     PendingBehaviours pending;
-    Scenit* copy = CopyTree(original, parent, map, pending);
+    Scenit* copy = CopyTree(original, parent, map, pending, nullptr);
     std::vector<Behaviour*> made;
     for (auto& [s, b] : pending) made.push_back(s->Attach(std::move(b)));
     for (Behaviour* b : made) b->RemapReferences(map);
     // The copy's root switching on wakes the finished tree at once.
-    RestoreChildrenActive(original, *copy);
+    RestoreChildrenActive(original, *copy, *copy);
     copy->SetActive(original.activeSelf_);
     return copy;
 }
