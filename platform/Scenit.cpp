@@ -9,6 +9,11 @@
 
 namespace Hostrun {
 
+namespace {
+float Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Vec3 UnitAxis(int i) { return {i == 0 ? 1.f : 0.f, i == 1 ? 1.f : 0.f, i == 2 ? 1.f : 0.f}; }
+}  // namespace
+
 Scenit::Scenit(World* world, std::string_view name) : world_(world), instanceId_(world->nextInstanceId_++) {
     name_ = name;
 }
@@ -62,7 +67,8 @@ void Scenit::SetParent(Scenit* parent, bool keepWorldPlacement) {
     }
     Vec3 worldPos = position();
     Quat worldRot = rotation();
-    Vec3 worldScale = lossyScale();
+    // Where the scenit's own axes point in the world, scaled.
+    const Vec3 axes[3] = {TransformVector({1, 0, 0}), TransformVector({0, 1, 0}), TransformVector({0, 0, 1})};
 
     std::unique_ptr<Scenit> self = world_->Detach(this);
     if (parent) {
@@ -72,17 +78,16 @@ void Scenit::SetParent(Scenit* parent, bool keepWorldPlacement) {
         world_->AddRoot(std::move(self));
     }
     if (keepWorldPlacement) {
-        if (parent) {
-            Quat parentRot = parent->rotation();
-            Vec3 parentScale = parent->lossyScale();
-            localPosition_ = Vec3::Divide(parentRot.Inverse() * (worldPos - parent->position()), parentScale);
-            localRotation_ = parentRot.Inverse() * worldRot;
-            localScale_ = Vec3::Divide(worldScale, parentScale);
-        } else {
-            localPosition_ = worldPos;
-            localRotation_ = worldRot;
-            localScale_ = worldScale;
+        localPosition_ = parent ? parent->InverseTransformPoint(worldPos) : worldPos;
+        localRotation_ = parent ? parent->rotation().Inverse() * worldRot : worldRot;
+        // Each local scale is the old axis seen from the new parent, measured
+        // along the same axis of the new local rotation (exact without shear).
+        float scale[3];
+        for (int i = 0; i < 3; ++i) {
+            Vec3 axis = parent ? parent->InverseTransformVector(axes[i]) : axes[i];
+            scale[i] = Dot(localRotation_ * UnitAxis(i), axis);
         }
+        localScale_ = {scale[0], scale[1], scale[2]};
     }
     if (destroyPending_ && !(parent && parent->destroyPending_)) world_->Unmark(*this);
     bool parentActive = parent ? parent->activeInHierarchy_ : true;
@@ -154,7 +159,23 @@ Vec3 Scenit::position() const { return parent_ ? parent_->TransformPoint(localPo
 Quat Scenit::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
 Vec3 Scenit::lossyScale() const {
-    return parent_ ? Vec3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+    if (!parent_) return localScale_;
+    // The world image of each own axis, measured along that axis as the world
+    // rotation turns it.
+    Quat r = rotation();
+    float scale[3];
+    for (int i = 0; i < 3; ++i) scale[i] = Dot(r * UnitAxis(i), TransformVector(UnitAxis(i)));
+    return {scale[0], scale[1], scale[2]};
+}
+
+Vec3 Scenit::TransformVector(Vec3 v) const {
+    Vec3 p = localRotation_ * Vec3::Scale(localScale_, v);
+    return parent_ ? parent_->TransformVector(p) : p;
+}
+
+Vec3 Scenit::InverseTransformVector(Vec3 v) const {
+    Vec3 p = parent_ ? parent_->InverseTransformVector(v) : v;
+    return Vec3::Divide(localRotation_.Inverse() * p, localScale_);
 }
 
 void Scenit::SetPosition(Vec3 world) {

@@ -80,7 +80,8 @@ public:
     Vec3 position() const;
     Quat rotation() const;
     Vec3 eulerAngles() const { return rotation().ToEuler(); }
-    // World scale without shear (the product of local scales).
+    // World scale along the scenit's own axes (what it is when the chain has
+    // no shear; the product of local scales when nothing is rotated).
     Vec3 lossyScale() const;
     void SetPosition(Vec3 world);
     void SetRotation(Quat world);
@@ -165,6 +166,9 @@ private:
     explicit Scenit(World* world, std::string_view name);
     using PendingBehaviours = std::vector<std::pair<Scenit*, std::unique_ptr<Behaviour>>>;
     Behaviour* Attach(std::unique_ptr<Behaviour> b);
+    // Rotation and scale only, through the chain.
+    Vec3 TransformVector(Vec3 local) const;
+    Vec3 InverseTransformVector(Vec3 world) const;
     static Scenit* CopyTree(const Scenit& original, Scenit* parent, CloneMap& map, PendingBehaviours& pending,
                             const Scenit* top);
 
