@@ -313,6 +313,20 @@ TEST_F(HooksTest, ChildMovedOutOfAKeptTreeIsStillKept) {
     EXPECT_TRUE(child);
 }
 
+TEST_F(HooksTest, InstantiateFromAHookLeavesOutWhatThatHookDestroyed) {
+    Scenit* original = Scenit::Create("o");
+    Handle<Scripted> gone(original->AddBehaviour<Scripted>("gone"));
+    Scenit* copy = nullptr;
+    original->AddBehaviour<Scripted>("maker")->frame = [&](Scripted&) {
+        Scenit::DestroyImmediate(gone.get());
+        copy = Scenit::Instantiate(*original);
+    };
+    world.Step(0.1);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->behaviours().size(), 1u);
+    EXPECT_EQ(copy->GetBehaviour<Scripted>()->tag, "maker");
+}
+
 TEST_F(HooksTest, InstantiateUnderTheOriginalOrItsChildCopiesTheOriginalOnly) {
     Scenit* original = Scenit::Create("o");
     Scenit* inner = Scenit::Create("inner", original);

@@ -225,7 +225,7 @@ Scenit* Scenit::CopyTree(const Scenit& original, Scenit* parent, CloneMap& map, 
     // Inactive until the whole tree is built, so that hooks see complete copies.
     copy->SetActive(false);
     for (auto& b : original.behaviours_) {
-        if (b->destroyPending_ || !b->cloner_) continue;
+        if (b->destroyPending_ || b->dead_ || !b->cloner_) continue;
         auto clone = b->cloner_(*b);
         if (!clone) continue;
         map[b.get()] = clone.get();

@@ -251,7 +251,7 @@ void World::DestroyNow(Behaviour* b) {
     if (b->dead_) return;
     Busy busy(*this);
     Scenit* s = b->scenit_;
-    b->dead_ = true;
+    b->dead_ = b->destroyPending_ = true;
     Disable(*b);
     if (b->created_) CallHook(*b, "OnDestroyed", [b] { b->OnDestroyed(); });
     StopRoutines(b);
