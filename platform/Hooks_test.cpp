@@ -3,7 +3,9 @@
 // OnDisabled, OnDestroyed and OnFrame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
