@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
-#include <type_traits>
 #include <utility>
 
 namespace Hostrun {
@@ -114,19 +113,8 @@ inline detail::WaitAwaiter WaitSeconds(double s) { return {detail::WaitKind::Gam
 // Real time since start-up: goes on whatever the time scale.
 inline detail::WaitAwaiter WaitRealSeconds(double s) { return {detail::WaitKind::RealSeconds, s}; }
 // Checked once per frame, at the routine pass; resumes when true.
-//
-// g++ 12 destroys twice the captures of a lambda written inside a co_await
-// expression, so a condition that captures by value anything with a
-// destructor (a string, a handle, a shared pointer) is named first:
-//   auto done = [request] { return request->isDone(); };
-//   co_await WaitUntil(done);
-template <class F>
-detail::WaitAwaiter WaitUntil(F&& condition) {
-    using C = std::remove_cvref_t<F>;
-    static_assert(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<C> ||
-                      std::is_same_v<C, std::function<bool()>>,
-                  "name a condition that captures by value before co_await (g++ 12 destroys its captures twice)");
-    return {detail::WaitKind::Until, 0, std::function<bool()>(std::forward<F>(condition))};
+inline detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
+    return {detail::WaitKind::Until, 0, std::move(condition)};
 }
 
 }  // namespace Hostrun
