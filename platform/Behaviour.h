@@ -39,7 +39,7 @@ public:
     // OnEnabled, OnFirstRun (before its first OnFrame), then per frame OnFrame
     // and OnAfterFrame, OnDisabled when disabled or deactivated, OnDestroyed
     // last. Between behaviours the order is creation order, which nothing may
-    // rely on.
+    // rely on. A hook that throws is logged and the engine goes on.
     virtual void OnCreated() {}
     virtual void OnEnabled() {}
     virtual void OnFirstRun() {}
@@ -67,6 +67,7 @@ private:
     Scenit* scenit_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;
+    bool enabledSent_ = false;  // OnEnabled called, OnDisabled not yet
     bool firstRunDone_ = false;
     bool firstRunQueued_ = false;
     bool destroyPending_ = false;

@@ -1,6 +1,8 @@
 #include "EngineLog.h"
 
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -14,8 +16,10 @@ struct Entry {
     int id;
     bool mainOnly;
     EngineLog::Listener fn;
+    bool removed = false;  // guarded by State::callMutex
+    int calls = 0;         // running now, on any thread; guarded by State::callMutex
 };
-using List = std::vector<Entry>;
+using List = std::vector<std::shared_ptr<Entry>>;
 
 struct State {
     std::mutex mutex;  // guards list replacement and the echo stream
@@ -23,12 +27,17 @@ struct State {
     int nextId = 1;
     std::atomic<bool> echo{true};
     std::atomic<std::thread::id> mainThread{};
+    std::mutex callMutex;
+    std::condition_variable callEnded;
 };
 
 State& state() {
     static State s;
     return s;
 }
+
+// The listeners this thread is inside, innermost last.
+thread_local std::vector<const Entry*> t_running;
 
 const char* KindName(LogKind k) {
     switch (k) {
@@ -39,6 +48,27 @@ const char* KindName(LogKind k) {
         case LogKind::Assert: return "[assert] ";
     }
     return "";
+}
+
+// Runs one listener unless it was removed, counted so that removal can wait.
+void Call(State& s, Entry& e, const LogEntry& entry) {
+    {
+        std::lock_guard lock(s.callMutex);
+        if (e.removed) return;
+        ++e.calls;
+    }
+    struct Done {
+        State& s;
+        Entry& e;
+        ~Done() {
+            t_running.pop_back();
+            std::lock_guard lock(s.callMutex);
+            --e.calls;
+            s.callEnded.notify_all();
+        }
+    } done{s, e};
+    t_running.push_back(&e);
+    e.fn(entry);
 }
 }  // namespace
 
@@ -55,8 +85,8 @@ void EngineLog::Write(LogKind kind, std::string_view text, std::string_view stac
         }
     }
     bool onMain = IsMainThread();
-    for (const Entry& e : *listeners)
-        if (!e.mainOnly || onMain) e.fn(entry);
+    for (const auto& e : *listeners)
+        if (!e->mainOnly || onMain) Call(s, *e, entry);
 }
 
 static int Add(EngineLog::Listener fn, bool mainOnly) {
@@ -64,7 +94,7 @@ static int Add(EngineLog::Listener fn, bool mainOnly) {
     std::lock_guard lock(s.mutex);
     auto list = std::make_shared<List>(*s.listeners);
     int id = s.nextId++;
-    list->push_back({id, mainOnly, std::move(fn)});
+    list->push_back(std::make_shared<Entry>(Entry{id, mainOnly, std::move(fn)}));
     s.listeners = std::move(list);
     return id;
 }
@@ -74,10 +104,22 @@ int EngineLog::AddMainThreadListener(Listener listener) { return Add(std::move(l
 
 void EngineLog::RemoveListener(int id) {
     State& s = state();
-    std::lock_guard lock(s.mutex);
-    auto list = std::make_shared<List>(*s.listeners);
-    std::erase_if(*list, [id](const Entry& e) { return e.id == id; });
-    s.listeners = std::move(list);
+    std::shared_ptr<Entry> gone;
+    {
+        std::lock_guard lock(s.mutex);
+        auto list = std::make_shared<List>(*s.listeners);
+        auto it = std::find_if(list->begin(), list->end(), [id](const auto& e) { return e->id == id; });
+        if (it == list->end()) return;
+        gone = *it;
+        list->erase(it);
+        s.listeners = std::move(list);
+    }
+    // Wait for the calls running on other threads; the ones this thread is
+    // inside (a listener removing itself) end after this returns.
+    int own = static_cast<int>(std::count(t_running.begin(), t_running.end(), gone.get()));
+    std::unique_lock lock(s.callMutex);
+    gone->removed = true;
+    s.callEnded.wait(lock, [&] { return gone->calls <= own; });
 }
 
 void EngineLog::SetEcho(bool on) { state().echo.store(on); }

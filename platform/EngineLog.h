@@ -24,6 +24,8 @@ public:
     // Listeners run on the writing thread, outside any lock of the log.
     static int AddListener(Listener listener);
     static int AddMainThreadListener(Listener listener);
+    // Once this returns the listener is not called again and no other thread
+    // is inside it, so what it captured may go. A listener may remove itself.
     static void RemoveListener(int id);
     // Echo to standard error; on by default.
     static void SetEcho(bool on);

@@ -6,7 +6,7 @@ namespace Hostrun {
 
 namespace {
 constexpr float kDeg2Rad = std::numbers::pi_v<float> / 180.f;
-constexpr float kRad2Deg = 180.f / std::numbers::pi_v<float>;
+constexpr double kRad2Deg = 180.0 / std::numbers::pi;
 
 float Wrap360(float degrees) {
     float r = std::fmod(degrees, 360.f);
@@ -28,20 +28,28 @@ Quat Quat::Euler(Vec3 d) {
 }
 
 Vec3 Quat::ToEuler() const {
-    // Inverse of Euler(): q = Ry * Rx * Rz.
-    float sinX = 2.f * (w * x - y * z);
-    float ex;
-    float ey, ez;
-    if (std::fabs(sinX) >= 0.9999f) {
-        ex = std::copysign(90.f, sinX);
-        ey = std::atan2(2.f * (x * z - w * y), 1.f - 2.f * (y * y + z * z)) * kRad2Deg * -1.f;
+    // Inverse of Euler(): q = Ry * Rx * Rz, so with R its matrix sin(x) = -R12,
+    // tan(y) = R02 / R22 and tan(z) = R10 / R11, the last two scaled by cos(x).
+    // In double and normalised, so that the pole branch is needed only where
+    // cos(x) is too small to carry y and z; there only y - z (x = 90) or y + z
+    // (x = -90) is defined, and it all goes into y.
+    double n = std::sqrt(double(x) * x + double(y) * y + double(z) * z + double(w) * w);
+    if (n == 0) return {};
+    double qx = x / n, qy = y / n, qz = z / n, qw = w / n;
+    double sinX = 2 * (qw * qx - qy * qz);
+    double r10 = 2 * (qx * qy + qw * qz), r11 = 1 - 2 * (qx * qx + qz * qz);
+    double cosX = std::hypot(r10, r11);
+    double ex, ey, ez;
+    if (cosX < 1e-7) {
+        ex = std::copysign(90.0, sinX);
+        ey = std::atan2(2 * (qw * qy - qx * qz), 1 - 2 * (qy * qy + qz * qz)) * kRad2Deg;
         ez = 0;
     } else {
-        ex = std::asin(sinX) * kRad2Deg;
-        ey = std::atan2(2.f * (x * z + w * y), 1.f - 2.f * (x * x + y * y)) * kRad2Deg;
-        ez = std::atan2(2.f * (x * y + w * z), 1.f - 2.f * (x * x + z * z)) * kRad2Deg;
+        ex = std::atan2(sinX, cosX) * kRad2Deg;
+        ey = std::atan2(2 * (qx * qz + qw * qy), 1 - 2 * (qx * qx + qy * qy)) * kRad2Deg;
+        ez = std::atan2(r10, r11) * kRad2Deg;
     }
-    return {Wrap360(ex), Wrap360(ey), Wrap360(ez)};
+    return {Wrap360(float(ex)), Wrap360(float(ey)), Wrap360(float(ez))};
 }
 
 Vec3 Quat::Rotate(Vec3 v) const {

@@ -82,12 +82,14 @@ public:
     T* get() const {
         return life_ && life_->alive.load(std::memory_order_acquire) ? ptr_ : nullptr;
     }
-    // The raw pointer even when dead; only for identity comparisons.
+    // The raw pointer even when dead: null only for an empty handle.
     T* get_unchecked() const { return ptr_; }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
-    friend bool operator==(const Handle& a, const Handle& b) { return a.ptr_ == b.ptr_; }
+    // Same object: its life token, which no later object at the same address
+    // can share while this handle holds it.
+    friend bool operator==(const Handle& a, const Handle& b) { return a.life_ == b.life_; }
     friend bool operator==(const Handle& a, std::nullptr_t) { return a.get() == nullptr; }
 
 private:

@@ -51,7 +51,7 @@ void Init(std::string_view gameName, int argc, const char* const* argv) {
     }
 }
 
-const std::string& PersistentData() {
+std::string PersistentData() {
     State& s = state();
     std::lock_guard lock(s.mutex);
     if (s.persistent.empty()) s.persistent = StripSlash(DefaultPersistent(s.gameName));
@@ -70,7 +70,7 @@ void SetPersistentData(std::string folder) {
     s.persistentMade = false;
 }
 
-const std::string& PackageFile() {
+std::string PackageFile() {
     State& s = state();
     std::lock_guard lock(s.mutex);
     return s.package;

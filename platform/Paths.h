@@ -13,12 +13,13 @@ namespace Hostrun::Paths {
 // Reads the environment and the command line; call once at start-up.
 void Init(std::string_view gameName, int argc = 0, const char* const* argv = nullptr);
 
-// No trailing slash. Created on first use.
-const std::string& PersistentData();
+// No trailing slash. Created on first use. Copies, since another thread may
+// set them meanwhile.
+std::string PersistentData();
 void SetPersistentData(std::string folder);
 
 // The installed package file (a zip archive); may not exist.
-const std::string& PackageFile();
+std::string PackageFile();
 void SetPackageFile(std::string file);
 
 }  // namespace Hostrun::Paths

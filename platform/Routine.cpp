@@ -93,6 +93,7 @@ RoutineId World::StartRoutine(Behaviour* owner, Routine routine) {
 }
 
 void World::Resume(detail::RoutineRecord& r) {
+    Busy busy(*this);  // the routine may destroy its owner
     r.running = true;
     r.wait = detail::WaitKind::None;
     r.leaf.resume();
@@ -162,10 +163,20 @@ void World::RunRoutines(bool endOfFrame) {
                 case WaitKind::GameSeconds: ready = gameTime_ >= r.wakeAt; break;
                 case WaitKind::RealSeconds: ready = realTime_ >= r.wakeAt; break;
                 case WaitKind::Until:
+                    // Running while asked, so that a condition stopping its own
+                    // routine does not free itself.
+                    r.running = true;
                     try {
                         ready = !r.until || r.until();
                     } catch (const std::exception& e) {
                         EngineLog::Write(LogKind::Exception, std::string("Routine condition threw: ") + e.what());
+                        r.stopRequested = true;
+                    } catch (...) {
+                        EngineLog::Write(LogKind::Exception, "Routine condition threw an unknown exception");
+                        r.stopRequested = true;
+                    }
+                    r.running = false;
+                    if (r.stopRequested) {
                         Free(r);
                         continue;
                     }

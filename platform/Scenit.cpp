@@ -4,9 +4,15 @@
 #include <cassert>
 #include <stdexcept>
 
+#include "EngineLog.h"
 #include "World.h"
 
 namespace Hostrun {
+
+namespace {
+float Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Vec3 UnitAxis(int i) { return {i == 0 ? 1.f : 0.f, i == 1 ? 1.f : 0.f, i == 2 ? 1.f : 0.f}; }
+}  // namespace
 
 Scenit::Scenit(World* world, std::string_view name) : world_(world), instanceId_(world->nextInstanceId_++) {
     name_ = name;
@@ -51,9 +57,18 @@ void Scenit::SetParent(Scenit* parent, bool keepWorldPlacement) {
     if (parent == parent_) return;
     for (Scenit* p = parent; p; p = p->parent_)
         if (p == this) throw std::invalid_argument("SetParent: a scenit cannot be its own ancestor");
+    // A dying tree neither loses nor gains members: what left would outlive its
+    // destruction half dead, what joined would be freed without being told.
+    if (dying_ || (parent && parent->dying_)) {
+        EngineLog::Write(LogKind::Error, "SetParent: cannot move \"" + Path() + "\" " +
+                                             (dying_ ? "while it is being destroyed"
+                                                     : "under \"" + parent->Path() + "\" while that is being destroyed"));
+        return;
+    }
     Vec3 worldPos = position();
     Quat worldRot = rotation();
-    Vec3 worldScale = lossyScale();
+    // Where the scenit's own axes point in the world, scaled.
+    const Vec3 axes[3] = {TransformVector({1, 0, 0}), TransformVector({0, 1, 0}), TransformVector({0, 0, 1})};
 
     std::unique_ptr<Scenit> self = world_->Detach(this);
     if (parent) {
@@ -63,18 +78,18 @@ void Scenit::SetParent(Scenit* parent, bool keepWorldPlacement) {
         world_->AddRoot(std::move(self));
     }
     if (keepWorldPlacement) {
-        if (parent) {
-            Quat parentRot = parent->rotation();
-            Vec3 parentScale = parent->lossyScale();
-            localPosition_ = Vec3::Divide(parentRot.Inverse() * (worldPos - parent->position()), parentScale);
-            localRotation_ = parentRot.Inverse() * worldRot;
-            localScale_ = Vec3::Divide(worldScale, parentScale);
-        } else {
-            localPosition_ = worldPos;
-            localRotation_ = worldRot;
-            localScale_ = worldScale;
+        localPosition_ = parent ? parent->InverseTransformPoint(worldPos) : worldPos;
+        localRotation_ = parent ? parent->rotation().Inverse() * worldRot : worldRot;
+        // Each local scale is the old axis seen from the new parent, measured
+        // along the same axis of the new local rotation (exact without shear).
+        float scale[3];
+        for (int i = 0; i < 3; ++i) {
+            Vec3 axis = parent ? parent->InverseTransformVector(axes[i]) : axes[i];
+            scale[i] = Dot(localRotation_ * UnitAxis(i), axis);
         }
+        localScale_ = {scale[0], scale[1], scale[2]};
     }
+    if (destroyPending_ && !(parent && parent->destroyPending_)) world_->Unmark(*this);
     bool parentActive = parent ? parent->activeInHierarchy_ : true;
     if ((activeSelf_ && parentActive) != activeInHierarchy_) {
         if (activeSelf_ && parentActive)
@@ -144,7 +159,23 @@ Vec3 Scenit::position() const { return parent_ ? parent_->TransformPoint(localPo
 Quat Scenit::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
 Vec3 Scenit::lossyScale() const {
-    return parent_ ? Vec3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+    if (!parent_) return localScale_;
+    // The world image of each own axis, measured along that axis as the world
+    // rotation turns it.
+    Quat r = rotation();
+    float scale[3];
+    for (int i = 0; i < 3; ++i) scale[i] = Dot(r * UnitAxis(i), TransformVector(UnitAxis(i)));
+    return {scale[0], scale[1], scale[2]};
+}
+
+Vec3 Scenit::TransformVector(Vec3 v) const {
+    Vec3 p = localRotation_ * Vec3::Scale(localScale_, v);
+    return parent_ ? parent_->TransformVector(p) : p;
+}
+
+Vec3 Scenit::InverseTransformVector(Vec3 v) const {
+    Vec3 p = parent_ ? parent_->InverseTransformVector(v) : v;
+    return Vec3::Divide(localRotation_.Inverse() * p, localScale_);
 }
 
 void Scenit::SetPosition(Vec3 world) {
@@ -169,14 +200,22 @@ Behaviour* Scenit::Attach(std::unique_ptr<Behaviour> b) {
     Behaviour* raw = b.get();
     raw->scenit_ = this;
     behaviours_.push_back(std::move(b));
-    world_->Register(raw);
+    // Added to a dying scenit: it dies with it, never woken.
+    if (dying_)
+        raw->dead_ = raw->destroyPending_ = true;
+    else
+        world_->Register(raw);
     return raw;
 }
 
 // Instantiate -----------------------------------------------------------------
 
-Scenit* Scenit::CopyTree(const Scenit& original, Scenit* parent, CloneMap& map, PendingBehaviours& pending) {
+// `top` is the copy of the whole tree: when it is made under the original or
+// one of its children it shows up among them and is not copied again.
+Scenit* Scenit::CopyTree(const Scenit& original, Scenit* parent, CloneMap& map, PendingBehaviours& pending,
+                         const Scenit* top) {
     Scenit* copy = Scenit::Create(original.name(), parent);
+    if (!top) top = copy;
     map[&original] = copy;
     copy->layer_ = original.layer_;
     copy->tag_ = original.tag_;
@@ -186,38 +225,41 @@ Scenit* Scenit::CopyTree(const Scenit& original, Scenit* parent, CloneMap& map, 
     // Inactive until the whole tree is built, so that hooks see complete copies.
     copy->SetActive(false);
     for (auto& b : original.behaviours_) {
-        if (b->destroyPending_ || !b->cloner_) continue;
+        if (b->destroyPending_ || b->dead_ || !b->cloner_) continue;
         auto clone = b->cloner_(*b);
         if (!clone) continue;
         map[b.get()] = clone.get();
         pending.emplace_back(copy, std::move(clone));
     }
     for (auto& c : original.children_)
-        if (!c->destroyPending_) CopyTree(*c, copy, map, pending);
+        if (!c->destroyPending_ && c.get() != top) CopyTree(*c, copy, map, pending, top);
     return copy;
 }
 
 namespace {
-void RestoreChildrenActive(const Scenit& original, Scenit& copy) {
+void RestoreChildrenActive(const Scenit& original, Scenit& copy, const Scenit& top) {
     size_t j = 0;
     for (auto& c : original.children()) {
-        if (c->destroyPending()) continue;
+        if (c->destroyPending() || c.get() == &top) continue;
         Scenit& cc = *copy.child(j++);
-        RestoreChildrenActive(*c, cc);
+        RestoreChildrenActive(*c, cc, top);
         cc.SetActive(c->activeSelf());
     }
 }
 }  // namespace
 
 Scenit* Scenit::Instantiate(const Scenit& original, Scenit* parent) {
+    World* w = parent ? parent->world_ : World::Current();
+    if (!w) throw std::logic_error("Scenit::Instantiate without a world");
+    World::Busy busy(*w);
     CloneMap map;
     PendingBehaviours pending;
-    Scenit* copy = CopyTree(original, parent, map, pending);
+    Scenit* copy = CopyTree(original, parent, map, pending, nullptr);
     std::vector<Behaviour*> made;
     for (auto& [s, b] : pending) made.push_back(s->Attach(std::move(b)));
     for (Behaviour* b : made) b->RemapReferences(map);
     // The copy's root switching on wakes the finished tree at once.
-    RestoreChildrenActive(original, *copy);
+    RestoreChildrenActive(original, *copy, *copy);
     copy->SetActive(original.activeSelf_);
     return copy;
 }

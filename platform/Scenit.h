@@ -24,7 +24,8 @@ public:
     static Scenit* Instantiate(const Scenit& original, Scenit* parent = nullptr);
     // Destroys at the end of the frame (children and behaviours with it).
     static void Destroy(Object* object);
-    // Destroys now; not from inside a hook of the object itself.
+    // Destroys now: the hooks run and handles read absent at once; the memory
+    // goes once no hook is running, so a hook may destroy its own object.
     static void DestroyImmediate(Object* object);
 
     ~Scenit() override;
@@ -35,6 +36,9 @@ public:
     Scenit* child(size_t i) const { return children_[i].get(); }
     const std::vector<std::unique_ptr<Scenit>>& children() const { return children_; }
     Scenit* root();
+    // Refused (with a logged error) while this scenit or `parent` is being
+    // destroyed. Taken out of a tree that Destroy marked, it is no longer
+    // destroyed with it.
     void SetParent(Scenit* parent, bool keepWorldPlacement = true);
     size_t siblingIndex() const;
     void SetSiblingIndex(size_t index);
@@ -76,7 +80,8 @@ public:
     Vec3 position() const;
     Quat rotation() const;
     Vec3 eulerAngles() const { return rotation().ToEuler(); }
-    // World scale without shear (the product of local scales).
+    // World scale along the scenit's own axes (what it is when the chain has
+    // no shear; the product of local scales when nothing is rotated).
     Vec3 lossyScale() const;
     void SetPosition(Vec3 world);
     void SetRotation(Quat world);
@@ -161,7 +166,11 @@ private:
     explicit Scenit(World* world, std::string_view name);
     using PendingBehaviours = std::vector<std::pair<Scenit*, std::unique_ptr<Behaviour>>>;
     Behaviour* Attach(std::unique_ptr<Behaviour> b);
-    static Scenit* CopyTree(const Scenit& original, Scenit* parent, CloneMap& map, PendingBehaviours& pending);
+    // Rotation and scale only, through the chain.
+    Vec3 TransformVector(Vec3 local) const;
+    Vec3 InverseTransformVector(Vec3 world) const;
+    static Scenit* CopyTree(const Scenit& original, Scenit* parent, CloneMap& map, PendingBehaviours& pending,
+                            const Scenit* top);
 
     World* world_;
     Scenit* parent_ = nullptr;

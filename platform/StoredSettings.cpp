@@ -1,5 +1,6 @@
 #include "StoredSettings.h"
 
+#include <charconv>
 #include <mutex>
 #include <nlohmann/json.hpp>
 
@@ -50,6 +51,15 @@ struct Store {
     }
 };
 
+double ShortestDouble(float value) {
+    char text[32];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    double d = 0;
+    if (ec == std::errc() && std::from_chars(text, end, d).ec == std::errc() && static_cast<float>(d) == value)
+        return d;
+    return value;
+}
+
 Store& store() {
     static Store s;
     return s;
@@ -83,8 +93,10 @@ void StoredSettings::SetInt(std::string_view key, int32_t value) {
 
 void StoredSettings::SetFloat(std::string_view key, float value) {
     std::lock_guard lock(store().mutex);
-    // Kept as a float even when whole, so that it reads back as a float.
-    store().Set(key, Json(static_cast<double>(value)));
+    // Kept as a float even when whole, so that it reads back as a float, and
+    // as the double of its shortest text, so that the file shows 0.99 for
+    // 0.99f rather than the float's exact value.
+    store().Set(key, Json(ShortestDouble(value)));
 }
 
 void StoredSettings::SetString(std::string_view key, std::string_view value) {

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "EngineLog.h"
+#include "Files.h"
 #include "Paths.h"
 
 using namespace Hostrun;
@@ -80,4 +81,16 @@ TEST_F(StoredSettingsTest, DamagedFileGivesDefaultsAndALoggedError) {
     StoredSettings::Reload();
     EXPECT_EQ(StoredSettings::GetInt("lan_key"), 4);
     EXPECT_TRUE(fs::exists(StoredSettings::FilePath() + ".corrupt"));
+}
+
+TEST_F(StoredSettingsTest, FloatsAreWrittenAsTheirShortestTextAndReadBackExactly) {
+    const float values[] = {0.99f, 2.f, 0.1f, 1e-7f, 3.4028235e38f, -123.456f, 16777216.f};
+    for (size_t i = 0; i < std::size(values); ++i) StoredSettings::SetFloat("f" + std::to_string(i), values[i]);
+    ASSERT_TRUE(StoredSettings::Save());
+    std::string text = *Files::Read(StoredSettings::FilePath());
+    EXPECT_NE(text.find("0.99"), std::string::npos) << text;
+    EXPECT_EQ(text.find("0.9900000"), std::string::npos) << text;
+    StoredSettings::Reload();
+    for (size_t i = 0; i < std::size(values); ++i)
+        EXPECT_EQ(StoredSettings::GetFloat("f" + std::to_string(i), -1), values[i]) << i;
 }

@@ -12,37 +12,67 @@
 
 namespace Hostrun {
 
-static std::string StripNamespaces(std::string_view demangled) {
-    std::string full(demangled);
-    for (size_t at; (at = full.find("(anonymous namespace)::")) != std::string::npos;) full.erase(at, 23);
-    // The outer name loses everything up to its last "::" (namespaces, classes,
-    // and the function of a class local to one).
-    size_t outerEnd = full.find('<');
-    size_t lastScope = full.rfind("::", outerEnd);
-    if (lastScope != std::string::npos && (outerEnd == std::string::npos || lastScope < outerEnd))
-        full.erase(0, lastScope + 2);
-    // Template arguments drop every "ns::" prefix of an identifier.
-    std::string out;
-    out.reserve(full.size());
-    size_t start = 0;  // start of the current identifier in `out`
-    for (size_t i = 0; i < full.size(); ++i) {
-        char c = full[i];
-        if (c == ':' && i + 1 < full.size() && full[i + 1] == ':') {
-            out.resize(start);
+namespace {
+bool Opens(char c) { return c == '<' || c == '(' || c == '{' || c == '['; }
+bool Closes(char c) { return c == '>' || c == ')' || c == '}' || c == ']'; }
+
+// The part after the last "::" outside brackets: the class's own name, without
+// the namespaces, enclosing classes or function it was declared in.
+std::string_view OwnName(std::string_view s) {
+    int depth = 0;
+    size_t start = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (Opens(s[i])) {
+            ++depth;
+        } else if (Closes(s[i])) {
+            --depth;
+        } else if (depth == 0 && s[i] == ':' && i + 1 < s.size() && s[i + 1] == ':') {
+            start = i + 2;
             ++i;
-            continue;
         }
-        out.push_back(c);
-        if (c == '<' || c == ',' || c == ' ' || c == '(' || c == '*' || c == '&') start = out.size();
     }
-    return out;
+    return s.substr(start);
 }
+
+// The own name, with every template argument made plain in turn; the
+// demangler's spacing is kept.
+std::string Plain(std::string_view s) {
+    s = OwnName(s);
+    size_t open = s.find('<');
+    if (open == std::string_view::npos) return std::string(s);
+    std::string out(s.substr(0, open + 1));
+    size_t argStart = open + 1;
+    int depth = 0;
+    for (size_t i = open + 1; i < s.size(); ++i) {
+        char c = s[i];
+        if (Opens(c)) {
+            ++depth;
+        } else if (depth > 0 && Closes(c)) {
+            --depth;
+        } else if (depth == 0 && (c == ',' || c == '>')) {
+            std::string_view arg = s.substr(argStart, i - argStart);
+            size_t first = arg.find_first_not_of(' '), last = arg.find_last_not_of(' ');
+            if (first == std::string_view::npos) {
+                out += arg;
+            } else {
+                out += arg.substr(0, first);
+                out += Plain(arg.substr(first, last + 1 - first));
+                out += arg.substr(last + 1);
+            }
+            out += c;
+            argStart = i + 1;
+            if (c == '>') return out + std::string(s.substr(i + 1));
+        }
+    }
+    return out + std::string(s.substr(argStart));
+}
+}  // namespace
 
 std::string PlainTypeName(const std::type_info& type) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(
         abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
-    return StripNamespaces(status == 0 && demangled ? demangled.get() : type.name());
+    return Plain(status == 0 && demangled ? demangled.get() : type.name());
 }
 
 std::string_view CachedTypeName(const std::type_info& type) {

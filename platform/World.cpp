@@ -12,7 +12,28 @@ namespace Hostrun {
 
 namespace {
 World* g_current = nullptr;
+
+// A hook that throws is logged; the engine goes on with the next one.
+template <class F>
+void CallHook(Behaviour& b, const char* hook, F&& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        EngineLog::Write(LogKind::Exception,
+                         std::string(b.TypeName()) + "." + hook + " on \"" + b.name() + "\" threw: " + e.what());
+    } catch (...) {
+        EngineLog::Write(LogKind::Exception,
+                         std::string(b.TypeName()) + "." + hook + " on \"" + b.name() + "\" threw an unknown exception");
+    }
 }
+
+std::vector<Scenit*> ChildrenOf(const Scenit& s) {
+    std::vector<Scenit*> out;
+    out.reserve(s.childCount());
+    for (auto& c : s.children()) out.push_back(c.get());
+    return out;
+}
+}  // namespace
 
 World::World() {
     if (g_current) throw std::logic_error("only one world may exist at a time");
@@ -27,6 +48,7 @@ World::~World() {
             if (i < roots_.size()) Kill(roots_[i].get());
         Sweep();
     }
+    FreeDead();
     // Newest first; one at a time, since a service may still ask for another.
     while (!services_.empty()) {
         std::unique_ptr<WorldService> last = std::move(services_.back().second);
@@ -46,6 +68,11 @@ Scenit* World::NewScenit(std::string_view name, Scenit* parent) {
     if (parent) {
         s->parent_ = parent;
         s->activeInHierarchy_ = parent->activeInHierarchy_;
+        // Made under a dying parent: it dies with it, never woken.
+        if (parent->dying_) {
+            s->dying_ = s->destroyPending_ = true;
+            s->activeInHierarchy_ = false;
+        }
         parent->children_.push_back(std::move(s));
     } else {
         AddRoot(std::move(s));
@@ -67,7 +94,11 @@ std::unique_ptr<Scenit> World::Detach(Scenit* s) {
     auto it = std::next(rit).base();
     std::unique_ptr<Scenit> owned = std::move(*it);
     list.erase(it);
-    if (s->parent_) s->sceneName_ = s->parent_->sceneName();
+    // A scenit leaving its tree stays in that tree's scene, kept or not.
+    if (s->parent_) {
+        s->sceneName_ = s->parent_->sceneName();
+        s->keep_ = s->parent_->keptAcrossLoads();
+    }
     s->parent_ = nullptr;
     return owned;
 }
@@ -95,9 +126,14 @@ Scenit* World::Find(std::string_view nameOrPath) const {
 }
 
 // Lifecycle ---------------------------------------------------------------------
+//
+// Hooks may create, destroy, move, switch on or off anything, themselves
+// included. So the walks below re-check their state after every hook, walk
+// copies of child lists, and run under Busy so that nothing they still look at
+// is freed.
 
 void World::QueueFirstRun(Behaviour& b) {
-    if (b.firstRunDone_ || b.firstRunQueued_) return;
+    if (b.firstRunDone_ || b.firstRunQueued_ || b.dead_) return;
     b.firstRunSlot_ = firstRuns_.size();
     b.firstRunQueued_ = true;
     firstRuns_.push_back(&b);
@@ -113,52 +149,68 @@ void World::Unlist(Behaviour* b) {
 }
 
 void World::Register(Behaviour* b) {
+    Busy busy(*this);
     b->listIndex_ = behaviours_.size();
     behaviours_.push_back(b);
     if (!b->scenit_->activeInHierarchy_) return;
     b->created_ = true;
-    b->OnCreated();
-    if (b->enabled_ && !b->dead_) Enable(*b);
+    CallHook(*b, "OnCreated", [b] { b->OnCreated(); });
+    if (b->enabled_ && !b->dead_ && b->scenit_->activeInHierarchy_) Enable(*b);
 }
 
 void World::Enable(Behaviour& b) {
-    b.OnEnabled();
+    if (b.enabledSent_) return;
+    Busy busy(*this);
+    b.enabledSent_ = true;
+    CallHook(b, "OnEnabled", [&b] { b.OnEnabled(); });
     QueueFirstRun(b);
 }
 
-void World::Disable(Behaviour& b) { b.OnDisabled(); }
+void World::Disable(Behaviour& b) {
+    if (!b.enabledSent_) return;
+    Busy busy(*this);
+    b.enabledSent_ = false;
+    CallHook(b, "OnDisabled", [&b] { b.OnDisabled(); });
+}
 
 void World::Activate(Scenit& s) {
+    if (s.dying_) return;
+    Busy busy(*this);
     s.activeInHierarchy_ = true;
-    for (size_t i = 0; i < s.behaviours_.size(); ++i) {
+    // Behaviours added meanwhile are woken by Register; stop if a hook switched
+    // the scenit off again.
+    for (size_t i = 0; i < s.behaviours_.size() && s.activeInHierarchy_; ++i) {
         Behaviour& b = *s.behaviours_[i];
         if (b.dead_ || b.destroyPending_) continue;
         if (!b.created_) {
             b.created_ = true;
-            b.OnCreated();
+            CallHook(b, "OnCreated", [&b] { b.OnCreated(); });
         }
-        if (b.enabled_ && s.activeInHierarchy_) Enable(b);
+        if (b.enabled_ && !b.dead_ && s.activeInHierarchy_) Enable(b);
     }
-    for (size_t i = 0; i < s.children_.size(); ++i)
-        if (s.children_[i]->activeSelf_ && s.activeInHierarchy_) Activate(*s.children_[i]);
+    if (s.children_.empty()) return;
+    for (Scenit* c : ChildrenOf(s))
+        if (s.activeInHierarchy_ && c->parent_ == &s && c->activeSelf_ && !c->activeInHierarchy_) Activate(*c);
 }
 
 void World::Deactivate(Scenit& s) {
+    Busy busy(*this);
     s.activeInHierarchy_ = false;
-    for (size_t i = 0; i < s.behaviours_.size(); ++i) {
+    for (size_t i = 0; i < s.behaviours_.size() && !s.activeInHierarchy_; ++i) {
         Behaviour& b = *s.behaviours_[i];
         if (b.dead_) continue;
-        if (b.created_ && b.enabled_) Disable(b);
-        StopRoutines(&b);
+        Disable(b);
+        if (!s.activeInHierarchy_) StopRoutines(&b);
     }
-    for (size_t i = 0; i < s.children_.size(); ++i)
-        if (s.children_[i]->activeInHierarchy_) Deactivate(*s.children_[i]);
+    if (s.children_.empty()) return;
+    for (Scenit* c : ChildrenOf(s))
+        if (!s.activeInHierarchy_ && c->parent_ == &s && c->activeInHierarchy_) Deactivate(*c);
 }
 
 void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (!scenit_ || !created_ || !scenit_->activeInHierarchy_ || dead_) return;
+    if (!scenit_ || !created_ || !scenit_->activeInHierarchy_ || dead_ || scenit_->dying_) return;
     if (enabled)
         scenit_->world_->Enable(*this);
     else
@@ -182,18 +234,30 @@ void World::MarkDestroy(Scenit& s) {
     destroyQueue_.emplace_back(&s);
 }
 
+// A scenit moved out of a tree marked for destruction no longer goes with it;
+// what was marked by a Destroy of its own still goes.
+void World::Unmark(Scenit& s) {
+    auto queued = [](const auto& queue, const Object* o) {
+        return std::any_of(queue.begin(), queue.end(), [o](const auto& h) { return h.get() == o; });
+    };
+    if (queued(destroyQueue_, &s)) return;
+    s.destroyPending_ = false;
+    for (auto& b : s.behaviours_)
+        if (!b->dead_ && !queued(destroyBehaviourQueue_, b.get())) b->destroyPending_ = false;
+    for (auto& c : s.children_) Unmark(*c);
+}
+
 void World::DestroyNow(Behaviour* b) {
     if (b->dead_) return;
+    Busy busy(*this);
     Scenit* s = b->scenit_;
-    bool wasActive = b->isActiveAndEnabled();
-    b->dead_ = true;
-    if (wasActive) b->OnDisabled();
-    if (b->created_) b->OnDestroyed();
+    b->dead_ = b->destroyPending_ = true;
+    Disable(*b);
+    if (b->created_) CallHook(*b, "OnDestroyed", [b] { b->OnDestroyed(); });
     StopRoutines(b);
     Unlist(b);
-    auto& list = s->behaviours_;
-    auto it = std::find_if(list.begin(), list.end(), [b](auto& p) { return p.get() == b; });
-    if (it != list.end()) list.erase(it);
+    b->lifeToken()->alive.store(false, std::memory_order_release);
+    pruneBehaviours_.push_back(s);
 }
 
 void World::DestroyNow(Scenit* s) {
@@ -201,10 +265,11 @@ void World::DestroyNow(Scenit* s) {
     Sweep();
 }
 
-// Runs the hooks of a dying tree and takes it out of every list; the memory
-// goes in Sweep, once no hook is running any more.
+// Runs the hooks of a dying tree and takes it out of every list; it leaves the
+// tree in Sweep, once no hook of a dying tree is running any more.
 void World::Kill(Scenit* s) {
     if (s->dying_) return;
+    Busy busy(*this);
     std::vector<Scenit*> tree;
     s->Walk(true, [&](const Scenit& n) {
         auto& m = const_cast<Scenit&>(n);
@@ -215,17 +280,19 @@ void World::Kill(Scenit* s) {
     });
     doomed_.push_back(s);
     ++killing_;
-    // Disable everything first, then tell each behaviour it dies.
+    // Disable everything first, then tell each behaviour it dies. Nothing joins
+    // or leaves a dying tree, and what is added to it is dead at once, so the
+    // lists stay as they are.
     for (Scenit* n : tree)
-        for (auto& b : n->behaviours_)
-            if (!b->dead_ && b->isActiveAndEnabled()) b->OnDisabled();
+        for (size_t i = 0; i < n->behaviours_.size(); ++i)
+            if (Behaviour* b = n->behaviours_[i].get(); !b->dead_) Disable(*b);
     for (Scenit* n : tree) {
         for (size_t i = 0; i < n->behaviours_.size(); ++i) {
             Behaviour* b = n->behaviours_[i].get();
             if (b->dead_) continue;
             b->dead_ = true;
             b->destroyPending_ = true;
-            if (b->created_) b->OnDestroyed();
+            if (b->created_) CallHook(*b, "OnDestroyed", [b] { b->OnDestroyed(); });
             StopRoutines(b);
             Unlist(b);
         }
@@ -234,8 +301,9 @@ void World::Kill(Scenit* s) {
     --killing_;
 }
 
-// Frees dead trees with one pass over each list that held them, so that
-// destroying many siblings at once stays linear.
+// Takes dead trees out of the lists that held them, with one pass over each
+// list, so that destroying many siblings at once stays linear. Their handles
+// read absent from here on; the memory goes once no hook runs.
 void World::Sweep() {
     if (killing_ > 0 || doomed_.empty()) return;
     auto doomed = std::exchange(doomed_, {});
@@ -245,13 +313,28 @@ void World::Sweep() {
         auto* list = s->parent_ ? &s->parent_->children_ : &roots_;
         if (std::find(lists.begin(), lists.end(), list) == lists.end()) lists.push_back(list);
     }
-    std::vector<std::unique_ptr<Scenit>> dead;
     for (auto* list : lists) {
         auto keep = std::stable_partition(list->begin(), list->end(), [](auto& p) { return !p->dying_; });
-        std::move(keep, list->end(), std::back_inserter(dead));
+        for (auto it = keep; it != list->end(); ++it) {
+            (*it)->Walk(true, [](const Scenit& n) {
+                n.lifeToken()->alive.store(false, std::memory_order_release);
+                for (auto& b : n.behaviours()) b->lifeToken()->alive.store(false, std::memory_order_release);
+                return true;
+            });
+            graveyard_.push_back(std::move(*it));
+        }
         list->erase(keep, list->end());
     }
-    dead.clear();
+    if (busy_ == 0) FreeDead();
+}
+
+void World::FreeDead() {
+    while (!pruneBehaviours_.empty() || !graveyard_.empty()) {
+        for (Scenit* s : std::exchange(pruneBehaviours_, {}))
+            std::erase_if(s->behaviours_, [](auto& b) { return b->dead_; });
+        auto dead = std::exchange(graveyard_, {});
+        dead.clear();
+    }
 }
 
 void World::DestroyPending() {
@@ -315,6 +398,12 @@ void World::DoLoadScene(const std::string& name, SceneLoadMode mode) {
 
 void World::Step(double unscaledGameDelta, double realDelta) {
     if (inFrame_) throw std::logic_error("World::Step inside a frame");
+    Busy busy(*this);
+    // Whatever escapes (a service's callback), the next frame can still run.
+    struct FrameFlag {
+        bool& on;
+        ~FrameFlag() { on = false; }
+    } frameFlag{inFrame_};
     inFrame_ = true;
     ++frameCount_;
     realDelta_ = static_cast<float>(realDelta);
@@ -330,7 +419,7 @@ void World::Step(double unscaledGameDelta, double realDelta) {
         firstRuns_[i] = nullptr;
         b->firstRunQueued_ = false;
         b->firstRunDone_ = true;
-        b->OnFirstRun();
+        CallHook(*b, "OnFirstRun", [b] { b->OnFirstRun(); });
     }
     // Inactive ones wait for a later frame.
     size_t kept = 0;
@@ -344,12 +433,14 @@ void World::Step(double unscaledGameDelta, double realDelta) {
     const size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b && b->firstRunDone_ && !b->destroyPending_ && b->isActiveAndEnabled()) b->OnFrame();
+        if (b && b->firstRunDone_ && !b->destroyPending_ && b->isActiveAndEnabled())
+            CallHook(*b, "OnFrame", [b] { b->OnFrame(); });
     }
     RunRoutines(false);
     for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i];
-        if (b && b->firstRunDone_ && !b->destroyPending_ && b->isActiveAndEnabled()) b->OnAfterFrame();
+        if (b && b->firstRunDone_ && !b->destroyPending_ && b->isActiveAndEnabled())
+            CallHook(*b, "OnAfterFrame", [b] { b->OnAfterFrame(); });
     }
     RunRoutines(true);
     DestroyPending();
@@ -358,7 +449,6 @@ void World::Step(double unscaledGameDelta, double realDelta) {
         DoLoadScene(pendingScene_, pendingMode_);
     }
     Compact();
-    inFrame_ = false;
 }
 
 void World::Run(double fps, uint64_t frames) {
@@ -377,26 +467,27 @@ void World::Run(double fps, uint64_t frames) {
 // Application notifications -----------------------------------------------------
 
 template <class F>
-static void Broadcast(const std::vector<Behaviour*>& list, F&& call) {
-    const size_t n = list.size();
-    for (size_t i = 0; i < n && i < list.size(); ++i) {
-        Behaviour* b = list[i];
-        if (b && !b->destroyPending() && b->scenit()->activeInHierarchy()) call(*b);
+void World::Broadcast(const char* hook, F&& call) {
+    Busy busy(*this);
+    const size_t n = behaviours_.size();
+    for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && !b->destroyPending() && b->scenit()->activeInHierarchy()) CallHook(*b, hook, [&] { call(*b); });
     }
 }
 
 void World::SendPause(bool paused) {
-    Broadcast(behaviours_, [&](Behaviour& b) { b.OnAppPause(paused); });
+    Broadcast("OnAppPause", [&](Behaviour& b) { b.OnAppPause(paused); });
 }
 
 void World::SendFocus(bool focused) {
-    Broadcast(behaviours_, [&](Behaviour& b) { b.OnAppFocus(focused); });
+    Broadcast("OnAppFocus", [&](Behaviour& b) { b.OnAppFocus(focused); });
 }
 
 void World::SendQuit() {
     if (quitSent_) return;
     quitSent_ = true;
-    Broadcast(behaviours_, [](Behaviour& b) { b.OnAppQuit(); });
+    Broadcast("OnAppQuit", [](Behaviour& b) { b.OnAppQuit(); });
     StoredSettings::Save();
 }
 

@@ -121,6 +121,17 @@ private:
     friend class Scenit;
     friend class Behaviour;
     friend struct detail::WaitAwaiter;
+    // Held while engine code runs hooks: what dies meanwhile keeps its memory
+    // until the outermost one ends, so no walk or hook is left on freed memory.
+    struct Busy {
+        World& w;
+        explicit Busy(World& world) : w(world) { ++w.busy_; }
+        ~Busy() {
+            if (--w.busy_ == 0) w.FreeDead();
+        }
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+    };
 
     Scenit* NewScenit(std::string_view name, Scenit* parent);
     void AddRoot(std::unique_ptr<Scenit> s);
@@ -136,9 +147,13 @@ private:
     void DestroyNow(Scenit* s);
     void Kill(Scenit* s);
     void Sweep();
+    void FreeDead();
+    void Unmark(Scenit& s);
     void DestroyNow(Behaviour* b);
     void DestroyPending();
     void DoLoadScene(const std::string& name, SceneLoadMode mode);
+    template <class F>
+    void Broadcast(const char* hook, F&& call);
     void Compact();
 
     RoutineId StartRoutine(Behaviour* owner, Routine routine);
@@ -154,8 +169,11 @@ private:
     std::vector<Behaviour*> firstRuns_;
     std::vector<Handle<Scenit>> destroyQueue_;
     std::vector<Handle<Behaviour>> destroyBehaviourQueue_;
-    std::vector<Scenit*> doomed_;  // killed, memory not yet freed
+    std::vector<Scenit*> doomed_;  // killed, still in the tree
     int killing_ = 0;
+    int busy_ = 0;
+    std::vector<std::unique_ptr<Scenit>> graveyard_;  // out of the tree, memory not yet freed
+    std::vector<Scenit*> pruneBehaviours_;            // hold destroyed behaviours not yet freed
     std::map<std::string, std::function<void()>> sceneBuilders_;
     std::string activeScene_;
     std::string pendingScene_;
