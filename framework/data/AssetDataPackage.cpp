@@ -16,6 +16,12 @@ bool EndsWith(std::string_view s, std::string_view tail) {
     return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
 }
 
+bool HasUpper(std::string_view name) {
+    for (char c : name)
+        if (c >= 'A' && c <= 'Z') return true;
+    return false;
+}
+
 }  // namespace
 
 AssetDataPackage::AssetDataPackage(std::string key, std::string exportPath, int64_t buildTime)
@@ -65,7 +71,10 @@ bool AssetDataPackage::Save(std::string_view outFolder) const {
 
 const AssetData* AssetDataPackage::GetAssetData(std::string_view assetName) const {
     if (m_AssetDataMap.empty()) return nullptr;
-    auto it = m_AssetDataMap.find(Lower(assetName));
+    // Most names asked for are stored lower case already: no copy for those.
+    std::string lowered;
+    if (HasUpper(assetName)) assetName = lowered = Lower(assetName);
+    auto it = m_AssetDataMap.find(assetName);
     return it == m_AssetDataMap.end() ? nullptr : &m_AssetDataList[it->second].second;
 }
 

@@ -97,8 +97,12 @@ class AssetDataPackage {
     std::vector<ABUnit> m_ABUnitArray;
     // The asset map keeps the order of addition: records in that order, and
     // the lower-cased name of each to its position.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
     std::vector<std::pair<std::string, AssetData>> m_AssetDataList;
-    std::unordered_map<std::string, size_t> m_AssetDataMap;
+    std::unordered_map<std::string, size_t, NameHash, std::equal_to<>> m_AssetDataMap;
 };
 
 }  // namespace Ostra

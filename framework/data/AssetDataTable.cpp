@@ -7,6 +7,7 @@
 #include "Files.h"
 #include "Log.h"
 #include "Nrbf.h"
+#include "Text.h"
 
 namespace Ostra {
 
@@ -97,7 +98,8 @@ void AssetDataTable::Reset() {
 
 void AssetDataTable::SwitchLanguage(std::string_view language) {
     m_ActiveAssetDataPackages.clear();
-    std::string tag = "[" + std::string(language) + "]";
+    std::string tag(1, '[');
+    tag.append(language).push_back(']');
     for (size_t i = m_AllAssetDataPackages.size(); i-- > 0;) {
         const std::string& key = m_AllAssetDataPackages[i]->key();
         if (key.find("i18res") == std::string::npos || key.find(tag) != std::string::npos)

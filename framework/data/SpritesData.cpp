@@ -57,7 +57,8 @@ void SpritesData::Read(const nlohmann::json& fields) {
         Hostrun::SpriteRect rect;
         auto r = entry.find("rect");
         if (r != entry.end() && r->is_array() && r->size() == 4 &&
-            std::all_of(r->begin(), r->end(), [](const nlohmann::json& v) { return v.is_number_integer(); }))
+            std::all_of(r->begin(), r->end(),
+                        [](const nlohmann::json& v) { return v.is_number_integer(); }))
             rect = {(*r)[0].get<int>(), (*r)[1].get<int>(), (*r)[2].get<int>(), (*r)[3].get<int>()};
         auto name = entry.find("name");
         std::string text = name != entry.end() && name->is_string() ? name->get<std::string>() : "";

@@ -18,7 +18,7 @@
 namespace Ostra {
 
 class SpritesData : public Hostrun::ConfigAsset {
-public:
+  public:
     const std::string& atlasName() const { return m_AtlasName; }
     void atlasName(std::string name) { m_AtlasName = std::move(name); }
     // Null entries are sprites that are gone; no list at all reads empty.
@@ -37,7 +37,7 @@ public:
 
     void Read(const nlohmann::json& fields) override;
 
-private:
+  private:
     std::string m_AtlasName;
     std::optional<std::vector<Hostrun::Handle<Hostrun::Sprite>>> m_SpriteList;
     std::optional<std::unordered_map<std::string, Hostrun::Handle<Hostrun::Sprite>>> m_SpritesMap;
@@ -46,13 +46,13 @@ private:
 };
 
 class SpritesHandler {
-public:
+  public:
     void SetData(std::vector<SpritesData*> data);
     // From the last set to the first, skipping missing sets; null when none
     // has the name.
     Hostrun::Sprite* FindSprite(std::string_view spriteName) const;
 
-private:
+  private:
     std::vector<Hostrun::Handle<SpritesData>> m_SpritesData;
 };
 
