@@ -1,0 +1,155 @@
+#pragma once
+// How an owner holds resources. Take a loader (Allocate), queue names
+// (Add2Load), load them synchronously or asynchronously, and give the loader
+// back (Recycle2Cache), which drops every reference it added. A loader holds
+// one reference per distinct resource, so a resource shared by several owners
+// stays loaded until the last loader lets go; the registry frees it one frame
+// later.
+//
+// A resource's dependencies are queued before it, and an asynchronous load
+// starts a resource only when its dependencies are ready. The all-done
+// callback of LoadAsync runs once nothing counted is left, whatever the
+// outcome: a resource that fails counts as finished, and so does one that
+// can never start (a dependency that failed, a load that did not begin) -
+// it is told as a failure. Per-resource callbacks registered through the
+// loader are withdrawn when it is released, so they never fire after that.
+//
+//   ResLoader* loader = ResLoader::Allocate("Shop");
+//   loader->Add2Load("Resources/UI/ShopPanel");
+//   Hostrun::Asset* panel = loader->LoadSync("Resources/UI/ShopPanel");
+//   ...
+//   loader->Recycle2Cache();
+//
+// Main thread only.
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "DisposableObject.h"
+#include "IRes.h"
+#include "ResLoaderStrategy.h"
+
+namespace Hostrun {
+class Asset;
+}
+
+namespace Ostra {
+
+class ResLoader final : public DisposableObject,
+                        public IResLoader,
+                        public ICacheAble,
+                        public ICacheType {
+  public:
+    using AllDoneCallback = std::function<void()>;
+
+    // One record per per-resource callback registered through the loader.
+    struct CallBackWrap {
+        ResListener m_Listener;
+        // By name: the resource may have been freed since.
+        std::string m_ResName;
+        // Withdraws the callback from the resource of that name, if registered.
+        void Release() const;
+        bool IsRes(const IRes* res) const;
+    };
+
+    ResLoader() = default;
+    ~ResLoader() override;
+
+    // A loader from the pool, labelled, with `strategy` (null: the default).
+    static ResLoader* Allocate(std::string loaderName = {}, IResLoaderStrategy* strategy = nullptr);
+
+    // Queues a name (and first its dependencies). False, queuing nothing,
+    // for an empty name or one no kind accepts. A name already held is not
+    // queued again; its listener is still registered.
+    bool Add2Load(const std::string& name, const ResListener& listener = nullptr,
+                  bool lastOrder = true) override;
+    // Every name, walking the list from its last element to its first.
+    void Add2Load(const std::vector<std::string>& names);
+
+    // Loads the whole queue now, in queue order.
+    void LoadSync();
+    // Queues and loads one name now; its asset, or null.
+    Hostrun::Asset* LoadSync(const std::string& name);
+    // Loads over frames; `listener` (may be null) runs once when done.
+    void LoadAsync(AllDoneCallback listener = nullptr);
+
+    void ReleaseRes(const std::string& name);
+    void ReleaseRes(const std::vector<std::string>& names);
+    void ReleaseAllRes() override;
+    void UnloadImage(bool flag) override;
+
+    void Recycle2Cache() override;
+    void OnCacheReset() override;
+    void Dispose() override;
+
+    float progress() const;
+    bool IsAllResLoadSuccess() const;
+    const std::string& loaderName() const { return m_LoaderName; }
+    bool cacheFlag() const override { return m_CacheFlag; }
+    void cacheFlag(bool value) override { m_CacheFlag = value; }
+
+    static int32_t activeResLoaderCount() {
+        return static_cast<int32_t>(s_ActiveLoaderList.size());
+    }
+    static IResLoaderStrategy* defaultStrategy();
+    void SetStrategy(IResLoaderStrategy* strategy) {
+        m_Strategy = strategy ? strategy : defaultStrategy();
+    }
+
+    static void DumpAllResLoaderState();
+    void Dump() const;
+
+    // The registry is going away with its resources: every active loader
+    // forgets what it holds without touching it.
+    static void ForgetAllLoadedRes();
+
+  private:
+    bool IsHeld(const std::string& name) const { return m_HeldByName.count(name) != 0; }
+    bool IsWaiting(IRes* res) const { return m_WaitIndex.count(res) != 0; }
+    void AddRes2Array(IRes* res, bool lastOrder);
+    void Record(IRes* res, const ResListener& listener);
+    void RemoveFromWait(IRes* res);
+    // Stops counting a resource the loader no longer waits for.
+    void StopWaiting(IRes* res);
+    void WithdrawRecords(const IRes* res);
+    void DoLoadAsync();
+    void StartRes(IRes* res);
+    void OnResLoadFinish(bool success, IRes* res);
+    void FinishIfDone();
+    void Complete(bool tellStrategy);
+    void ForgetAll();
+    ResListener finishHandler() { return ResListener(this, &ResLoader::OnResLoadFinish); }
+
+    // Held resources in the order added, and their index by name.
+    std::list<IRes*> m_ResArray;
+    std::unordered_map<std::string, std::list<IRes*>::iterator> m_HeldByName;
+    // Still to be started by this loader, and their index.
+    std::list<IRes*> m_WaitLoadList;
+    std::unordered_map<IRes*, std::list<IRes*>::iterator> m_WaitIndex;
+    // Started by this loader and not finished: its finish handler is on them.
+    std::unordered_set<IRes*> m_InFlight;
+    AllDoneCallback m_Listener;
+    IResLoaderStrategy* m_Strategy = defaultStrategy();
+    bool m_CacheFlag = false;
+    int32_t m_LoadingCount = 0;
+    std::list<CallBackWrap> m_CallbackRecardList;
+    std::string m_LoaderName;
+
+    bool m_AsyncRunning = false;  // a LoadAsync waits for its resources
+    bool m_InPass = false;
+    bool m_PassAgain = false;
+    // Names being queued, so a dependency cycle cannot recurse for ever.
+    std::unordered_set<std::string> m_Adding;
+    // Counts resets, so a pass notices the loader was given back meanwhile.
+    uint32_t m_Generation = 0;
+    bool m_Active = false;
+    std::list<ResLoader*>::iterator m_ActiveIt;
+
+    static inline std::list<ResLoader*> s_ActiveLoaderList;
+};
+
+}  // namespace Ostra

@@ -1,0 +1,16 @@
+#include "ResLoaderStrategy.h"
+
+#include "AssetBundleRes.h"
+#include "PathHelper.h"
+
+namespace Ostra {
+
+void UILoaderStrategy::QueueBundleAssets(IResLoader* loader, AssetBundleRes* res) {
+    Hostrun::Bundle* bundle = res ? res->assetBundle() : nullptr;
+    if (!loader || !bundle) return;
+    const std::vector<std::string>& names = bundle->assetNames();
+    for (auto it = names.rbegin(); it != names.rend(); ++it)
+        loader->Add2Load(PathHelper::FullAssetPath2Name(*it), nullptr, false);
+}
+
+}  // namespace Ostra
