@@ -7,6 +7,7 @@
 #include "Files.h"
 #include "Log.h"
 #include "Nrbf.h"
+#include "ProjectPathConfig.h"
 #include "Text.h"
 
 namespace Ostra {
@@ -137,7 +138,7 @@ std::string AssetDataTable::GetAssetBundlePath(std::string_view assetName) const
 }
 
 std::vector<std::string> AssetDataTable::GetAllDependenciesByUrl(std::string_view url) const {
-    std::string name(url);
+    std::string name = ProjectPathConfig::AssetBundleUrl2Name(url);
     std::vector<std::string> depends;
     for (size_t i = m_ActiveAssetDataPackages.size(); i-- > 0;)
         if (m_ActiveAssetDataPackages[i]->GetAssetBundleDepends(name, depends)) return depends;
@@ -163,6 +164,20 @@ AssetDataPackage* AssetDataTable::GetAssetDataPackage(std::string_view key) cons
     for (size_t i = m_AllAssetDataPackages.size(); i-- > 0;)
         if (m_AllAssetDataPackages[i]->key() == key) return m_AllAssetDataPackages[i].get();
     return nullptr;
+}
+
+std::optional<AssetRecord> AssetDataTable::FindAssetData(std::string_view assetName) {
+    const AssetData* data = GetAssetData(assetName);
+    if (!data) return std::nullopt;
+    return AssetRecord{data->assetName(), data->assetBundleIndex(), data->assetType()};
+}
+
+std::string AssetDataTable::FindAssetBundleName(std::string_view assetName, int32_t index) {
+    return GetAssetBundleName(assetName, index);
+}
+
+std::vector<std::string> AssetDataTable::FindAllDependenciesByUrl(std::string_view url) {
+    return GetAllDependenciesByUrl(url);
 }
 
 void AssetDataTable::GetPackageKeyFromABName(std::string_view name, std::string& key,

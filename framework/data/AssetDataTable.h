@@ -18,11 +18,14 @@
 #include <vector>
 
 #include "AssetDataPackage.h"
+#include "IAssetTable.h"
 #include "Singleton.h"
 
 namespace Ostra {
 
-class AssetDataTable : public TSingleton<AssetDataTable> {
+// Also the answerer of ResFactory's asset-table seam (IAssetTable), which
+// ResMgr::ReloadABTable installs.
+class AssetDataTable : public TSingleton<AssetDataTable>, public IAssetTable {
   public:
     using PackagePtr = std::shared_ptr<AssetDataPackage>;
 
@@ -78,6 +81,11 @@ class AssetDataTable : public TSingleton<AssetDataTable> {
     static std::optional<AssetDataPackage::SerializeData> ReadPackageFile(const std::string& path);
     static bool WritePackageFile(const std::string& path,
                                  const AssetDataPackage::SerializeData& data);
+
+    // IAssetTable
+    std::optional<AssetRecord> FindAssetData(std::string_view assetName) override;
+    std::string FindAssetBundleName(std::string_view assetName, int32_t index) override;
+    std::vector<std::string> FindAllDependenciesByUrl(std::string_view url) override;
 
   private:
     std::vector<PackagePtr> m_ActiveAssetDataPackages;
