@@ -19,7 +19,7 @@ struct SpriteRect {
 
 // A named region of a texture (the whole texture when the rect is empty).
 class Sprite final : public Asset {
-public:
+  public:
     explicit Sprite(std::string_view name, ImageAsset* texture = nullptr, SpriteRect rect = {})
         : texture_(texture), rect_(rect) {
         SetName(name);
@@ -28,7 +28,7 @@ public:
     ImageAsset* texture() const { return texture_.get(); }
     const SpriteRect& rect() const { return rect_; }
 
-private:
+  private:
     std::unique_ptr<Asset> Clone() const override { return std::make_unique<Sprite>(*this); }
     Handle<ImageAsset> texture_;
     SpriteRect rect_;
@@ -36,21 +36,21 @@ private:
 
 // A UI element showing a whole texture.
 class RawImage : public Behaviour {
-public:
+  public:
     ImageAsset* texture() const { return texture_.get(); }
     void SetTexture(ImageAsset* texture) { texture_ = texture; }
 
-private:
+  private:
     Handle<ImageAsset> texture_;
 };
 
 // A scene object drawn as a sprite.
 class SpriteRenderer : public Behaviour {
-public:
+  public:
     Sprite* sprite() const { return sprite_.get(); }
     void SetSprite(Sprite* sprite) { sprite_ = sprite; }
 
-private:
+  private:
     Handle<Sprite> sprite_;
 };
 
