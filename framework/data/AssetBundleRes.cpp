@@ -60,7 +60,9 @@ Hostrun::Routine AssetBundleRes::StartIEnumeratorTask(std::function<void()> fini
     std::string file = ProjectPathConfig::AssetBundleName2Url(name());
     auto request = Hostrun::Bundle::OpenAsync(file);
     m_AssetBundleCreateRequest = request;
-    co_await Hostrun::WaitUntil([request] { return request->isDone(); });
+    // Named: GCC 12 destroys a lambda temporary inside co_await twice.
+    auto opened = Hostrun::WaitUntil([request] { return request->isDone(); });
+    co_await opened;
     m_AssetBundleCreateRequest.reset();
     if (auto* bundle = request->assetAs<Hostrun::Bundle>()) {
         Opened(bundle);

@@ -80,7 +80,9 @@ Hostrun::Routine AssetRes::StartIEnumeratorTask(std::function<void()> finishCall
     HoldDependRes();
     auto request = bundleRes->assetBundle()->LoadAssetAsync(name());
     m_AssetBundleRequest = request;
-    co_await Hostrun::WaitUntil([request] { return request->isDone(); });
+    // Named: GCC 12 destroys a lambda temporary inside co_await twice.
+    auto loaded = Hostrun::WaitUntil([request] { return request->isDone(); });
+    co_await loaded;
     m_AssetBundleRequest.reset();
     UnHoldDependRes();
     if (refCount() <= 0) {

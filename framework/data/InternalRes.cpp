@@ -46,7 +46,9 @@ Hostrun::Routine InternalRes::StartIEnumeratorTask(std::function<void()> finishC
     }
     auto request = Hostrun::BuiltIns::LoadAsync(Name2Path(name()));
     m_ResourceRequest = request;
-    co_await Hostrun::WaitUntil([request] { return request->isDone(); });
+    // Named: GCC 12 destroys a lambda temporary inside co_await twice.
+    auto loaded = Hostrun::WaitUntil([request] { return request->isDone(); });
+    co_await loaded;
     m_ResourceRequest.reset();
     // A path with nothing behind it is ready with no asset.
     asset(request->asset());

@@ -49,7 +49,9 @@ Hostrun::Routine LocalAudioRes::StartIEnumeratorTask(std::function<void()> finis
     }
     m_WWW = Hostrun::UrlRequest::Get("file://" + m_Url);
     Hostrun::UrlRequest* www = m_WWW.get();
-    co_await Hostrun::WaitUntil([www] { return www->isDone(); });
+    // Named: GCC 12 destroys a lambda temporary inside co_await twice.
+    auto read = Hostrun::WaitUntil([www] { return www->isDone(); });
+    co_await read;
     std::unique_ptr<Hostrun::UrlRequest> done = std::move(m_WWW);
     if (!done->error().empty()) {
         Log::e("Res:{0}, WWW Errors:{1}", done->url(), done->error());

@@ -23,7 +23,8 @@ struct HeldTask final : IEnumeratorTask {
     bool ended = false;
     Hostrun::Routine StartIEnumeratorTask(std::function<void()> finish) override {
         started = true;
-        co_await Hostrun::WaitUntil([this] { return release; });
+        auto released = Hostrun::WaitUntil([this] { return release; });
+        co_await released;
         ended = true;
         finish();
     }
