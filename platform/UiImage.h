@@ -1,7 +1,7 @@
 #pragma once
-// Images as data: sprites, the raw-image element of the UI and the sprite
-// renderer of scene objects. There is no drawing backend; these hold what one
-// would show, and an element shows nothing while it is disabled.
+// Images as data: sprites and the sprite renderer of scene objects. There is
+// no drawing backend; these hold what one would show, and a renderer shows
+// nothing while it is disabled.
 #include <memory>
 #include <string>
 
@@ -32,16 +32,6 @@ class Sprite final : public Asset {
     std::unique_ptr<Asset> Clone() const override { return std::make_unique<Sprite>(*this); }
     Handle<ImageAsset> texture_;
     SpriteRect rect_;
-};
-
-// A UI element showing a whole texture.
-class RawImage : public Behaviour {
-  public:
-    ImageAsset* texture() const { return texture_.get(); }
-    void SetTexture(ImageAsset* texture) { texture_ = texture; }
-
-  private:
-    Handle<ImageAsset> texture_;
 };
 
 // A scene object drawn as a sprite.

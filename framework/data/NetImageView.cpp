@@ -19,7 +19,7 @@ void NetImageView::OnValidate() {
 }
 
 void NetImageView::OnCreated() {
-    if (!m_Image) m_Image = scenit()->GetBehaviour<Hostrun::RawImage>();
+    if (!m_Image) m_Image = scenit()->GetBehaviour<RawImage>();
     RequestImage();
 }
 
@@ -49,8 +49,7 @@ void NetImageView::RequestImage() {
         else
             Drop(m_Res);
     }
-    if (Hostrun::RawImage* image = m_Image.get(); image && m_PreRes.empty())
-        image->SetEnabled(false);
+    if (RawImage* image = m_Image.get(); image && m_PreRes.empty()) image->SetEnabled(false);
     if (m_Url.empty()) return;
     ResMgr* mgr = ResMgr::S();
     IRes* res = mgr ? mgr->GetRes(m_PrefixKey + m_Url, true) : nullptr;
@@ -63,11 +62,10 @@ void NetImageView::RequestImage() {
 
 void NetImageView::OnResLoaded(bool success, IRes* res) {
     Drop(m_PreRes);
-    Hostrun::RawImage* image = m_Image.get();
+    RawImage* image = m_Image.get();
     if (!image || !success) return;
     image->SetEnabled(true);
-    if (auto* texture = dynamic_cast<Hostrun::ImageAsset*>(res->asset()))
-        image->SetTexture(texture);
+    if (auto* texture = dynamic_cast<Hostrun::ImageAsset*>(res->asset())) image->texture(texture);
     if (m_ShowCallback) m_ShowCallback();
 }
 

@@ -19,11 +19,11 @@
 
 using Hostrun::ImageAsset;
 using Hostrun::LogKind;
-using Hostrun::RawImage;
 using Ostra::IRes;
 using Ostra::NetImageRes;
 using Ostra::NetImageView;
 using Ostra::NetTextRes;
+using Ostra::RawImage;
 using Ostra::ResLoader;
 using Ostra::ResMgr;
 namespace T = Ostra::Testing;
@@ -36,10 +36,12 @@ class NetResThreaded : public T::TempDataFolder {
     void SetUp() override {
         T::TempDataFolder::SetUp();
         Ostra::MonoSingleton::isApplicationQuit(false);
-        server.Put("/red.png", {"200 OK", Hostrun::Testing::MakePng(2, 1, {255, 0, 0, 255, 255, 0, 0, 255})});
+        server.Put("/red.png",
+                   {"200 OK", Hostrun::Testing::MakePng(2, 1, {255, 0, 0, 255, 255, 0, 0, 255})});
         server.Put("/blue.png", {"200 OK", Hostrun::Testing::MakePng(1, 1, {0, 0, 255, 255})});
         server.Put("/hello.txt", {"200 OK", "\xEF\xBB\xBFhello \xC3\xA9"});
-        server.Put("/held.png", {"200 OK", Hostrun::Testing::MakePng(3, 1, std::vector<uint8_t>(12, 9)), 10});
+        server.Put("/held.png",
+                   {"200 OK", Hostrun::Testing::MakePng(3, 1, std::vector<uint8_t>(12, 9)), 10});
     }
     bool StepUntil(const std::function<bool()>& done) {
         for (int i = 0; i < 3000; ++i) {
@@ -130,7 +132,8 @@ TEST_F(NetResThreaded, FailuresAreToldToTheHolders) {
         EXPECT_EQ(held->res->resState(), eResState::kWaiting);
         EXPECT_EQ(held->res->rawAsset(), nullptr);
         bool found = false;
-        for (const std::string& line : log.Texts(LogKind::Error)) found |= line.find(c.logged) != std::string::npos;
+        for (const std::string& line : log.Texts(LogKind::Error))
+            found |= line.find(c.logged) != std::string::npos;
         EXPECT_TRUE(found);
         held->loader->Recycle2Cache();
     }
