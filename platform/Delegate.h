@@ -39,9 +39,10 @@ public:
         : fn_([obj, method](A... a) -> R { return (obj->*method)(std::forward<A>(a)...); }) {
         SetKey(obj, &method, sizeof(method));
     }
-    // Any other callable: identity is this delegate and its copies.
+    // Any other callable, captureless lambdas included: identity is this
+    // delegate and its copies.
     template <class F>
-        requires(!std::is_convertible_v<F, R (*)(A...)> && !std::is_same_v<std::decay_t<F>, Delegate> &&
+        requires(!std::is_pointer_v<std::decay_t<F>> && !std::is_same_v<std::decay_t<F>, Delegate> &&
                  std::is_invocable_r_v<R, F&, A...>)
     Delegate(F&& f) : fn_(std::forward<F>(f)) {
         key_.id = detail::NextDelegateId();

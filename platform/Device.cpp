@@ -65,9 +65,9 @@ SystemLanguage SystemLanguageFromLocale(std::string_view locale) {
     std::string_view lang = name.substr(0, name.find_first_of("_-"));
     if (lang == "zh") {
         std::string_view rest = name.substr(lang.size());
-        bool traditional = rest.find("TW") != std::string_view::npos || rest.find("HK") != std::string_view::npos ||
-                           rest.find("MO") != std::string_view::npos || rest.find("Hant") != std::string_view::npos;
-        return traditional ? SystemLanguage::ChineseTraditional : SystemLanguage::ChineseSimplified;
+        for (std::string_view mark : {"TW", "HK", "MO", "Hant"})
+            if (rest.find(mark) != std::string_view::npos) return SystemLanguage::ChineseTraditional;
+        return SystemLanguage::ChineseSimplified;
     }
     for (const Code& c : kCodes)
         if (c.iso == lang) return c.language;

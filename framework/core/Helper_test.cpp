@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/stacktrace.hpp>
+
 #include <clocale>
 #include <cmath>
 #include <filesystem>
@@ -232,12 +234,23 @@ TEST(HelperTexts, FunctionTexts) {
     EXPECT_EQ(Helper::GetClassName(""), "");
 }
 
+// Real frames even in optimised builds: no inlining, no tail calls.
 struct StackProbe {
-    static std::string Outer() { return Inner(); }
-    static std::string Inner() { return Helper::GetStackTraceModelName(); }
+    [[gnu::noinline, gnu::optimize("no-optimize-sibling-calls")]] static std::string Outer() {
+        std::string s = Inner();
+        asm volatile("");
+        return s;
+    }
+    [[gnu::noinline, gnu::optimize("no-optimize-sibling-calls")]] static std::string Inner() {
+        std::string s = Helper::GetStackTraceModelName();
+        asm volatile("");
+        return s;
+    }
 };
 
 TEST(HelperTexts, StackTraceModelNameEndsWithTheDirectCaller) {
+    // The chain stops at the first frame without a source line.
+    if (boost::stacktrace::stacktrace(0, 1)[0].source_line() == 0) GTEST_SKIP() << "built without debug information";
     std::string chain = StackProbe::Outer();
     const std::string tail = "StackProbe::Outer()->StackProbe::Inner()";
     ASSERT_GE(chain.size(), tail.size()) << chain;

@@ -1,0 +1,178 @@
+#pragma once
+// A 1-based binary heap of elements that know their own score and position.
+// The heap holds pointers and owns nothing; each element is told its slot
+// after every change, so that it can ask the heap to restore order around
+// itself when its score changes (RebuildAtIndex).
+#include <cstdint>
+#include <span>
+#include <type_traits>
+#include <vector>
+
+namespace Ostra {
+
+class IBinaryHeapElement {
+  public:
+    virtual ~IBinaryHeapElement() = default;
+    virtual float sortScore() const = 0;
+    // The heap writes the element's current slot here.
+    virtual void heapIndex(int32_t index) = 0;
+};
+
+enum class eBinaryHeapSortMode : int32_t { kMin = 0, kMax = 1 };
+enum class eBinaryHeapBuildMode : int32_t { kNLog = 1, kN = 2 };
+
+namespace BinaryHeapDetail {
+inline constexpr float m_GrowthFactor = 1.6f;
+// Throws std::invalid_argument with the heap's own text.
+[[noreturn]] void ThrowNullElement();
+// The array length after growing by one element: the larger of +4 and x1.6.
+int32_t GrownLength(int32_t length);
+// Throws std::length_error when `length` is beyond what the heap allows.
+void CheckLength(int64_t length);
+}  // namespace BinaryHeapDetail
+
+template <class T>
+class BinaryHeap {
+    static_assert(std::is_base_of_v<IBinaryHeapElement, T>,
+                  "heap elements implement IBinaryHeapElement");
+
+  public:
+    BinaryHeap(int32_t minSize, eBinaryHeapSortMode sortMode)
+        : m_Array(static_cast<size_t>(minSize > 0 ? minSize : 0), nullptr), m_SortMode(sortMode) {}
+    BinaryHeap(std::span<T* const> dataArray, eBinaryHeapSortMode sortMode)
+        : m_Array(dataArray.size() + 1, nullptr), m_SortMode(sortMode) {
+        Insert(dataArray, eBinaryHeapBuildMode::kN);
+    }
+
+    void Insert(T* element) {
+        if (!element) BinaryHeapDetail::ThrowNullElement();
+        int32_t slot = m_LastChildIndex + 1;
+        if (slot >= length()) Grow(BinaryHeapDetail::GrownLength(length()));
+        m_LastChildIndex = slot;
+        MoveUp(element, slot);
+    }
+
+    void Insert(std::span<T* const> dataArray, eBinaryHeapBuildMode buildMode) {
+        for (T* e : dataArray)
+            if (!e) BinaryHeapDetail::ThrowNullElement();
+        int64_t needed = int64_t{m_LastChildIndex} + static_cast<int64_t>(dataArray.size()) + 1;
+        if (needed >= length()) Grow(needed);
+        if (buildMode == eBinaryHeapBuildMode::kNLog) {
+            for (T* e : dataArray) Insert(e);
+            return;
+        }
+        for (T* e : dataArray) m_Array[static_cast<size_t>(++m_LastChildIndex)] = e;
+        Heapify();
+    }
+
+    // The best element, taken out; null when empty.
+    T* Pop() {
+        if (m_LastChildIndex == 0) return nullptr;
+        T* top = m_Array[1];
+        T* last = m_Array[static_cast<size_t>(m_LastChildIndex)];
+        m_Array[static_cast<size_t>(m_LastChildIndex)] = nullptr;
+        --m_LastChildIndex;
+        if (m_LastChildIndex > 0) MoveDown(last, 1);
+        return top;
+    }
+
+    T* Top() const { return m_LastChildIndex > 0 ? m_Array[1] : nullptr; }
+    bool HasValue() const { return m_LastChildIndex > 0; }
+    int32_t count() const { return m_LastChildIndex; }
+    // Length of the backing array; slot 0 is never used.
+    int32_t length() const { return static_cast<int32_t>(m_Array.size()); }
+    eBinaryHeapSortMode sortMode() const { return m_SortMode; }
+
+    T* GetElement(int32_t index) const {
+        return index >= 1 && index <= m_LastChildIndex ? m_Array[static_cast<size_t>(index)]
+                                                       : nullptr;
+    }
+
+    void RemoveAt(int32_t index) {
+        if (index < 1 || index > m_LastChildIndex) return;
+        if (index == m_LastChildIndex) {
+            m_Array[static_cast<size_t>(m_LastChildIndex--)] = nullptr;
+            return;
+        }
+        T* last = m_Array[static_cast<size_t>(m_LastChildIndex)];
+        m_Array[static_cast<size_t>(m_LastChildIndex--)] = nullptr;
+        m_Array[static_cast<size_t>(index)] = last;
+        last->heapIndex(index);
+        RebuildAtIndex(index);
+    }
+
+    // Restores order around `index` after its element's score changed.
+    void RebuildAtIndex(int32_t index) {
+        if (index < 1 || index > m_LastChildIndex) return;
+        T* e = m_Array[static_cast<size_t>(index)];
+        if (index > 1 && Better(e, m_Array[static_cast<size_t>(index / 2)]))
+            MoveUp(e, index);
+        else
+            MoveDown(e, index);
+    }
+
+    void Sort(eBinaryHeapSortMode sortMode) {
+        if (sortMode == m_SortMode) return;
+        m_SortMode = sortMode;
+        Heapify();
+    }
+
+    // Back to an empty array of length 10; the elements are not touched.
+    void Clear() {
+        m_Array.assign(10, nullptr);
+        m_LastChildIndex = 0;
+    }
+
+  private:
+    bool Better(const T* a, const T* b) const {
+        return m_SortMode == eBinaryHeapSortMode::kMin ? a->sortScore() < b->sortScore()
+                                                       : a->sortScore() > b->sortScore();
+    }
+
+    void Grow(int64_t newLength) {
+        BinaryHeapDetail::CheckLength(newLength);
+        m_Array.resize(static_cast<size_t>(newLength), nullptr);
+    }
+
+    void MoveUp(T* e, int32_t slot) {
+        while (slot > 1) {
+            T* parent = m_Array[static_cast<size_t>(slot / 2)];
+            if (!Better(e, parent)) break;
+            m_Array[static_cast<size_t>(slot)] = parent;
+            parent->heapIndex(slot);
+            slot /= 2;
+        }
+        m_Array[static_cast<size_t>(slot)] = e;
+        e->heapIndex(slot);
+    }
+
+    void MoveDown(T* e, int32_t slot) {
+        for (;;) {
+            int32_t child = slot * 2;
+            if (child > m_LastChildIndex) break;
+            if (child + 1 <= m_LastChildIndex && Better(m_Array[static_cast<size_t>(child + 1)],
+                                                        m_Array[static_cast<size_t>(child)]))
+                ++child;
+            T* c = m_Array[static_cast<size_t>(child)];
+            if (!Better(c, e)) break;
+            m_Array[static_cast<size_t>(slot)] = c;
+            c->heapIndex(slot);
+            slot = child;
+        }
+        m_Array[static_cast<size_t>(slot)] = e;
+        e->heapIndex(slot);
+    }
+
+    void Heapify() {
+        for (int32_t i = m_LastChildIndex / 2; i >= 1; --i)
+            MoveDown(m_Array[static_cast<size_t>(i)], i);
+        for (int32_t i = 1; i <= m_LastChildIndex; ++i)
+            m_Array[static_cast<size_t>(i)]->heapIndex(i);
+    }
+
+    std::vector<T*> m_Array;
+    int32_t m_LastChildIndex = 0;
+    eBinaryHeapSortMode m_SortMode;
+};
+
+}  // namespace Ostra

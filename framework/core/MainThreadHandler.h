@@ -1,0 +1,26 @@
+#pragma once
+// The main-thread queue: a component singleton beside AppLoopMgr that runs
+// its task loop once per frame. Any thread may post; the items run on the
+// main thread in the next frame's pass (newest first).
+#include "MonoSingleton.h"
+#include "TaskLoop.h"
+
+namespace Ostra {
+
+class MainThreadHandler : public TMonoSingleton<MainThreadHandler>, public IThreadHandler {
+  public:
+    static constexpr TMonoSingletonAttribute kSingletonAttribute{SingletonPath::AppLoopMgr};
+
+    void PostTask(std::shared_ptr<IThreadTask> task) override {
+        m_TaskLoop.PostTask(std::move(task));
+    }
+    void PostAction(Action action) override { m_TaskLoop.PostAction(std::move(action)); }
+    void Dump() {}
+
+    void OnFrame() override { m_TaskLoop.OnceLoop(); }
+
+  private:
+    TaskLoop m_TaskLoop;
+};
+
+}  // namespace Ostra

@@ -1,0 +1,15 @@
+#include "DataRefreshTimeRecorder.h"
+
+#include "World.h"
+
+namespace Ostra {
+
+bool DataRefreshTimeRecorder::needRefresh() const {
+    return static_cast<float>(Hostrun::Clock::RealTime()) - m_LastRefreshTime > m_MinRefreshOffset;
+}
+
+void DataRefreshTimeRecorder::RecordRefreshTime() {
+    m_LastRefreshTime = static_cast<float>(Hostrun::Clock::RealTime());
+}
+
+}  // namespace Ostra

@@ -1,0 +1,245 @@
+#include "DataStreamReader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <boost/stacktrace.hpp>
+
+#include "Helper.h"
+#include "Log.h"
+#include "Text.h"
+
+namespace Ostra {
+
+TableReadError::TableReadError(const std::string& what)
+    : std::runtime_error(what), m_Stack(boost::stacktrace::to_string(boost::stacktrace::stacktrace())) {}
+
+std::string DecodeUtf8(std::span<const uint8_t> bytes) {
+    static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+    std::string out;
+    out.reserve(bytes.size());
+    const uint8_t* const s = bytes.data();
+    const size_t n = bytes.size();
+    size_t runStart = 0;  // start of the valid bytes not yet copied
+    size_t i = 0;
+    while (i < n) {
+        // Eight ASCII bytes at a time.
+        if (i + 8 <= n) {
+            uint64_t word;
+            std::memcpy(&word, s + i, 8);
+            if ((word & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const uint8_t b = s[i];
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        // Second byte range and sequence length by lead byte (Unicode table 3-7).
+        uint8_t lo = 0x80, hi = 0xBF;
+        size_t len = 0;
+        if (b >= 0xC2 && b <= 0xDF) {
+            len = 2;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            len = 3;
+            if (b == 0xE0) lo = 0xA0;
+            if (b == 0xED) hi = 0x9F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            len = 4;
+            if (b == 0xF0) lo = 0x90;
+            if (b == 0xF4) hi = 0x8F;
+        }
+        size_t good = 1;  // bytes of the sequence that are well-formed so far
+        if (len != 0) {
+            while (good < len && i + good < n) {
+                const uint8_t c = s[i + good];
+                const bool ok = good == 1 ? (c >= lo && c <= hi) : (c >= 0x80 && c <= 0xBF);
+                if (!ok) break;
+                ++good;
+            }
+        }
+        if (len != 0 && good == len) {
+            i += len;
+            continue;
+        }
+        // An ill-formed sequence: its longest valid prefix becomes one U+FFFD.
+        out.append(reinterpret_cast<const char*>(s + runStart), i - runStart);
+        out.append(kReplacement);
+        i += good;
+        runStart = i;
+    }
+    out.append(reinterpret_cast<const char*>(s + runStart), n - runStart);
+    return out;
+}
+
+DataStreamReader::DataStreamReader(const TableBytes& bytes, std::string sourceName)
+    : m_SourceName(std::move(sourceName)) {
+    if (bytes) Init(*bytes);
+}
+
+DataStreamReader::DataStreamReader(std::span<const uint8_t> bytes, std::string sourceName)
+    : m_SourceName(std::move(sourceName)) {
+    Init(bytes);
+}
+
+void DataStreamReader::Init(std::span<const uint8_t> bytes) {
+    m_TxtReader = std::make_unique<TxtReader>();
+    m_TxtReader->ParseData(DecodeUtf8(bytes), 0, FIELDNAME_ROW);
+    m_CurRow = SCHEME_ROW_LEN;
+    m_CurCol = 0;
+    if (m_TxtReader->GetRows() == 0) return;  // no complete line: an empty table
+    const auto& names = m_TxtReader->GetColName();
+    if (!names)
+        Fail(Hostrun::Text::Format("the header has {0} of its 3 lines; line 3 (column names) is missing",
+                                   m_TxtReader->GetRows()));
+    m_SchemeNames = *names;
+    m_Col = m_TxtReader->GetCols();
+    PreReadFieldType();
+}
+
+void DataStreamReader::PreReadFieldType() {
+    const auto types = m_TxtReader->GetARow(FILETYPE_ROW);
+    m_FieldTypes.assign(static_cast<size_t>(m_Col), FieldType::Unkown);
+    m_NameColumn.assign(static_cast<size_t>(m_Col), -1);
+    for (int32_t i = 0; i < m_Col; ++i) {
+        if (static_cast<size_t>(i) >= m_SchemeNames.size())
+            Fail(Hostrun::Text::Format("line 3 has {0} column names, line 1 has {1} columns", m_SchemeNames.size(),
+                                       m_Col));
+        const std::string_view name = m_SchemeNames[static_cast<size_t>(i)];
+        const int32_t col = m_TxtReader->GetColIndex(name);
+        if (static_cast<size_t>(col) >= types.size())
+            Fail(Hostrun::Text::Format("line 2 has {0} type words, no type for column {1} (cell {2})", types.size(),
+                                       name, col + 1));
+        const std::string_view word = types[static_cast<size_t>(col)];
+        FieldType type = FieldType::Unkown;
+        if (word == "bool") type = FieldType::Bool;
+        else if (word == "int") type = FieldType::Int;
+        else if (word == "float") type = FieldType::Float;
+        else if (word == "string") type = FieldType::String;
+        m_FieldTypes[static_cast<size_t>(i)] = type;
+        m_NameColumn[static_cast<size_t>(i)] = col;
+    }
+}
+
+int32_t DataStreamReader::GetRowCount() const {
+    if (!m_TxtReader) Fail("no data");
+    return m_TxtReader->GetRows() - SCHEME_ROW_LEN;
+}
+
+DataStreamReader::FieldType DataStreamReader::NextFiledType() const {
+    if (m_CurCol < 0 || m_CurCol >= static_cast<int32_t>(m_FieldTypes.size()))
+        Fail(Hostrun::Text::Format("no column {0}: the table has {1}", m_CurCol + 1, m_FieldTypes.size()));
+    return m_FieldTypes[static_cast<size_t>(m_CurCol)];
+}
+
+std::vector<int32_t> DataStreamReader::GetFieldIndex(const FieldSourceMap& fieldSourceMap) const {
+    if (!m_TxtReader) Fail("no data");
+    std::vector<int32_t> index(static_cast<size_t>(m_Col), -1);
+    for (int32_t i = 0; i < m_Col; ++i) {
+        auto it = fieldSourceMap.find(m_SchemeNames[static_cast<size_t>(i)]);
+        if (it != fieldSourceMap.end()) index[static_cast<size_t>(i)] = it->second;
+    }
+    return index;
+}
+
+void DataStreamReader::CheckFieldMatch(const FieldSourceMap& fieldSourceMap, std::string_view tableName) const {
+    const auto columns = std::span(m_SchemeNames).first(std::min(m_SchemeNames.size(), static_cast<size_t>(m_Col)));
+    for (std::string_view name : columns)
+        if (!fieldSourceMap.contains(name)) Log::w("Found a new Field :{0} In {1}", name, tableName);
+    // In field order, so the messages come in the row class's order.
+    std::vector<std::pair<int32_t, std::string_view>> fields;
+    for (const auto& [name, number] : fieldSourceMap) fields.emplace_back(number, name);
+    std::sort(fields.begin(), fields.end());
+    for (const auto& [number, name] : fields)
+        if (std::find(columns.begin(), columns.end(), name) == columns.end())
+            Log::e("Field :{0}  removed In {1}", name, tableName);
+}
+
+std::string_view DataStreamReader::Cell(int32_t row, int32_t position) const {
+    if (!m_TxtReader) Fail("no data");
+    if (row < 0 || row >= m_TxtReader->GetRows()) return {};
+    if (position < 0 || position >= m_Col)
+        Fail(Hostrun::Text::Format("line {0}: no column {1}, the table has {2}", row + 1, position + 1, m_Col));
+    const int32_t col = m_NameColumn[static_cast<size_t>(position)];
+    const auto cells = m_TxtReader->GetARow(row);
+    if (static_cast<size_t>(col) >= cells.size())
+        Fail(Hostrun::Text::Format("line {0} has {1} cells, no cell for column {2} (cell {3})", row + 1,
+                                   cells.size(), m_SchemeNames[static_cast<size_t>(position)], col + 1));
+    return cells[static_cast<size_t>(col)];
+}
+
+std::string_view DataStreamReader::Next() {
+    const std::string_view cell = Cell(m_CurRow, m_CurCol);
+    ++m_CurCol;
+    return cell;
+}
+
+void DataStreamReader::WarnBadCell(std::string_view kind, std::string_view cell, std::string_view readAs) const {
+    // Next() has moved on: the cell was in the column left of the cursor.
+    const int32_t position = m_CurCol - 1;
+    Log::w("Bad {0} cell \"{1}\" read as {2} in {3} line {4} column {5}", kind, cell, readAs, m_SourceName,
+           m_CurRow + 1, m_SchemeNames[static_cast<size_t>(position)]);
+}
+
+namespace {
+// Up to nine digits with an optional '-': the common cell, read without the
+// general parser (which gives the same value).
+bool PlainInt(std::string_view s, int32_t& out) {
+    const bool negative = !s.empty() && s[0] == '-';
+    if (negative) s.remove_prefix(1);
+    if (s.empty() || s.size() > 9) return false;
+    int32_t v = 0;
+    for (char c : s) {
+        const unsigned d = static_cast<unsigned>(c - '0');
+        if (d > 9) return false;
+        v = v * 10 + static_cast<int32_t>(d);
+    }
+    out = negative ? -v : v;
+    return true;
+}
+}  // namespace
+
+int32_t DataStreamReader::ReadInt() {
+    const std::string_view cell = Next();
+    int32_t v;
+    if (PlainInt(cell, v)) return v;
+    v = Helper::String2Int(cell);
+    int32_t check;
+    if (v == 0 && !Hostrun::Text::Trim(cell).empty() && !Hostrun::Text::TryParseInt32(cell, check))
+        WarnBadCell("int", cell, "0");
+    return v;
+}
+
+float DataStreamReader::ReadFloat() {
+    const std::string_view cell = Next();
+    const float v = Helper::String2Float(cell);
+    float check;
+    if (v == 0 && !Hostrun::Text::Trim(cell).empty() && !Hostrun::Text::TryParseFloat(cell, check))
+        WarnBadCell("float", cell, "0");
+    return v;
+}
+
+bool DataStreamReader::ReadBool() {
+    const std::string_view cell = Next();
+    if (cell.size() == 1 && (cell[0] == '0' || cell[0] == '1')) return cell[0] == '1';
+    const bool v = Helper::String2Bool(cell);
+    if (!v) {
+        const std::string_view t = Hostrun::Text::Trim(cell);
+        int32_t check;
+        if (!t.empty() && !Hostrun::Text::TryParseInt32(t, check) &&
+            Hostrun::Text::AsciiToLower(std::string(t)) != "false")
+            WarnBadCell("bool", cell, "False");
+    }
+    return v;
+}
+
+Hostrun::Vec2 DataStreamReader::ReadVector2() { return Helper::String2Vector2(ReadString(), ','); }
+
+Hostrun::Vec3 DataStreamReader::ReadVector3() { return Helper::String2Vector3(ReadString(), ','); }
+
+void DataStreamReader::Fail(const std::string& what) const {
+    throw TableReadError(m_SourceName.empty() ? what : m_SourceName + ": " + what);
+}
+
+}  // namespace Ostra

@@ -1,0 +1,455 @@
+#include "SaveJson.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "Text.h"
+
+namespace Ostra {
+
+namespace Text = Hostrun::Text;
+
+void SaveWriter::Int(int64_t v) {
+    Separate();
+    char buf[24];
+    m_Out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
+void SaveWriter::UInt(uint64_t v) {
+    Separate();
+    char buf[24];
+    m_Out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
+namespace {
+// The shortest digits that read back to the same value, in the layout the
+// JSON library itself prints: plain from 1e-4 to below 1e15 (with ".0" when
+// whole), else with an exponent ("1e+20", "1.5e-07").
+template <class F>
+void AppendNumber(std::string& out, F v) {
+    char buf[64];
+    const F magnitude = std::fabs(v);
+    const bool plain = magnitude == 0 || (magnitude >= F(1e-4) && magnitude < F(1e15));
+    char* end = std::to_chars(buf, buf + sizeof buf, v, plain ? std::chars_format::fixed : std::chars_format::scientific).ptr;
+    out.append(buf, end);
+    if (plain && std::string_view(buf, static_cast<size_t>(end - buf)).find('.') == std::string_view::npos) out += ".0";
+}
+
+// Length of the valid UTF-8 sequence at `at`, or 0.
+size_t Utf8Length(std::string_view s, size_t at) {
+    const auto b = static_cast<unsigned char>(s[at]);
+    size_t len;
+    uint32_t cp;
+    if (b < 0x80) return 1;
+    if (b >= 0xC2 && b <= 0xDF) len = 2, cp = b & 0x1F;
+    else if (b >= 0xE0 && b <= 0xEF) len = 3, cp = b & 0x0F;
+    else if (b >= 0xF0 && b <= 0xF4) len = 4, cp = b & 0x07;
+    else return 0;
+    if (at + len > s.size()) return 0;
+    for (size_t i = 1; i < len; ++i) {
+        const auto c = static_cast<unsigned char>(s[at + i]);
+        if ((c & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
+    if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return len;
+}
+}  // namespace
+
+void SaveWriter::Float(float v) {
+    Separate();
+    if (std::isfinite(v)) AppendNumber(m_Out, v);
+    else m_Out += "null";
+}
+
+void SaveWriter::Double(double v) {
+    Separate();
+    if (std::isfinite(v)) AppendNumber(m_Out, v);
+    else m_Out += "null";
+}
+
+void SaveWriter::String(std::string_view v) {
+    Separate();
+    static constexpr char kHex[] = "0123456789abcdef";
+    m_Out += '"';
+    size_t plainFrom = 0;
+    auto flush = [&](size_t to) { m_Out.append(v.data() + plainFrom, to - plainFrom); };
+    for (size_t i = 0; i < v.size();) {
+        const auto c = static_cast<unsigned char>(v[i]);
+        if (c >= 0x20 && c != '"' && c != '\\' && c < 0x80) {
+            ++i;
+            continue;
+        }
+        if (c >= 0x80) {
+            if (size_t len = Utf8Length(v, i)) {
+                i += len;
+                continue;
+            }
+            flush(i);
+            m_Out += "\xEF\xBF\xBD";  // U+FFFD
+            plainFrom = ++i;
+            continue;
+        }
+        flush(i);
+        switch (c) {
+            case '"': m_Out += "\\\""; break;
+            case '\\': m_Out += "\\\\"; break;
+            case '\b': m_Out += "\\b"; break;
+            case '\f': m_Out += "\\f"; break;
+            case '\n': m_Out += "\\n"; break;
+            case '\r': m_Out += "\\r"; break;
+            case '\t': m_Out += "\\t"; break;
+            default:
+                m_Out += "\\u00";
+                m_Out += kHex[c >> 4];
+                m_Out += kHex[c & 0xF];
+        }
+        plainFrom = ++i;
+    }
+    flush(v.size());
+    m_Out += '"';
+}
+
+// ---- SaveReader ----
+
+namespace {
+constexpr size_t kMaxDepth = 512;
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+void AppendUtf8(std::string& out, uint32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+}  // namespace
+
+void SaveReader::Fail(const std::string& what) const {
+    throw std::invalid_argument("JSON: " + what + " at offset " + std::to_string(m_At));
+}
+
+void SaveReader::SkipSpace() {
+    while (m_At < m_Text.size()) {
+        char c = m_Text[m_At];
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return;
+        ++m_At;
+    }
+}
+
+void SaveReader::Expect(char c) {
+    SkipSpace();
+    if (m_At >= m_Text.size() || m_Text[m_At] != c) Fail(std::string("expected '") + c + "'");
+    ++m_At;
+}
+
+SaveReader::Kind SaveReader::Peek() {
+    SkipSpace();
+    if (m_At >= m_Text.size()) Fail("unexpected end");
+    switch (m_Text[m_At]) {
+        case '{': return Kind::Object;
+        case '[': return Kind::Array;
+        case '"': return Kind::String;
+        case 't': return Kind::True;
+        case 'f': return Kind::False;
+        case 'n': return Kind::Null;
+        default:
+            if (m_Text[m_At] == '-' || IsDigit(m_Text[m_At])) return Kind::Number;
+            Fail("unexpected character");
+    }
+}
+
+bool SaveReader::ReadBool() {
+    switch (Peek()) {
+        case Kind::True:
+            if (m_Text.substr(m_At, 4) != "true") Fail("bad literal");
+            m_At += 4;
+            return true;
+        case Kind::False:
+            if (m_Text.substr(m_At, 5) != "false") Fail("bad literal");
+            m_At += 5;
+            return false;
+        case Kind::String: return SaveJsonDetail::ParseBool(ReadString());
+        default: Fail("expected a boolean");
+    }
+}
+
+std::string_view SaveReader::NumberToken() {
+    const size_t start = m_At;
+    auto digits = [&] {
+        const size_t from = m_At;
+        while (m_At < m_Text.size() && IsDigit(m_Text[m_At])) ++m_At;
+        if (m_At == from) Fail("bad number");
+    };
+    if (m_At < m_Text.size() && m_Text[m_At] == '-') ++m_At;
+    if (m_At < m_Text.size() && m_Text[m_At] == '0') ++m_At;
+    else digits();
+    if (m_At < m_Text.size() && m_Text[m_At] == '.') {
+        ++m_At;
+        digits();
+    }
+    if (m_At < m_Text.size() && (m_Text[m_At] == 'e' || m_Text[m_At] == 'E')) {
+        ++m_At;
+        if (m_At < m_Text.size() && (m_Text[m_At] == '+' || m_Text[m_At] == '-')) ++m_At;
+        digits();
+    }
+    return m_Text.substr(start, m_At - start);
+}
+
+int64_t SaveReader::ReadInt() {
+    const Kind k = Peek();
+    if (k == Kind::String) return SaveJsonDetail::ParseSigned(ReadString());
+    if (k != Kind::Number) Fail("expected an integer");
+    std::string_view t = NumberToken();
+    if (t.find_first_of(".eE") != std::string_view::npos) Fail("expected an integer, found " + std::string(t));
+    int64_t v = 0;
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (ec != std::errc() || end != t.data() + t.size()) Fail("integer out of range: " + std::string(t));
+    return v;
+}
+
+uint64_t SaveReader::ReadUInt() {
+    const Kind k = Peek();
+    if (k == Kind::String) return SaveJsonDetail::ParseUnsigned(ReadString());
+    if (k != Kind::Number) Fail("expected an integer");
+    std::string_view t = NumberToken();
+    if (t.find_first_of(".eE") != std::string_view::npos) Fail("expected an integer, found " + std::string(t));
+    if (t == "-0") return 0;
+    uint64_t v = 0;
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (ec != std::errc() || end != t.data() + t.size()) Fail("unsigned integer out of range: " + std::string(t));
+    return v;
+}
+
+double SaveReader::ReadDouble() {
+    switch (Peek()) {
+        case Kind::Null:
+            if (m_Text.substr(m_At, 4) != "null") Fail("bad literal");
+            m_At += 4;
+            return std::numeric_limits<double>::quiet_NaN();
+        case Kind::String: return SaveJsonDetail::ParseFloating(ReadString());
+        case Kind::Number: {
+            std::string_view t = NumberToken();
+            double v = 0;
+            auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+            if (ec != std::errc() || end != t.data() + t.size()) Fail("number out of range: " + std::string(t));
+            return v;
+        }
+        default: Fail("expected a number");
+    }
+}
+
+std::string SaveReader::ReadString() {
+    if (Peek() != Kind::String) Fail("expected a text");
+    std::string out;
+    StringInto(out);
+    return out;
+}
+
+bool SaveReader::ReadEmptyText() {
+    SkipSpace();
+    if (m_Text.substr(m_At, 2) != "\"\"") return false;
+    m_At += 2;
+    return true;
+}
+
+void SaveReader::StringInto(std::string& out) {
+    ++m_At;  // the opening quote
+    for (;;) {
+        const size_t run = m_At;
+        while (m_At < m_Text.size()) {
+            const auto c = static_cast<unsigned char>(m_Text[m_At]);
+            if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
+            ++m_At;
+        }
+        out.append(m_Text.substr(run, m_At - run));
+        if (m_At >= m_Text.size()) Fail("unterminated text");
+        const auto c = static_cast<unsigned char>(m_Text[m_At]);
+        if (c == '"') {
+            ++m_At;
+            return;
+        }
+        if (c < 0x20) Fail("control character in a text");
+        if (c >= 0x80) {
+            const size_t len = Utf8Length(m_Text, m_At);
+            if (len == 0) Fail("invalid UTF-8");
+            out.append(m_Text.substr(m_At, len));
+            m_At += len;
+            continue;
+        }
+        // An escape.
+        if (m_At + 1 >= m_Text.size()) Fail("unterminated escape");
+        const char e = m_Text[m_At + 1];
+        m_At += 2;
+        switch (e) {
+            case '"': out += '"'; break;
+            case '\\': out += '\\'; break;
+            case '/': out += '/'; break;
+            case 'b': out += '\b'; break;
+            case 'f': out += '\f'; break;
+            case 'n': out += '\n'; break;
+            case 'r': out += '\r'; break;
+            case 't': out += '\t'; break;
+            case 'u': {
+                auto hex4 = [&] {
+                    if (m_At + 4 > m_Text.size()) Fail("bad \\u escape");
+                    uint32_t v = 0;
+                    for (int i = 0; i < 4; ++i) {
+                        int d = HexDigit(m_Text[m_At + static_cast<size_t>(i)]);
+                        if (d < 0) Fail("bad \\u escape");
+                        v = v * 16 + static_cast<uint32_t>(d);
+                    }
+                    m_At += 4;
+                    return v;
+                };
+                uint32_t cp = hex4();
+                if (cp >= 0xDC00 && cp <= 0xDFFF) Fail("lone surrogate");
+                if (cp >= 0xD800 && cp <= 0xDBFF) {
+                    if (m_Text.substr(m_At, 2) != "\\u") Fail("lone surrogate");
+                    m_At += 2;
+                    uint32_t low = hex4();
+                    if (low < 0xDC00 || low > 0xDFFF) Fail("lone surrogate");
+                    cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                }
+                AppendUtf8(out, cp);
+                break;
+            }
+            default: Fail("bad escape");
+        }
+    }
+}
+
+void SaveReader::BeginObject(const char* what) {
+    if (Peek() != Kind::Object) Fail(std::string(what) + ": expected a JSON object");
+    if (m_Levels.size() >= kMaxDepth) Fail("nested too deep");
+    ++m_At;
+    m_Levels.push_back({true, true});
+}
+
+bool SaveReader::NextKey(std::string& key) {
+    Level& level = m_Levels.back();
+    SkipSpace();
+    if (m_At < m_Text.size() && m_Text[m_At] == '}') {
+        ++m_At;
+        m_Levels.pop_back();
+        return false;
+    }
+    if (!level.first) Expect(',');
+    level.first = false;
+    if (Peek() != Kind::String) Fail("expected a member name");
+    key.clear();
+    StringInto(key);
+    Expect(':');
+    return true;
+}
+
+void SaveReader::BeginList() {
+    const Kind k = Peek();
+    if (k != Kind::Array && k != Kind::Object) Fail("expected a list");
+    if (m_Levels.size() >= kMaxDepth) Fail("nested too deep");
+    ++m_At;
+    m_Levels.push_back({k == Kind::Object, true});
+}
+
+bool SaveReader::NextElement() {
+    if (m_Levels.back().object) {
+        std::string key;
+        return NextKey(key);
+    }
+    Level& level = m_Levels.back();
+    SkipSpace();
+    if (m_At < m_Text.size() && m_Text[m_At] == ']') {
+        ++m_At;
+        m_Levels.pop_back();
+        return false;
+    }
+    if (!level.first) Expect(',');
+    level.first = false;
+    return true;
+}
+
+void SaveReader::SkipValue() {
+    switch (Peek()) {
+        case Kind::Object: {
+            BeginObject("value");
+            std::string key;
+            while (NextKey(key)) SkipValue();
+            return;
+        }
+        case Kind::Array:
+            BeginList();
+            while (NextElement()) SkipValue();
+            return;
+        case Kind::String: {
+            std::string ignored;
+            StringInto(ignored);
+            return;
+        }
+        case Kind::Number: NumberToken(); return;
+        case Kind::True: ReadBool(); return;
+        case Kind::False: ReadBool(); return;
+        case Kind::Null: ReadDouble(); return;
+    }
+}
+
+std::string_view SaveReader::RawValue() {
+    SkipSpace();
+    const size_t start = m_At;
+    SkipValue();
+    return m_Text.substr(start, m_At - start);
+}
+
+void SaveReader::Finish() {
+    SkipSpace();
+    if (m_At != m_Text.size()) Fail("text after the value");
+}
+
+namespace SaveJsonDetail {
+
+int64_t ParseSigned(const std::string& text) {
+    int64_t v = 0;
+    if (!Text::TryParseInt64(text, v)) throw std::invalid_argument("not an integer: " + text);
+    return v;
+}
+
+uint64_t ParseUnsigned(const std::string& text) {
+    uint64_t v = 0;
+    if (!Text::TryParseUInt64(text, v)) throw std::invalid_argument("not an unsigned integer: " + text);
+    return v;
+}
+
+double ParseFloating(const std::string& text) {
+    double v = 0;
+    if (!Text::TryParseDouble(text, v)) throw std::invalid_argument("not a number: " + text);
+    return v;
+}
+
+bool ParseBool(const std::string& text) {
+    std::string t = Text::AsciiToLower(std::string(Text::Trim(text)));
+    if (t == "true") return true;
+    if (t == "false") return false;
+    throw std::invalid_argument("not a boolean: " + text);
+}
+
+}  // namespace SaveJsonDetail
+}  // namespace Ostra

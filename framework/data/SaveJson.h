@@ -1,0 +1,269 @@
+#pragma once
+// The JSON form of saved classes. C++ has no reflection, so a saved class
+// lists its members once, in declaration order, and the text keeps that order:
+//
+//   struct GameData : Ostra::IDataClass {
+//       int32_t level = 1;
+//       float playTime = 0;
+//       std::vector<Ostra::ItemPair> items;
+//       OSTRA_SAVED_MEMBERS(GameData, level, playTime, items)
+//   };
+//
+// Writing goes straight to compact text (SaveJsonText), without a tree. A
+// float is the shortest text that reads back to the same float ("0.99", not
+// "0.9900000095367432"); a value that is not finite is written as null and
+// reads back as NaN; a text that is not valid UTF-8 has each bad byte
+// replaced by U+FFFD, so what is written can always be read.
+//
+// Reading leaves members the text lacks at their defaults (files of older
+// builds) and skips names the class does not know. Numbers and booleans are
+// also read from texts, which is what the XML form holds.
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace Ostra {
+
+using SaveJson = nlohmann::ordered_json;
+
+// Compact JSON text, value by value.
+class SaveWriter {
+public:
+    void BeginObject() {
+        Separate();
+        m_Out += '{';
+        m_First = true;
+    }
+    void EndObject() {
+        m_Out += '}';
+        m_First = false;
+    }
+    void BeginArray() {
+        Separate();
+        m_Out += '[';
+        m_First = true;
+    }
+    void EndArray() {
+        m_Out += ']';
+        m_First = false;
+    }
+    void Key(std::string_view name) {
+        String(name);
+        m_Out += ':';
+        m_First = true;
+    }
+    void Null() {
+        Separate();
+        m_Out += "null";
+    }
+    void Bool(bool v) {
+        Separate();
+        m_Out += v ? "true" : "false";
+    }
+    void Int(int64_t v);
+    void UInt(uint64_t v);
+    void Float(float v);
+    void Double(double v);
+    void String(std::string_view v);
+    // A value that is already JSON text.
+    void Raw(std::string_view json) {
+        Separate();
+        m_Out += json;
+    }
+
+    std::string& text() { return m_Out; }
+
+private:
+    void Separate() {
+        if (!m_First) m_Out += ',';
+        m_First = false;
+    }
+
+    std::string m_Out;
+    bool m_First = true;
+};
+
+
+// Reads JSON text value by value, straight into the saved objects. Throws
+// std::invalid_argument, with the offset, for text that is not JSON or does
+// not fit the value asked for. Numbers and booleans may also stand in texts,
+// and an empty text stands for an empty object or list (the XML form).
+class SaveReader {
+public:
+    enum class Kind { Object, Array, String, Number, True, False, Null };
+
+    explicit SaveReader(std::string_view text) : m_Text(text) {}
+
+    Kind Peek();
+    bool ReadBool();
+    int64_t ReadInt();
+    uint64_t ReadUInt();
+    // null reads as NaN: how a value that is not finite is written.
+    double ReadDouble();
+    std::string ReadString();
+    // Consumes an empty text when one comes next.
+    bool ReadEmptyText();
+
+    // `what` names the expected value in the error.
+    void BeginObject(const char* what);
+    // The next member's key; false, after the closing brace, when none is left.
+    bool NextKey(std::string& key);
+    // An array, or an object whose values are read as its elements.
+    void BeginList();
+    bool NextElement();
+    void SkipValue();
+    // The text of the next value, consumed.
+    std::string_view RawValue();
+    // Nothing but white space may follow.
+    void Finish();
+
+private:
+    struct Level {
+        bool object;
+        bool first;
+    };
+    [[noreturn]] void Fail(const std::string& what) const;
+    void SkipSpace();
+    void Expect(char c);
+    std::string_view NumberToken();
+    void StringInto(std::string& out);
+
+    std::string_view m_Text;
+    size_t m_At = 0;
+    std::vector<Level> m_Levels;
+};
+
+namespace SaveJsonDetail {
+
+// Texts of the XML form; std::invalid_argument when the text is no such value.
+int64_t ParseSigned(const std::string& text);
+uint64_t ParseUnsigned(const std::string& text);
+double ParseFloating(const std::string& text);
+bool ParseBool(const std::string& text);
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+
+template <class V>
+void Write(SaveWriter& w, const V& value) {
+    if constexpr (requires { SaveWrite(w, value); }) {
+        SaveWrite(w, value);  // a saved class
+    } else if constexpr (std::is_same_v<V, bool>) {
+        w.Bool(value);
+    } else if constexpr (std::is_integral_v<V> && std::is_signed_v<V>) {
+        w.Int(value);
+    } else if constexpr (std::is_integral_v<V>) {
+        w.UInt(value);
+    } else if constexpr (std::is_enum_v<V>) {
+        w.Int(static_cast<int64_t>(value));
+    } else if constexpr (std::is_same_v<V, float>) {
+        w.Float(value);
+    } else if constexpr (std::is_floating_point_v<V>) {
+        w.Double(static_cast<double>(value));
+    } else if constexpr (std::is_convertible_v<const V&, std::string_view>) {
+        w.String(value);
+    } else if constexpr (IsVector<V>::value) {
+        w.BeginArray();
+        for (const auto& element : value) Write<typename V::value_type>(w, element);
+        w.EndArray();
+    } else {
+        w.Raw(SaveJson(value).dump(-1, ' ', false, SaveJson::error_handler_t::replace));
+    }
+}
+
+template <class V, class N>
+V Narrow(N v) {
+    if (!std::in_range<V>(v)) throw std::invalid_argument("number out of range: " + std::to_string(v));
+    return static_cast<V>(v);
+}
+
+template <class V>
+void Read(SaveReader& r, V& value) {
+    if constexpr (requires { SaveRead(r, value); }) {
+        SaveRead(r, value);  // a saved class
+    } else if constexpr (std::is_same_v<V, bool>) {
+        value = r.ReadBool();
+    } else if constexpr (std::is_integral_v<V> && std::is_signed_v<V>) {
+        value = Narrow<V>(r.ReadInt());
+    } else if constexpr (std::is_integral_v<V>) {
+        value = Narrow<V>(r.ReadUInt());
+    } else if constexpr (std::is_enum_v<V>) {
+        value = static_cast<V>(Narrow<std::underlying_type_t<V>>(r.ReadInt()));
+    } else if constexpr (std::is_floating_point_v<V>) {
+        value = static_cast<V>(r.ReadDouble());
+    } else if constexpr (std::is_same_v<V, std::string>) {
+        value = r.ReadString();
+    } else if constexpr (IsVector<V>::value) {
+        value.clear();
+        if (r.ReadEmptyText()) return;
+        r.BeginList();
+        while (r.NextElement()) {
+            typename V::value_type v{};
+            Read(r, v);
+            value.push_back(std::move(v));
+        }
+    } else {
+        SaveJson::parse(r.RawValue()).get_to(value);
+    }
+}
+
+}  // namespace SaveJsonDetail
+
+// The compact JSON text of a saved value.
+template <class T>
+std::string SaveJsonText(const T& value) {
+    SaveWriter w;
+    SaveJsonDetail::Write(w, value);
+    return std::move(w.text());
+}
+
+// A JSON text read into `value`; see SaveReader for the errors.
+template <class T>
+void ReadSaveJson(std::string_view text, T& value) {
+    SaveReader r(text);
+    SaveJsonDetail::Read(r, value);
+    r.Finish();
+}
+
+}  // namespace Ostra
+
+#define OSTRA_SAVED_MEMBER_WRITE(member) \
+    ostra_w.Key(#member);                \
+    ::Ostra::SaveJsonDetail::Write(ostra_w, ostra_o.member);
+#define OSTRA_SAVED_MEMBER_READ(member) \
+    if (ostra_k == #member)             \
+        ::Ostra::SaveJsonDetail::Read(ostra_r, ostra_o.member);  \
+    else
+
+// Defines the JSON conversions of `Type` over the listed members (up to 63).
+// The tree forms (to_json, from_json) go through the text: for the XML form
+// and for inspection, not for the save path.
+#define OSTRA_SAVED_MEMBERS(Type, ...)                                                          \
+    friend void SaveWrite(::Ostra::SaveWriter& ostra_w, const Type& ostra_o) {                  \
+        ostra_w.BeginObject();                                                                  \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(OSTRA_SAVED_MEMBER_WRITE, __VA_ARGS__))        \
+        ostra_w.EndObject();                                                                    \
+    }                                                                                           \
+    friend void to_json(::Ostra::SaveJson& ostra_j, const Type& ostra_o) {                      \
+        ostra_j = ::Ostra::SaveJson::parse(::Ostra::SaveJsonText(ostra_o));                     \
+    }                                                                                           \
+    friend void SaveRead(::Ostra::SaveReader& ostra_r, Type& ostra_o) {                        \
+        if (ostra_r.ReadEmptyText()) return;                                                    \
+        ostra_r.BeginObject(#Type);                                                             \
+        for (std::string ostra_k; ostra_r.NextKey(ostra_k);) {                                  \
+            NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(OSTRA_SAVED_MEMBER_READ, __VA_ARGS__))     \
+            ostra_r.SkipValue();                                                                \
+        }                                                                                       \
+    }                                                                                           \
+    friend void from_json(const ::Ostra::SaveJson& ostra_j, Type& ostra_o) {                    \
+        ::Ostra::ReadSaveJson(ostra_j.dump(-1, ' ', false, ::Ostra::SaveJson::error_handler_t::replace), ostra_o); \
+    }

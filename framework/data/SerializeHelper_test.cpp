@@ -1,0 +1,370 @@
+#include "SerializeHelper.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "DataTestSupport.h"
+#include "EncryptUtil.h"
+#include "FileMgr.h"
+#include "Files.h"
+#include "SaveCipherKeys.h"
+#include "TestLocale.h"
+
+using namespace Ostra;
+using Ostra::Testing::LogRecord;
+using Ostra::Testing::TempPersistentFolder;
+
+namespace {
+
+struct Part {
+    std::string label;
+    int32_t count = 0;
+    OSTRA_SAVED_MEMBERS(Part, label, count)
+};
+
+struct Sample {
+    int32_t zeta = 0;
+    std::string alpha;
+    float ratio = 0;
+    double exact = 0;
+    bool flag = false;
+    int64_t big = 0;
+    uint32_t mask = 0;
+    std::vector<int32_t> numbers;
+    std::vector<float> ratios;
+    Part part;
+    std::vector<Part> parts;
+    OSTRA_SAVED_MEMBERS(Sample, zeta, alpha, ratio, exact, flag, big, mask, numbers, ratios, part, parts)
+};
+
+bool operator==(const Part& a, const Part& b) { return a.label == b.label && a.count == b.count; }
+bool operator==(const Sample& a, const Sample& b) {
+    return a.zeta == b.zeta && a.alpha == b.alpha && a.ratio == b.ratio && a.exact == b.exact && a.flag == b.flag &&
+           a.big == b.big && a.mask == b.mask && a.numbers == b.numbers && a.ratios == b.ratios && a.part == b.part &&
+           a.parts == b.parts;
+}
+
+Sample Filled() {
+    Sample s;
+    s.zeta = -3;
+    s.alpha = "x <&> \"q\" 'a' é\n";
+    s.ratio = 0.99f;
+    s.exact = 1.0 / 3;
+    s.flag = true;
+    s.big = -9007199254740993;
+    s.mask = 4000000000u;
+    s.numbers = {1, -2, 3};
+    s.ratios = {0.1f, 2.5f};
+    s.part = {"one", 1};
+    s.parts = {{"two", 2}, {"", 0}};
+    return s;
+}
+
+std::vector<std::string> Keys(const SaveJson& j) {
+    std::vector<std::string> keys;
+    for (const auto& [k, v] : j.items()) keys.push_back(k);
+    return keys;
+}
+
+class SerializeHelperTest : public ::testing::Test {
+protected:
+    std::string Path(const std::string& name) const { return folder.path() + "/" + name; }
+    TempPersistentFolder folder;
+    LogRecord log;
+};
+
+TEST_F(SerializeHelperTest, JsonKeepsDeclarationOrderAndShortestFloats) {
+    Sample s = Filled();
+    const SaveJson j = s;
+    EXPECT_EQ(Keys(j), (std::vector<std::string>{"zeta", "alpha", "ratio", "exact", "flag", "big", "mask", "numbers",
+                                                 "ratios", "part", "parts"}));
+    std::string text = SaveJsonText(s);
+    EXPECT_EQ(j.dump(), text) << "the tree form is the same text";
+    EXPECT_NE(text.find("\"ratio\":0.99,"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"ratios\":[0.1,2.5]"), std::string::npos) << text;
+    EXPECT_EQ(j.get<Sample>(), s);
+}
+
+TEST_F(SerializeHelperTest, NumbersAreShortestInTheJsonLibrarysLayout) {
+    struct Case {
+        double value;
+        bool asFloat;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, true, "0.0"},          {-0.0, false, "-0.0"},     {1, true, "1.0"},
+        {0.99, true, "0.99"},      {100000, true, "100000.0"}, {1e20, true, "1e+20"},
+        {1e-5, true, "1e-05"},     {0.0001, false, "0.0001"}, {1.0 / 3, false, "0.3333333333333333"},
+        {1e15, false, "1e+15"},    {123456789012.5, false, "123456789012.5"},
+    };
+    for (const Case& c : cases) {
+        SaveWriter w;
+        if (c.asFloat) w.Float(static_cast<float>(c.value));
+        else w.Double(c.value);
+        EXPECT_EQ(w.text(), c.text) << c.value;
+        // The library reads it back to the same value.
+        if (c.asFloat) EXPECT_EQ(static_cast<float>(SaveJson::parse(w.text()).get<double>()), static_cast<float>(c.value));
+        else EXPECT_EQ(SaveJson::parse(w.text()).get<double>(), c.value);
+    }
+}
+
+TEST_F(SerializeHelperTest, NonFiniteFloatsComeBackAsNaN) {
+    Sample s;
+    s.ratio = std::numeric_limits<float>::infinity();
+    s.exact = std::nan("");
+    const std::string text = SaveJsonText(s);
+    EXPECT_NE(text.find("\"ratio\":null,\"exact\":null"), std::string::npos) << text;
+    Sample back = SaveJson::parse(text).get<Sample>();
+    EXPECT_TRUE(std::isnan(back.ratio));
+    EXPECT_TRUE(std::isnan(back.exact));
+}
+
+TEST_F(SerializeHelperTest, TextsAreEscapedAndAlwaysValidUtf8) {
+    struct Case {
+        std::string value;
+        const char* json;
+    };
+    const Case cases[] = {
+        {"plain é 😀", "\"plain é 😀\""},
+        {"q\"b\\/\n\r\t\b\f\x01", R"("q\"b\\/\n\r\t\b\f\u0001")"},
+        {"bad \xff byte", "\"bad \xEF\xBF\xBD byte\""},
+        {"cut \xC3", "\"cut \xEF\xBF\xBD\""},
+        {"overlong \xC0\xAF", "\"overlong \xEF\xBF\xBD\xEF\xBF\xBD\""},
+        {"surrogate \xED\xA0\x80", "\"surrogate \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
+    };
+    for (const Case& c : cases) {
+        SaveWriter w;
+        w.String(c.value);
+        EXPECT_EQ(w.text(), c.json);
+        EXPECT_NO_THROW(SaveJson::parse(w.text())) << w.text();
+    }
+}
+
+TEST_F(SerializeHelperTest, NumbersIgnoreTheProcessLocale) {
+    const std::string german = Hostrun::TestSupport::GermanLocale();
+    if (german.empty()) GTEST_SKIP() << "no locale with a decimal comma";
+    Hostrun::TestSupport::ScopedLocale comma(german);
+    Sample s = Filled();
+    std::string text = SaveJson(s).dump();
+    EXPECT_NE(text.find("0.99"), std::string::npos) << text;
+    EXPECT_EQ(SaveJson::parse(text).get<Sample>(), s);
+}
+
+TEST_F(SerializeHelperTest, ReadingKeepsDefaultsForMissingMembersAndSkipsUnknownOnes) {
+    Sample s = SaveJson::parse(R"({"alpha":"a","gone":5,"part":{"count":4}})").get<Sample>();
+    EXPECT_EQ(s.alpha, "a");
+    EXPECT_EQ(s.zeta, 0);
+    EXPECT_EQ(s.part.count, 4);
+    EXPECT_EQ(s.part.label, "");
+}
+
+TEST_F(SerializeHelperTest, ReaderTakesAnyLayoutAndSkipsWhatItDoesNotKnow) {
+    const std::string text = R"( {
+        "unknown": {"deep": [1, {"x": null}, "s\"]"], "t": true},
+        "alpha": "caf\u00e9 \ud83d\ude00 \/",
+        "zeta": 1, "zeta": 2,
+        "part": {"count": -4, "extra": [[]]},
+        "numbers": [ ],
+        "ratio": 2.5E-1
+    } )";
+    Sample s;
+    ReadSaveJson(text, s);
+    EXPECT_EQ(s.alpha, "café 😀 /");
+    EXPECT_EQ(s.zeta, 2) << "the last of a repeated name wins";
+    EXPECT_EQ(s.part.count, -4);
+    EXPECT_TRUE(s.numbers.empty());
+    EXPECT_EQ(s.ratio, 0.25f);
+}
+
+TEST_F(SerializeHelperTest, ReaderRefusesTextThatIsNotJson) {
+    const char* const bad[] = {
+        "",
+        R"({"zeta":1,})",
+        R"({"zeta":1} x)",
+        R"({"zeta" 1})",
+        R"({zeta:1})",
+        R"({"alpha":"a\qb"})",
+        R"({"alpha":"\ud800"})",
+        R"({"alpha":"\udc00x"})",
+        "{\"alpha\":\"tab\there\"}",
+        "{\"alpha\":\"\xff\"}",
+        R"({"zeta":01})",
+        R"({"zeta":1.})",
+        R"({"zeta":-})",
+        R"({"flag":tru})",
+        R"({"alpha":"open)",
+    };
+    for (const char* text : bad) {
+        Sample s;
+        EXPECT_THROW(ReadSaveJson(text, s), std::invalid_argument) << text;
+    }
+    Sample s;
+    EXPECT_THROW(ReadSaveJson(R"({"part":)" + std::string(600, '[') + std::string(600, ']') + "}", s),
+                 std::invalid_argument)
+        << "nesting is bounded";
+}
+
+struct Odd {
+    std::map<std::string, int32_t> counts;  // through the JSON library
+    std::vector<std::vector<int32_t>> grid;
+    OSTRA_SAVED_MEMBERS(Odd, counts, grid)
+};
+
+TEST_F(SerializeHelperTest, OtherMemberTypesGoThroughTheJsonLibrary) {
+    Odd o;
+    o.counts = {{"b", 2}, {"a", 1}};
+    o.grid = {{1, 2}, {}, {3}};
+    const std::string text = SaveJsonText(o);
+    EXPECT_EQ(text, R"({"counts":{"a":1,"b":2},"grid":[[1,2],[],[3]]})");
+    Odd back;
+    ReadSaveJson(text, back);
+    EXPECT_EQ(back.counts, o.counts);
+    EXPECT_EQ(back.grid, o.grid);
+}
+
+TEST_F(SerializeHelperTest, MistypedMembersFailTheRead) {
+    for (const char* text : {R"({"zeta":"seven"})", R"({"numbers":5})", R"({"part":[1]})", R"([1,2])",
+                             R"({"zeta":3000000000})", R"({"zeta":1.0})", R"({"mask":-1})", R"({"flag":1})",
+                             R"({"alpha":5})"}) {
+        EXPECT_ANY_THROW(SaveJson::parse(text).get<Sample>()) << text;
+    }
+}
+
+TEST_F(SerializeHelperTest, EncryptedFileRoundTrip) {
+    Sample s = Filled();
+    std::string path = Path("sample");
+    ASSERT_TRUE(SerializeHelper::SerializeJson(path, &s, true));
+    std::string file = *Hostrun::Files::Read(path);
+    EXPECT_EQ(file.find_first_of("\r\n{"), std::string::npos) << "one line of Base64";
+    EXPECT_EQ(SerializeHelper::DecodeJson(file, true), SaveJsonText(s));
+    auto back = SerializeHelper::DeserializeJson<Sample>(path, true);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, s);
+}
+
+TEST_F(SerializeHelperTest, PlainFileHoldsTheJsonText) {
+    Sample s = Filled();
+    std::string path = Path("plain.json");
+    ASSERT_TRUE(SerializeHelper::SerializeJson(path, &s, false));
+    EXPECT_EQ(*Hostrun::Files::Read(path), SaveJsonText(s));
+    EXPECT_EQ(*SerializeHelper::DeserializeJson<Sample>(path, false), s);
+}
+
+TEST_F(SerializeHelperTest, ReplacesAnExistingFile) {
+    std::string path = Path("sample");
+    Sample s = Filled();
+    ASSERT_TRUE(SerializeHelper::SerializeJson(path, &s, false));
+    s.zeta = 99;
+    ASSERT_TRUE(SerializeHelper::SerializeJson(path, &s, false));
+    EXPECT_EQ(SerializeHelper::DeserializeJson<Sample>(path, false)->zeta, 99);
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        EXPECT_EQ(entry.path().filename(), "sample") << "no temporary file left";
+}
+
+TEST_F(SerializeHelperTest, BadArgumentsWarnAndAnswerNothing) {
+    Sample s;
+    const Sample* none = nullptr;
+    EXPECT_FALSE(SerializeHelper::SerializeJson("", &s, true));
+    EXPECT_FALSE(SerializeHelper::SerializeJson(Path("x"), none, true));
+    EXPECT_FALSE(SerializeHelper::DeserializeJson<Sample>(std::string(), true));
+    EXPECT_FALSE(SerializeHelper::DeserializeJson<Sample>(std::unique_ptr<std::istream>(), true));
+    EXPECT_FALSE(SerializeHelper::DeserializeJsonRelativePath<Sample>("", true));
+    EXPECT_FALSE(SerializeHelper::SerializeXML("", &s));
+    EXPECT_FALSE(SerializeHelper::SerializeXML(Path("x"), none));
+    EXPECT_FALSE(SerializeHelper::DeserializeXML<Sample>(""));
+    EXPECT_EQ(log.Warnings(),
+              (std::vector<std::string>{"SerializeJson Without Valid Path.", "SerializeJson obj is Null.",
+                                        "DeserializeJson Without Valid Path.", "DeserializeJson Failed!",
+                                        "DeserializeJson Without Valid Path.", "SerializeXML Without Valid Path.",
+                                        "SerializeXML obj is Null.", "DeserializeXML Without Valid Path."}));
+    EXPECT_FALSE(std::filesystem::exists(Path("x")));
+}
+
+TEST_F(SerializeHelperTest, MissingOrEmptyFileIsNothingWithoutMessage) {
+    EXPECT_FALSE(SerializeHelper::DeserializeJson<Sample>(Path("absent"), true));
+    ASSERT_TRUE(Hostrun::Files::WriteAtomic(Path("empty"), ""));
+    EXPECT_FALSE(SerializeHelper::DeserializeJson<Sample>(Path("empty"), true));
+    EXPECT_EQ(log.All(), "");
+}
+
+TEST_F(SerializeHelperTest, UnreadableContentsThrow) {
+    Sample s = Filled();
+    const std::string json = SaveJson(s).dump();
+    const std::string cipher = SerializeHelper::EncodeJson(json, true);
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"plain JSON read as encrypted", json},
+        {"not Base64", "@@@@"},
+        {"cut short", cipher.substr(0, cipher.size() - 8)},
+        {"wrong key", EncryptUtil::AesStr(json, "anotherkeytext", SaveCipherKeys::ivText())},
+        {"encrypted text that is no JSON", EncryptUtil::AesStr("{\"zeta\":", SaveCipherKeys::keyText(),
+                                                               SaveCipherKeys::ivText())},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Hostrun::Files::WriteAtomic(Path("bad"), c.text));
+        EXPECT_ANY_THROW(SerializeHelper::DeserializeJson<Sample>(Path("bad"), true)) << c.what;
+    }
+}
+
+TEST_F(SerializeHelperTest, StreamAndRelativePathForms) {
+    Sample s = Filled();
+    auto in = std::make_unique<std::istringstream>(SerializeHelper::EncodeJson(SaveJson(s).dump(), true));
+    EXPECT_EQ(*SerializeHelper::DeserializeJson<Sample>(std::move(in), true), s);
+
+    ASSERT_TRUE(SerializeHelper::SerializeJson(FilePath::persistentDataPath4Res() + "guide/info.json", &s, false));
+    FileMgr::ResetInstance();  // search folders of this test's persistent folder
+    EXPECT_EQ(*SerializeHelper::DeserializeJsonRelativePath<Sample>("guide/info.json", false), s);
+    EXPECT_FALSE(SerializeHelper::DeserializeJsonRelativePath<Sample>("guide/none.json", false));
+}
+
+TEST_F(SerializeHelperTest, XmlRoundTrip) {
+    Sample s = Filled();
+    s.parts = {{"only", 1}};  // a one-entry list reads back as a list
+    s.ratios.clear();
+    std::string path = Path("sample.xml");
+    ASSERT_TRUE(SerializeHelper::SerializeXML(path, &s));
+    std::string xml = *Hostrun::Files::Read(path);
+    EXPECT_TRUE(xml.starts_with("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Sample><zeta>-3</zeta>")) << xml;
+    EXPECT_NE(xml.find("<alpha>x &lt;&amp;&gt; &quot;q&quot; &apos;a&apos; é\n</alpha>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<ratios />"), std::string::npos) << xml;
+    auto back = SerializeHelper::DeserializeXML<Sample>(path);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, s);
+}
+
+TEST_F(SerializeHelperTest, XmlReaderForms) {
+    struct Case {
+        const char* xml;
+        const char* json;
+    };
+    const Case cases[] = {
+        {"<r/>", R"("")"},
+        {"<r>text</r>", R"("text")"},
+        {"<?xml version=\"1.0\"?><!-- c --><r a=\"x>y\"><b>1</b><c/></r>", R"({"b":"1","c":""})"},
+        {"<r><item>1</item><item>2</item></r>", R"(["1","2"])"},
+        {"<r>\n  <b>&#65;&#x42;&lt;</b>\n</r>\n", R"({"b":"AB<"})"},
+        {"<r><![CDATA[<x>&]]></r>", R"("<x>&")"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SerializeHelper::XmlToJson(c.xml), SaveJson::parse(c.json)) << c.xml;
+    for (const char* bad : {"", "<r>", "<r></s>", "<r>&bogus;</r>", "<r/><r/>", "text"})
+        EXPECT_THROW(SerializeHelper::XmlToJson(bad), std::invalid_argument) << bad;
+}
+
+TEST_F(SerializeHelperTest, UnreadableXmlWarnsAndAnswersNothing) {
+    ASSERT_TRUE(Hostrun::Files::WriteAtomic(Path("bad.xml"), "<Sample><zeta>seven</zeta></Sample>"));
+    EXPECT_FALSE(SerializeHelper::DeserializeXML<Sample>(Path("bad.xml")));
+    EXPECT_FALSE(SerializeHelper::DeserializeXML<Sample>(Path("none.xml")));
+    auto warnings = log.Warnings();
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_TRUE(warnings[0].starts_with("DeserializeXML Failed:" + Path("bad.xml"))) << warnings[0];
+    EXPECT_TRUE(warnings[1].starts_with("DeserializeXML Failed:" + Path("none.xml"))) << warnings[1];
+}
+
+}  // namespace

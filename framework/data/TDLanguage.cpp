@@ -1,0 +1,128 @@
+#include "TDLanguage.h"
+
+#include "AutoTranslation.h"
+#include "CloudTexts.h"
+#include "EventSystem.h"
+#include "FileMgr.h"
+#include "Helper.h"
+#include "I18Mgr.h"
+
+namespace Ostra {
+
+void TDLanguage::ReadRow(DataStreamReader& dataR) {
+    dataR.MoreFieldOnRow();  // moves to this row after the previous one
+    m_Id.assign(dataR.ReadString());
+    if (dataR.MoreFieldOnRow() == -1) {
+        m_Value.clear();
+        return;
+    }
+    std::string_view text = dataR.ReadString();
+    m_Value.clear();
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+            m_Value += '\n';
+            ++i;
+        } else {
+            m_Value += text[i];
+        }
+    }
+}
+
+void TDLanguageTable::Parse(const TableBytes& fileData) {
+    std::lock_guard lock(s_ParseLock);
+    ParseRows(fileData);
+}
+
+void TDLanguageTable::ParseRows(const TableBytes& fileData) {
+    Data& d = Store();
+    d.m_DataCache.clear();
+    d.m_DataList.clear();
+    if (!fileData) return;
+    DataStreamReader reader(fileData, TableHelper::GetTableFilePath(d.m_MetaData.tableName()));
+    const int32_t rows = reader.GetRowCount();
+    for (int32_t i = 0; i < rows; ++i) {
+        auto row = std::make_shared<TDLanguage>();
+        row->ReadRow(reader);
+        AddParsedRow(row);
+    }
+    Log::i(SuccessMessage());
+}
+
+void TDLanguageTable::ParseLocal(const TableBytes& fileData, int round) {
+    std::lock_guard lock(s_ParseLock);
+    if (s_CloudRound == round) return;  // the cloud text came first and stays
+    ParseRows(fileData);
+}
+
+std::string TDLanguageTable::Get(std::string_view key) {
+    if (!Helper::IsConfigStringValid(key)) return {};
+    const Data& d = Store();
+    if (auto it = d.m_DataCache.find(key); it != d.m_DataCache.end()) return it->second->value();
+    Log::w(MissingKeyMessage(), key);
+    return std::string(key);
+}
+
+std::string TDLanguageTable::GetFormat(std::string_view key, std::span<const Hostrun::Boxed> args) {
+    std::string text = Get(key);
+    if (text.empty()) return text;
+    return Hostrun::Text::Format(text, args);
+}
+
+bool TDLanguageTable::TryGet(std::string_view key, std::string& value) {
+    const Data& d = Store();
+    auto it = d.m_DataCache.find(key);
+    if (it == d.m_DataCache.end()) {
+        value.clear();
+        return false;
+    }
+    value = it->second->value();
+    return true;
+}
+
+std::string TDLanguageTable::FormatTableName(std::string_view rawName, std::string_view key) {
+    return Hostrun::Text::Format("{0}_{1}", rawName, key);
+}
+
+TDTableMetaData* TDLanguageTable::GetLanguageMetaData() {
+    const int round = ++s_Round;
+    const std::string name = FormatTableName(TableName, I18Mgr::S().langugePrefix().value_or(""));
+    if (CloudTexts::isCloudLanguage)
+        CloudTexts::GetCloudTextRes(
+            name + ".txt", [round](const std::string& msg) { ApplyCloudText(msg, round); },
+            [round](const std::string&) { RetryDefault(round); });
+    DTableOnParse parse([round](const TableBytes& fileData) { ParseLocal(fileData, round); });
+    const bool localized = FileMgr::S().FileExists(TableHelper::GetTableFilePath(name));
+    s_LanguageMetaData.emplace(std::move(parse), localized ? name : std::string(TableName));
+    return &*s_LanguageMetaData;
+}
+
+void TDLanguageTable::DumppAllKey() {
+    const auto& rows = dataList();
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) Log::i((*it)->id());
+}
+
+void TDLanguageTable::OnGetCloudTextSuccess(const std::string& msg) { ApplyCloudText(msg, s_Round.load()); }
+
+void TDLanguageTable::OnGetCloudError(const std::string& /*msg*/) { RetryDefault(s_Round.load()); }
+
+void TDLanguageTable::ApplyCloudText(const std::string& msg, int round) {
+    if (round != s_Round.load()) {
+        Log::i("Cloud language text of an earlier request dropped");
+        return;
+    }
+    {
+        std::lock_guard lock(s_ParseLock);
+        ParseRows(TableBytes(std::in_place, msg.begin(), msg.end()));
+        s_CloudRound = round;
+    }
+    EventSystem::S().Send(EngineEventID::OnLanguageTableSwitchFinish);
+    AutoTranslation::ReTranslationAll();
+}
+
+void TDLanguageTable::RetryDefault(int round) {
+    CloudTexts::GetCloudTextRes(
+        std::string(TableName) + ".txt", [round](const std::string& msg) { ApplyCloudText(msg, round); },
+        [](const std::string&) {});
+}
+
+}  // namespace Ostra

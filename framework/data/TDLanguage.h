@@ -1,0 +1,88 @@
+#pragma once
+// The language table: text key -> text in the current language, from
+// "config/language_<prefix>.txt" when that file exists, else
+// "config/language.txt", and optionally from the cloud text store, whose text
+// then replaces the local one.
+//
+// The two columns are read by position, whatever the header names them; a
+// backslash followed by n in a text is a line break. Lookups run on the main
+// thread, and not while a batch parses this table (TableMgr).
+#include <atomic>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "Boxed.h"
+#include "TDTable.h"
+#include "Text.h"
+
+namespace Ostra {
+
+class TDLanguage {
+public:
+    const std::string& id() const { return m_Id; }
+    const std::string& value() const { return m_Value; }
+    const std::string& TableKey() const { return m_Id; }
+
+    // Key, then text; a table of one column gives every key "".
+    void ReadRow(DataStreamReader& dataR);
+    void Reset() {}
+
+private:
+    std::string m_Id;
+    std::string m_Value;
+};
+
+class TDLanguageTable : public TDTable<TDLanguageTable, TDLanguage> {
+public:
+    static constexpr std::string_view TableName = "language";
+
+    // No bytes only clears the table. Parses never overlap.
+    static void Parse(const TableBytes& fileData);
+
+    // "" for a key Helper::IsConfigStringValid rejects; the text of a known
+    // key; else the key itself, after the missing-key warning.
+    static std::string Get(std::string_view key);
+    // Get, with the arguments filled in unless the text is empty. A text
+    // that does not fit them throws Hostrun::Text::FormatError.
+    static std::string GetFormat(std::string_view key, std::span<const Hostrun::Boxed> args);
+    template <Hostrun::Text::FormatArg... A>
+    static std::string GetFormat(std::string_view key, const A&... args) {
+        const Hostrun::Boxed boxed[] = {Hostrun::Text::detail::BoxArg(args)..., Hostrun::Boxed()};
+        return GetFormat(key, std::span<const Hostrun::Boxed>(boxed, sizeof...(A)));
+    }
+    // Silent lookup.
+    static bool TryGet(std::string_view key, std::string& value);
+
+    // The descriptor to load for the current language prefix. When cloud
+    // language texts are on it also asks the cloud text store for that file.
+    // The descriptor lives until the next call.
+    static TDTableMetaData* GetLanguageMetaData();
+    static std::string FormatTableName(std::string_view rawName, std::string_view key);
+    // Every key at info level, last row first.
+    static void DumppAllKey();
+
+    // A cloud text: parsed as the table, then OnLanguageTableSwitchFinish
+    // and every text element translated again. Main thread.
+    static void OnGetCloudTextSuccess(const std::string& msg);
+    // Asks the store once more, for "language.txt".
+    static void OnGetCloudError(const std::string& msg);
+
+private:
+    static void ParseRows(const TableBytes& fileData);
+    static void ParseLocal(const TableBytes& fileData, int round);
+    static void ApplyCloudText(const std::string& msg, int round);
+    static void RetryDefault(int round);
+
+    // A cloud text and a local parse of the same request may arrive in
+    // either order; each request is a round, and the cloud text of a round
+    // wins over that round's local file. Texts of older rounds are dropped.
+    static inline std::mutex s_ParseLock;
+    static inline std::atomic<int> s_Round{0};
+    static inline int s_CloudRound = -1;  // guarded by s_ParseLock
+    static inline std::optional<TDTableMetaData> s_LanguageMetaData;
+};
+
+}  // namespace Ostra

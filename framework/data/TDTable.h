@@ -1,0 +1,210 @@
+#pragma once
+// The table pattern: a row class TD<Name> (one object per data row) and a
+// static table class TD<Name>Table that parses the file "config/<name>.txt"
+// and keeps the rows by key and in file order. A table is declared, not
+// written: the row lists its columns once, the templates do the rest.
+//
+//   class TDRemoteConfig : public TDRow<TDRemoteConfig> {
+//   public:
+//       const std::string& id() const { return m_Id; }
+//       const std::string& value() const { return m_Value; }
+//       const std::string& TableKey() const { return m_Id; }
+//       static std::span<const Column> Columns() {
+//           static constexpr Column columns[] = {{"Id", &TDRemoteConfig::m_Id},
+//                                                {"Value", &TDRemoteConfig::m_Value}};
+//           return columns;
+//       }
+//   private:
+//       std::string m_Id;
+//       std::string m_Value;
+//   };
+//   class TDRemoteConfigTable : public TDTable<TDRemoteConfigTable, TDRemoteConfig> {
+//   public:
+//       static constexpr std::string_view TableName = "remote_config";
+//   };
+//
+// Fields are int32_t, float, bool or std::string; field numbers follow the
+// order of Columns(). Column names in the file are matched by name, so the
+// file may order its columns freely and carry columns the row lacks.
+//
+// Threads: a parse runs on the table loader's thread and writes the caches
+// without a lock; the main thread reads them only after the batch that parses
+// the table has called back (TableMgr). Rows found by GetData stay valid until
+// the table's next parse.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include "DataStreamReader.h"
+#include "Log.h"
+#include "TDTableMetaData.h"
+#include "TypeName.h"
+
+namespace Ostra {
+
+// One column of a row class: its name in the file and the field it fills.
+template <class Row>
+struct TDColumn {
+    std::string_view name;
+    std::variant<int32_t Row::*, float Row::*, bool Row::*, std::string Row::*> field;
+};
+
+// Base of every row class. Row must have a static Columns() and TableKey().
+template <class Row>
+class TDRow {
+public:
+    using Column = TDColumn<Row>;
+
+    // Column name -> field number, numbered from 0 in the order of Columns().
+    static DataStreamReader::FieldSourceMap GetFieldHeadIndex() {
+        DataStreamReader::FieldSourceMap map;
+        int32_t number = 0;
+        for (const Column& c : Row::Columns()) map.emplace(std::string(c.name), number++);
+        return map;
+    }
+
+    // Reads one data row: every column of the file, each into the field its
+    // entry of `filedIndex` numbers, or passed over.
+    void ReadRow(DataStreamReader& dataR, const std::vector<int32_t>& filedIndex) {
+        Row& self = static_cast<Row&>(*this);
+        const std::span<const Column> columns = Row::Columns();
+        for (int32_t c; (c = dataR.MoreFieldOnRow()) != -1;) {
+            const int32_t f = static_cast<size_t>(c) < filedIndex.size() ? filedIndex[static_cast<size_t>(c)] : -1;
+            if (f < 0 || static_cast<size_t>(f) >= columns.size()) {
+                dataR.SkipField();
+                continue;
+            }
+            std::visit([&](auto member) { ReadField(dataR, self.*member); }, columns[static_cast<size_t>(f)].field);
+        }
+    }
+
+    // Runs once per row after the row was added; rows that derive fields from
+    // their cells hide it with their own.
+    void Reset() {}
+
+private:
+    static void ReadField(DataStreamReader& r, int32_t& v) { v = r.ReadInt(); }
+    static void ReadField(DataStreamReader& r, float& v) { v = r.ReadFloat(); }
+    static void ReadField(DataStreamReader& r, bool& v) { v = r.ReadBool(); }
+    static void ReadField(DataStreamReader& r, std::string& v) { v.assign(r.ReadString()); }
+};
+
+// Lets text keys be looked up by view.
+struct TableKeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    size_t operator()(int32_t v) const { return std::hash<int32_t>{}(v); }
+};
+
+// Base of every table class, over the table class itself (for its name and
+// the hooks it may hide) and its row class. Table must have a static
+// `TableName`; it may hide Parse, OnAddRow, AddParsedRow, GetData and set
+// MissingKeyIsError.
+template <class Table, class Row>
+class TDTable {
+public:
+    using RowPtr = std::shared_ptr<const Row>;
+    using Key = std::remove_cvref_t<decltype(std::declval<const Row&>().TableKey())>;
+    using KeyArg = std::conditional_t<std::is_same_v<Key, std::string>, std::string_view, Key>;
+
+    // A missing key on lookup is a warning unless the table says otherwise.
+    static constexpr bool MissingKeyIsError = false;
+
+    static TDTableMetaData& metaData() { return Store().m_MetaData; }
+
+    // Clears the caches, reads every data row, logs the success message. A
+    // failure (no data, a bad header, a short row) throws TableReadError and
+    // leaves the rows added before it.
+    static void Parse(const TableBytes& fileData) {
+        Data& d = Store();
+        d.m_DataCache.clear();
+        d.m_DataList.clear();
+        DataStreamReader reader(fileData, TableHelper::GetTableFilePath(d.m_MetaData.tableName()));
+        ReadRows(reader);
+        Log::i(SuccessMessage());
+    }
+    static void Reload(const TableBytes& fileData) { Table::Parse(fileData); }
+
+    // Every data row of the reader, each handed to AddParsedRow.
+    static void ReadRows(DataStreamReader& reader) {
+        const int32_t rows = reader.GetRowCount();
+        const DataStreamReader::FieldSourceMap head = Row::GetFieldHeadIndex();
+        const std::vector<int32_t> fieldIndex = reader.GetFieldIndex(head);
+        if (!reader.GetSchemeName().empty()) reader.CheckFieldMatch(head, reader.sourceName());
+        if (rows > 0) {
+            Store().m_DataCache.reserve(static_cast<size_t>(rows));
+            Store().m_DataList.reserve(static_cast<size_t>(rows));
+        }
+        for (int32_t i = 0; i < rows; ++i) {
+            auto row = std::make_shared<Row>();
+            row->ReadRow(reader, fieldIndex);
+            Table::AddParsedRow(row);
+        }
+    }
+
+    // The parse's step per row: OnAddRow, then the row's Reset().
+    static void AddParsedRow(const std::shared_ptr<Row>& row) {
+        Table::OnAddRow(row);
+        row->Reset();
+    }
+
+    // A key already present logs the duplicate message and drops the row.
+    static void OnAddRow(const std::shared_ptr<Row>& row) {
+        Data& d = Store();
+        auto [it, added] = d.m_DataCache.try_emplace(Key(row->TableKey()), row);
+        if (!added) {
+            Log::e(DuplicateMessage(), it->first);
+            return;
+        }
+        d.m_DataList.push_back(row);
+    }
+    static void CompleteRowAdd(const Row& /*row*/) {}
+
+    static int32_t count() { return static_cast<int32_t>(Store().m_DataCache.size()); }
+    static const std::vector<RowPtr>& dataList() { return Store().m_DataList; }
+
+    // The row of the key, or null after the missing-key message.
+    static const Row* GetData(KeyArg key) {
+        Data& d = Store();
+        auto it = d.m_DataCache.find(key);
+        if (it != d.m_DataCache.end()) return it->second.get();
+        if constexpr (Table::MissingKeyIsError) Log::e(MissingKeyMessage(), key);
+        else Log::w(MissingKeyMessage(), key);
+        return nullptr;
+    }
+
+    static const std::string& SuccessMessage() {
+        static const std::string text = "Parse Success " + std::string(Hostrun::TypeNameOf<Row>());
+        return text;
+    }
+    static const std::string& DuplicateMessage() {
+        static const std::string text =
+            "Invaild,  " + std::string(Hostrun::TypeNameOf<Table>()) + " Id already exists {0}";
+        return text;
+    }
+    static const std::string& MissingKeyMessage() {
+        static const std::string text = "Can't find key {0} in " + std::string(Hostrun::TypeNameOf<Row>());
+        return text;
+    }
+
+protected:
+    struct Data {
+        TDTableMetaData m_MetaData;
+        std::unordered_map<Key, RowPtr, TableKeyHash, std::equal_to<>> m_DataCache;
+        std::vector<RowPtr> m_DataList;  // file order
+    };
+    // Made on first use of the table class.
+    static Data& Store() {
+        static Data data{TDTableMetaData(DTableOnParse(&Table::Parse), std::string(Table::TableName)), {}, {}};
+        return data;
+    }
+};
+
+}  // namespace Ostra

@@ -1,0 +1,195 @@
+#include "TDTable.h"
+
+#include <gtest/gtest.h>
+
+#include "TDRemoteConfig.h"
+#include "TableTestSupport.h"
+
+using Ostra::TableReadError;
+using Ostra::Testing::Bytes;
+using Ostra::Testing::LogRecorder;
+
+namespace {
+
+// Every field type, an int key, and a field derived in Reset().
+class TDSample : public Ostra::TDRow<TDSample> {
+public:
+    int32_t id() const { return m_Id; }
+    const std::string& name() const { return m_Name; }
+    float rate() const { return m_Rate; }
+    bool on() const { return m_On; }
+    int32_t level() const { return m_Level; }
+    int32_t resets() const { return m_Resets; }
+    const std::string& label() const { return m_Label; }
+
+    int32_t TableKey() const { return m_Id; }
+    static std::span<const Column> Columns() {
+        static constexpr Column columns[] = {{"Id", &TDSample::m_Id},
+                                             {"Name", &TDSample::m_Name},
+                                             {"Rate", &TDSample::m_Rate},
+                                             {"On", &TDSample::m_On},
+                                             {"Level", &TDSample::m_Level}};
+        return columns;
+    }
+    void Reset() {
+        ++m_Resets;
+        m_Label = m_Name + "#" + std::to_string(m_Level);
+    }
+
+private:
+    int32_t m_Resets = 0;
+    std::string m_Label;
+    int32_t m_Id;
+    std::string m_Name;
+    float m_Rate;
+    bool m_On;
+    int32_t m_Level;
+};
+
+class TDSampleTable : public Ostra::TDTable<TDSampleTable, TDSample> {
+public:
+    static constexpr std::string_view TableName = "sample";
+};
+
+class TDStrictTable : public Ostra::TDTable<TDStrictTable, TDSample> {
+public:
+    static constexpr std::string_view TableName = "strict";
+    static constexpr bool MissingKeyIsError = true;
+};
+
+const char* const kHeader = "id\tname\trate\ton\tlevel\nint\tstring\tfloat\tbool\tint\nId\tName\tRate\tOn\tLevel\n";
+
+struct Row {
+    int32_t id;
+    std::string name;
+    float rate;
+    bool on;
+    int32_t level;
+    friend bool operator==(const Row&, const Row&) = default;
+    friend std::ostream& operator<<(std::ostream& o, const Row& r) {
+        return o << r.id << "," << r.name << "," << r.rate << "," << r.on << "," << r.level;
+    }
+};
+
+std::vector<Row> Rows() {
+    std::vector<Row> out;
+    for (const auto& r : TDSampleTable::dataList()) out.push_back({r->id(), r->name(), r->rate(), r->on(), r->level()});
+    return out;
+}
+
+const std::vector<Row> kExpected = {{1, "one", 0.5f, true, 10}, {2, "two words", -2.f, false, 20}};
+
+class TDTableTest : public ::testing::Test {
+protected:
+    void SetUp() override { TDSampleTable::metaData().SetTableName("sample"); }
+    LogRecorder log;
+};
+
+}  // namespace
+
+TEST_F(TDTableTest, ColumnOrderLineEndsAndUnknownColumnsDoNotChangeTheRows) {
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"field order", std::string(kHeader) + "1\tone\t0.5\t1\t10\n2\ttwo words\t-2\t0\t20\n"},
+        {"crlf", "id\tname\trate\ton\tlevel\r\nint\tstring\tfloat\tbool\tint\r\nId\tName\tRate\tOn\tLevel\r\n"
+                 "1\tone\t0.5\t1\t10\r\n2\ttwo words\t-2\t0\t20\r\n"},
+        {"permuted", "l\to\tn\tr\ti\nint\tbool\tstring\tfloat\tint\nLevel\tOn\tName\tRate\tId\n"
+                     "10\ttrue\tone\t0.5\t1\n20\tFALSE\ttwo words\t-2\t2\n"},
+        {"unknown column", "i\tx\tn\tr\to\tl\nint\tstring\tstring\tfloat\tbool\tint\nId\tNote\tName\tRate\tOn\tLevel\n"
+                           "1\tskip me\tone\t0.5\t1\t10\n2\t\ttwo words\t-2\t0\t20\n"},
+    };
+    for (const Case& c : cases) {
+        TDSampleTable::Parse(Bytes(c.text));
+        EXPECT_EQ(Rows(), kExpected) << c.name;
+        EXPECT_EQ(TDSampleTable::count(), 2) << c.name;
+        ASSERT_NE(TDSampleTable::GetData(2), nullptr);
+        EXPECT_EQ(TDSampleTable::GetData(2)->label(), "two words#20") << c.name;
+        EXPECT_EQ(TDSampleTable::GetData(2)->resets(), 1) << c.name;
+    }
+    EXPECT_EQ(log.Warnings(), (std::vector<std::string>{"Found a new Field :Note In config/sample.txt"}));
+    EXPECT_TRUE(log.Errors().empty());
+    EXPECT_EQ(log.Infos(), std::vector<std::string>(4, "Parse Success TDSample"));
+}
+
+TEST_F(TDTableTest, RowWithoutFinalLineEndIsNotRead) {
+    TDSampleTable::Parse(Bytes(std::string(kHeader) + "1\tone\t0.5\t1\t10\n2\ttwo words\t-2\t0\t20"));
+    EXPECT_EQ(Rows(), std::vector<Row>{kExpected[0]});
+}
+
+TEST_F(TDTableTest, DuplicateKeyKeepsTheFirstRowWithOneError) {
+    TDSampleTable::Parse(Bytes(std::string(kHeader) + "1\tone\t0.5\t1\t10\n1\tagain\t0\t0\t0\n2\ttwo words\t-2\t0\t20\n"));
+    EXPECT_EQ(Rows(), kExpected);
+    EXPECT_EQ(TDSampleTable::count(), 2);
+    EXPECT_EQ(TDSampleTable::GetData(1)->name(), "one");
+    EXPECT_EQ(log.Errors(), (std::vector<std::string>{"Invaild,  TDSampleTable Id already exists 1"}));
+}
+
+TEST_F(TDTableTest, MissingKeyLogsByTheTablesLevel) {
+    TDSampleTable::Parse(Bytes(std::string(kHeader) + "1\tone\t0.5\t1\t10\n"));
+    TDStrictTable::Parse(Bytes(std::string(kHeader) + "1\tone\t0.5\t1\t10\n"));
+    log.Clear();
+    EXPECT_EQ(TDSampleTable::GetData(9), nullptr);
+    EXPECT_EQ(TDStrictTable::GetData(8), nullptr);
+    EXPECT_EQ(log.Warnings(), (std::vector<std::string>{"Can't find key 9 in TDSample"}));
+    EXPECT_EQ(log.Errors(), (std::vector<std::string>{"Can't find key 8 in TDSample"}));
+}
+
+TEST_F(TDTableTest, SecondParseReplacesAllRows) {
+    TDSampleTable::Parse(Bytes(std::string(kHeader) + "1\tone\t0.5\t1\t10\n2\ttwo words\t-2\t0\t20\n"));
+    TDSampleTable::Reload(Bytes(std::string(kHeader) + "3\tthree\t3\t1\t30\n"));
+    EXPECT_EQ(Rows(), (std::vector<Row>{{3, "three", 3.f, true, 30}}));
+    EXPECT_EQ(TDSampleTable::count(), 1);
+    log.Clear();
+    EXPECT_EQ(TDSampleTable::GetData(1), nullptr);
+}
+
+TEST_F(TDTableTest, ShortRowFailsAndKeepsTheRowsBeforeIt) {
+    try {
+        TDSampleTable::Parse(Bytes(std::string(kHeader) + "1\tone\t0.5\t1\t10\n2\ttwo\n3\tthree\t3\t1\t30\n"));
+        FAIL() << "no error";
+    } catch (const TableReadError& e) {
+        EXPECT_STREQ(e.what(), "config/sample.txt: line 5 has 2 cells, no cell for column Rate (cell 3)");
+    }
+    EXPECT_EQ(Rows(), std::vector<Row>{kExpected[0]});
+    EXPECT_TRUE(log.Infos().empty());
+}
+
+TEST_F(TDTableTest, MissingColumnIsReportedAndLeavesItsFieldEmpty) {
+    TDSampleTable::Parse(Bytes("id\tname\trate\ton\nint\tstring\tfloat\tbool\nId\tName\tRate\tOn\n1\tone\t0.5\t1\n"));
+    EXPECT_EQ(Rows(), (std::vector<Row>{{1, "one", 0.5f, true, 0}}));
+    EXPECT_EQ(log.Errors(), (std::vector<std::string>{"Field :Level  removed In config/sample.txt"}));
+}
+
+TEST_F(TDTableTest, MissingBytesFailAndLeaveTheTableEmpty) {
+    TDSampleTable::Parse(Bytes(std::string(kHeader) + "1\tone\t0.5\t1\t10\n"));
+    EXPECT_THROW(TDSampleTable::Parse(std::nullopt), TableReadError);
+    EXPECT_TRUE(TDSampleTable::dataList().empty());
+    EXPECT_EQ(TDSampleTable::count(), 0);
+}
+
+TEST_F(TDTableTest, EmptyFileIsAnEmptyTable) {
+    TDSampleTable::Parse(Bytes(""));
+    EXPECT_EQ(TDSampleTable::count(), 0);
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+TEST_F(TDTableTest, FieldHeadIndexNumbersTheColumnsInOrder) {
+    EXPECT_EQ(TDSample::GetFieldHeadIndex(),
+              (Ostra::DataStreamReader::FieldSourceMap{{"Id", 0}, {"Name", 1}, {"Rate", 2}, {"On", 3}, {"Level", 4}}));
+    EXPECT_EQ(TDSampleTable::metaData().tableName(), "sample");
+    EXPECT_TRUE(TDSampleTable::metaData().onParse());
+}
+
+TEST_F(TDTableTest, RemoteConfigIsKeyedByText) {
+    Ostra::TDRemoteConfigTable::Parse(Bytes("k\tv\nstring\tstring\nId\tValue\nkey_app_state\tonline\n"));
+    const Ostra::TDRemoteConfig* row = Ostra::TDRemoteConfigTable::GetData("key_app_state");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->value(), "online");
+    EXPECT_EQ(Ostra::TDRemoteConfigTable::GetData("other"), nullptr);
+    EXPECT_EQ(log.Warnings(), (std::vector<std::string>{"Can't find key other in TDRemoteConfig"}));
+    EXPECT_EQ(log.Infos(), (std::vector<std::string>{"Parse Success TDRemoteConfig"}));
+    EXPECT_EQ(Ostra::TDRemoteConfigTable::metaData().tableName(), "remote_config");
+}

@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include "DataStreamReader.h"
+#include "TableTestSupport.h"
+#include "TxtReader.h"
+
+using Ostra::DataStreamReader;
+using Ostra::TableReadError;
+using Ostra::TxtReader;
+using Ostra::Testing::Bytes;
+using FieldType = DataStreamReader::FieldType;
+
+namespace {
+
+std::vector<std::vector<std::string>> Lines(const TxtReader& r) {
+    std::vector<std::vector<std::string>> out;
+    for (int32_t i = 0; i < r.GetRows(); ++i) {
+        auto& line = out.emplace_back();
+        for (std::string_view c : r.GetARow(i)) line.emplace_back(c);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(TxtReaderTest, SplitsLinesAndCellsAsTheyStand) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::vector<std::string>> lines;
+    };
+    const Case cases[] = {
+        {"lf", "a\tb\n c \t\n", {{"a", "b"}, {" c ", ""}}},
+        {"crlf", "a\tb\r\n c \t\r\n", {{"a", "b"}, {" c ", ""}}},
+        {"empty line is one empty cell", "\n\r\nx\n", {{""}, {""}, {"x"}}},
+        {"no final lf drops the last line", "a\nb", {{"a"}}},
+        {"cr inside a cell stays", "a\rb\tc\n", {{"a\rb", "c"}}},
+        {"only the cr right before lf goes", "a\r\r\n", {{"a\r"}}},
+        {"no complete line", "a\tb", {}},
+        {"empty text", "", {}},
+    };
+    for (const Case& c : cases) {
+        TxtReader r;
+        ASSERT_TRUE(r.ParseData(c.text, 0, 2)) << c.name;
+        EXPECT_EQ(Lines(r), c.lines) << c.name;
+    }
+}
+
+TEST(TxtReaderTest, AbsentTextStoresNothing) {
+    TxtReader r;
+    EXPECT_FALSE(r.ParseData(std::nullopt, 0, 2));
+    EXPECT_EQ(r.GetRows(), 0);
+    EXPECT_EQ(r.GetCols(), 0);
+    EXPECT_FALSE(r.GetColName());
+}
+
+TEST(TxtReaderTest, StartLineDropsEarlierLinesAndNameLineCountsAllLines) {
+    TxtReader r;
+    ASSERT_TRUE(r.ParseData("h1\th2\th3\nskip\nId\tName\na\tb\n", 2, 2));
+    EXPECT_EQ(Lines(r), (std::vector<std::vector<std::string>>{{"skip"}, {"Id", "Name"}, {"a", "b"}}));
+    EXPECT_EQ(r.GetCols(), 1);  // the first stored line
+    ASSERT_TRUE(r.GetColName());
+    EXPECT_EQ(r.GetColName()->size(), 2u);
+    EXPECT_EQ(r.ReadString(2, "Name"), "b");
+    EXPECT_EQ(r.FileLineOf(2), 4);
+}
+
+TEST(TxtReaderTest, LooksCellsUpByColumnName) {
+    TxtReader r;
+    ASSERT_TRUE(r.ParseData("h\th\th\th\nint\tint\tstring\tstring\nId\tList\tName\tName\n"
+                            "7\t3|4||5\tfirst\tsecond\n"
+                            "x\t-1\n",
+                            0, 2));
+    EXPECT_EQ(r.GetColIndex("Name"), 2);  // the first of that name
+    EXPECT_EQ(r.GetColIndex("Missing"), -1);
+    EXPECT_EQ(r.ReadString(3, "Name"), "first");
+    EXPECT_EQ(r.ReadInt(3, "Id"), 7);
+    EXPECT_EQ(r.ReadInt64(3, "Id"), 7);
+    EXPECT_EQ(r.ReadInt(4, "Id"), 0);
+    EXPECT_EQ(r.ReadIntArray(3, "List", '|'), (std::vector<int32_t>{3, 4, 0, 5}));
+    EXPECT_EQ(r.ReadInt64Array(3, "List", '|'), (std::vector<int64_t>{3, 4, 0, 5}));
+    EXPECT_EQ(r.ReadStringArray(3, "List", '|'), (std::vector<std::string>{"3", "4", "", "5"}));
+    EXPECT_TRUE(r.ReadIntArray(4, "List", '|').empty());
+    // Absent cells: a row past the end or an unknown column.
+    EXPECT_FALSE(r.GetData(5, "Id"));
+    EXPECT_EQ(r.ReadString(9, "Id"), "");
+    EXPECT_EQ(r.ReadInt(3, "Missing"), 0);
+    EXPECT_FALSE(r.ReadBool(3, "Missing"));
+    EXPECT_EQ(r.ReadFloat(3, "Missing"), 0.f);
+    EXPECT_TRUE(r.ReadIntArray(3, "Missing", '|').empty());
+    // A stored line too short for the column is an error, not an absent cell.
+    EXPECT_THROW(r.GetData(4, "Name"), std::out_of_range);
+}
+
+TEST(TxtReaderTest, InvalidArrayCellsGiveEmptyArrays) {
+    for (const char* cell : {"", "-1", "null", "Null", "NULL"}) {
+        TxtReader r;
+        ASSERT_TRUE(r.ParseData(std::string("L\n") + cell + "\n", 0, 0));
+        EXPECT_TRUE(r.ReadIntArray(1, "L", '|').empty()) << cell;
+        EXPECT_TRUE(r.ReadStringArray(1, "L", '|').empty()) << cell;
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+TEST(DataStreamReaderTest, ReadsTheHeader) {
+    DataStreamReader r(Bytes("i\tf\ts\tb\tx\td\n"
+                             "int\tfloat\tstring\tbool\tvector\tint\n"
+                             "A\tB\tC\tD\tE\tA\n"
+                             "1\t2\t3\t4\t5\t6\n"),
+                       "config/t.txt");
+    EXPECT_EQ(r.GetRowCount(), 1);
+    EXPECT_EQ(r.GetSchemeName(), (std::vector<std::string_view>{"A", "B", "C", "D", "E", "A"}));
+    // The second A takes the type word of the first.
+    EXPECT_EQ(r.fieldTypes(), (std::vector<FieldType>{FieldType::Int, FieldType::Float, FieldType::String,
+                                                      FieldType::Bool, FieldType::Unkown, FieldType::Int}));
+    EXPECT_EQ(r.NextFiledType(), FieldType::Int);
+}
+
+TEST(DataStreamReaderTest, CursorWalksEveryColumnOfEveryRow) {
+    DataStreamReader r(Bytes("h\th\th\nint\tint\tint\nA\tB\tA\n1\t2\t3\n4\t5\t6\n"));
+    std::vector<int32_t> seen;
+    for (int32_t row = 0; row < r.GetRowCount(); ++row) {
+        for (int32_t c; (c = r.MoreFieldOnRow()) != -1;) {
+            if (c == 1) {
+                r.SkipField();
+                continue;
+            }
+            seen.push_back(r.ReadInt());
+        }
+    }
+    // Both A positions read the first A column.
+    EXPECT_EQ(seen, (std::vector<int32_t>{1, 1, 4, 4}));
+    EXPECT_EQ(r.MoreFieldOnRow(), 0);  // past the last row the columns start over
+}
+
+TEST(DataStreamReaderTest, ConvertsCellsByColumnType) {
+    struct Case {
+        const char* cell;
+        int32_t asInt;
+        float asFloat;
+        bool asBool;
+    };
+    const Case cases[] = {
+        {"12", 12, 12.f, true},       {"-3", -3, -3.f, false},    {"0", 0, 0.f, false},
+        {"", 0, 0.f, false},          {" 7 ", 7, 7.f, true},      {"abc", 0, 0.f, false},
+        {"1,5", 0, 0.f, false},       {"1.5e2", 0, 150.f, false}, {"-0.25", 0, -0.25f, false},
+        {"2", 2, 2.f, true},          {"TRUE", 0, 0.f, true},     {"yes", 0, 0.f, false},
+        {"99999999999", 0, 1e11f, false}, {"2147483647", 2147483647, 2147483647.f, true},
+        {"-123456789", -123456789, -123456789.f, false}, {"007", 7, 7.f, true},
+        {"+5", 5, 5.f, true},         {"-", 0, 0.f, false},       {"1", 1, 1.f, true},
+    };
+    for (const Case& c : cases) {
+        const std::string text = std::string("h\th\th\th\nint\tfloat\tbool\tstring\nI\tF\tB\tS\n") + c.cell + "\t" +
+                                 c.cell + "\t" + c.cell + "\t" + c.cell + "\n";
+        DataStreamReader r(Bytes(text));
+        EXPECT_EQ(r.ReadInt(), c.asInt) << c.cell;
+        EXPECT_FLOAT_EQ(r.ReadFloat(), c.asFloat) << c.cell;
+        EXPECT_EQ(r.ReadBool(), c.asBool) << c.cell;
+        EXPECT_EQ(r.ReadString(), c.cell);
+    }
+}
+
+TEST(DataStreamReaderTest, ReadsVectors) {
+    DataStreamReader r(Bytes("h\th\th\th\nstring\tstring\tstring\tstring\nA\tB\tC\tD\n1.5,2\t\t1,2,3\t4\n"));
+    const Hostrun::Vec2 a = r.ReadVector2();
+    const Hostrun::Vec2 b = r.ReadVector2();
+    const Hostrun::Vec3 c = r.ReadVector3();
+    const Hostrun::Vec3 d = r.ReadVector3();
+    EXPECT_EQ((std::pair(a.x, a.y)), (std::pair(1.5f, 2.f)));
+    EXPECT_EQ((std::pair(b.x, b.y)), (std::pair(0.f, 0.f)));
+    EXPECT_EQ((std::tuple(c.x, c.y, c.z)), (std::tuple(1.f, 2.f, 3.f)));
+    EXPECT_EQ((std::tuple(d.x, d.y, d.z)), (std::tuple(4.f, 0.f, 0.f)));
+}
+
+TEST(DataStreamReaderTest, BadNumberWarnsWithFileLineAndColumn) {
+    Ostra::Testing::LogRecorder log;
+    DataStreamReader r(Bytes("h\th\th\th\nint\tfloat\tbool\tint\nCount\tRate\tOn\tEmpty\n"
+                             "1\t1\t1\t\n"
+                             "x1\t1,5\tyes\t \n"),
+                       "config/t.txt");
+    for (int32_t row = 0; row < r.GetRowCount(); ++row) {
+        r.ReadInt();
+        r.ReadFloat();
+        r.ReadBool();
+        r.ReadInt();
+        r.MoreFieldOnRow();
+    }
+    EXPECT_EQ(log.Warnings(), (std::vector<std::string>{
+                                  "Bad int cell \"x1\" read as 0 in config/t.txt line 5 column Count",
+                                  "Bad float cell \"1,5\" read as 0 in config/t.txt line 5 column Rate",
+                                  "Bad bool cell \"yes\" read as False in config/t.txt line 5 column On",
+                              }));
+}
+
+TEST(DataStreamReaderTest, ShortRowFailsNamingFileLineAndColumn) {
+    DataStreamReader r(Bytes("h\th\th\nint\tint\tint\nId\tLevel\tCost\n1\t2\n"), "config/t.txt");
+    EXPECT_EQ(r.ReadInt(), 1);
+    EXPECT_EQ(r.ReadInt(), 2);
+    try {
+        r.ReadInt();
+        FAIL() << "no error";
+    } catch (const TableReadError& e) {
+        EXPECT_STREQ(e.what(), "config/t.txt: line 4 has 2 cells, no cell for column Cost (cell 3)");
+        EXPECT_FALSE(e.stack().empty());
+    }
+}
+
+TEST(DataStreamReaderTest, EmptyAndHeaderOnlyFilesHaveNoRows) {
+    for (const char* text : {"", "no line end", "h\nint\nId\n", "h\r\nint\r\nId\r\n"}) {
+        DataStreamReader r(Bytes(text));
+        EXPECT_LE(r.GetRowCount(), 0) << text;
+    }
+}
+
+TEST(DataStreamReaderTest, BrokenHeadersFail) {
+    struct Case {
+        const char* text;
+        const char* what;
+    };
+    const Case cases[] = {
+        {"h\n", "config/t.txt: the header has 1 of its 3 lines; line 3 (column names) is missing"},
+        {"h\nint\n", "config/t.txt: the header has 2 of its 3 lines; line 3 (column names) is missing"},
+        {"h\th\nint\tint\nId\n", "config/t.txt: line 3 has 1 column names, line 1 has 2 columns"},
+        {"h\th\nint\nId\tName\n", "config/t.txt: line 2 has 1 type words, no type for column Name (cell 2)"},
+    };
+    for (const Case& c : cases) {
+        try {
+            DataStreamReader r(Bytes(c.text), "config/t.txt");
+            ADD_FAILURE() << "no error for " << c.text;
+        } catch (const TableReadError& e) {
+            EXPECT_STREQ(e.what(), c.what);
+        }
+    }
+}
+
+TEST(DataStreamReaderTest, NoDataFailsOnEveryUse) {
+    DataStreamReader r(Ostra::TableBytes{}, "config/t.txt");
+    EXPECT_THROW(r.GetRowCount(), TableReadError);
+    EXPECT_THROW(r.ReadString(), TableReadError);
+    EXPECT_THROW(r.GetFieldIndex({}), TableReadError);
+}
+
+TEST(DataStreamReaderTest, ByteOrderMarkStaysInTheFreeHeader) {
+    const std::string body = "h\th\nstring\tint\nName\tId\nabc\t5\n";
+    DataStreamReader plain(Bytes(body));
+    DataStreamReader marked(Bytes("\xEF\xBB\xBF" + body));
+    EXPECT_EQ(marked.GetSchemeName(), plain.GetSchemeName());
+    EXPECT_EQ(marked.fieldTypes(), plain.fieldTypes());
+    EXPECT_EQ(marked.ReadString(), "abc");
+    EXPECT_EQ(marked.ReadInt(), 5);
+}
+
+TEST(DataStreamReaderTest, InvalidUtf8BecomesReplacementCharacters) {
+    struct Case {
+        std::string in;
+        std::string out;
+    };
+    const std::string R = "\xEF\xBF\xBD";
+    const Case cases[] = {
+        {"plain", "plain"},
+        {"\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9"},            // été
+        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},              // U+1F600
+        {"a\xFF" "b", "a" + R + "b"},                           // never a lead byte
+        {"a\xC3", "a" + R},                                     // cut short at the end
+        {"\xE2\x82" "x", R + "x"},                              // one U+FFFD for the valid prefix
+        {"\xC0\xAF", R + R},                                    // overlong: each byte on its own
+        {"\xED\xA0\x80", R + R + R},                            // a surrogate
+        {"\xF4\x90\x80\x80", R + R + R + R},                    // beyond U+10FFFF
+    };
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> bytes(c.in.begin(), c.in.end());
+        EXPECT_EQ(Ostra::DecodeUtf8(bytes), c.out);
+    }
+}
+
+TEST(DataStreamReaderTest, CheckFieldMatchReportsNewAndRemovedFields) {
+    Ostra::Testing::LogRecorder log;
+    DataStreamReader r(Bytes("h\th\th\nint\tstring\tstring\nId\tNote\tName\n"));
+    r.CheckFieldMatch({{"Id", 0}, {"Level", 1}, {"Name", 2}, {"Cost", 3}}, "TDSample");
+    EXPECT_EQ(log.Warnings(), (std::vector<std::string>{"Found a new Field :Note In TDSample"}));
+    EXPECT_EQ(log.Errors(), (std::vector<std::string>{"Field :Level  removed In TDSample",
+                                                      "Field :Cost  removed In TDSample"}));
+    EXPECT_EQ(r.GetFieldIndex({{"Id", 0}, {"Name", 2}}), (std::vector<int32_t>{0, -1, 2}));
+}

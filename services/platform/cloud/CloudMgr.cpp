@@ -1,0 +1,104 @@
+#include "CloudMgr.h"
+
+#include <algorithm>
+
+#include "CloudTexts.h"
+#include "Log.h"
+#include "UrlRequest.h"
+
+namespace Ostra {
+
+namespace {
+struct Server {
+    std::string cloudUrl;
+    std::string bundleIdentifier;
+};
+Server& server() {
+    static Server s;
+    return s;
+}
+
+// A path segment with everything but the unreserved characters
+// percent-encoded.
+std::string EncodeSegment(std::string_view segment) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : segment) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+            c == '_' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+        }
+    }
+    return out;
+}
+}  // namespace
+
+CloudMgr::CloudMgr() = default;
+CloudMgr::~CloudMgr() = default;
+
+void CloudMgr::SetCloudServer(std::string cloudUrl, std::string bundleIdentifier) {
+    server() = {std::move(cloudUrl), std::move(bundleIdentifier)};
+}
+const std::string& CloudMgr::cloudUrl() { return server().cloudUrl; }
+const std::string& CloudMgr::bundleIdentifier() { return server().bundleIdentifier; }
+
+void CloudMgr::InstallAsTextSource() {
+    CloudTexts::Install([](const std::string& fileName, CloudTexts::OnText success, CloudTexts::OnText error) {
+        if (CloudMgr* mgr = CloudMgr::S()) mgr->GetCloudTextRes(fileName, std::move(success), std::move(error));
+    });
+}
+
+void CloudMgr::GetCloudTextRes(const std::string& fileName, OnGetCloudTextSuccess success, OnGetCloudError error) {
+    std::string url = cloudUrl() + "/" + EncodeSegment(bundleIdentifier()) + "/" + EncodeSegment(fileName);
+    auto request = std::make_unique<Hostrun::UrlRequest>(std::move(url));
+    request->SetTimeout(kTimeoutSeconds);
+    request->SetConnectTimeout(kTimeoutSeconds);
+    request->SetReadTimeout(kTimeoutSeconds);
+    request->SetMaxBytes(kMaxBytes);
+    request->SetOnCompleted([this, success = std::move(success), error = std::move(error)](Hostrun::UrlRequest& r) {
+        OnCompleted(r, success, error);
+    });
+    Hostrun::UrlRequest& sent = *request;
+    m_Requests.push_back(std::move(request));
+    sent.Send();
+}
+
+void CloudMgr::OnCompleted(Hostrun::UrlRequest& request, const OnGetCloudTextSuccess& success,
+                           const OnGetCloudError& error) {
+    try {
+        if (request.responseCode() == 0) {
+            // The client's rejection: no answer to report.
+            Log::e("CloudMgr   :{0}", request.error());
+            return;
+        }
+        if (request.responseCode() == 200 && request.error().empty()) {
+            if (success) success(std::string(request.text()));
+            return;
+        }
+        std::string text = std::to_string(request.responseCode()) + " >>> " + request.error();
+        Log::e(text);
+        if (error) error(text);
+    } catch (const std::exception& e) {
+        Log::e("CloudMgr   :{0}", e.what());
+        try {
+            if (error) error("");
+        } catch (const std::exception& again) {
+            Log::e("CloudMgr   :{0}", again.what());
+        }
+    }
+}
+
+void CloudMgr::OnFrame() {
+    std::erase_if(m_Requests, [](const std::unique_ptr<Hostrun::UrlRequest>& r) { return r->isDone(); });
+}
+
+size_t CloudMgr::pendingCount() const {
+    return static_cast<size_t>(std::count_if(m_Requests.begin(), m_Requests.end(),
+                                             [](const auto& r) { return !r->isDone(); }));
+}
+
+}  // namespace Ostra
