@@ -44,7 +44,7 @@ class AssetDataTableTest : public T::TempDataFolder {
     }
 
     AssetDataTable table;
-    T::LogRecorder log;
+    T::RecordedLog log;
 };
 
 TEST_F(AssetDataTableTest, GoldenPackageInsideTheInstalledPackageAnswersLookups) {
@@ -253,7 +253,7 @@ TEST(AssetDataTableKeys, PackageKeyAndExportPathFromABundleName) {
 }
 
 TEST(AssetDataPackageBuild, BundlesAndAssetsAreAddedOnce) {
-    T::LogRecorder log;
+    T::RecordedLog log;
     AssetDataPackage package("ui", "ui", 1);
     EXPECT_EQ(package.AddAssetBundleName("", {}, "", 0, 0), -1);
     EXPECT_EQ(package.AddAssetBundleName("ui/a", {}, "", 0, 0), 0);

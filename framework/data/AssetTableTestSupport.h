@@ -24,21 +24,21 @@ namespace Ostra::Testing {
 namespace fs = std::filesystem;
 
 // Entries of the engine log while it lives; echo off.
-class LogRecorder {
+class RecordedLog {
   public:
-    LogRecorder() {
+    RecordedLog() {
         Hostrun::EngineLog::SetEcho(false);
         m_Id = Hostrun::EngineLog::AddListener([this](const Hostrun::LogEntry& e) {
             std::lock_guard lock(m_Mutex);
             m_Entries.push_back({e.kind, e.text});
         });
     }
-    ~LogRecorder() {
+    ~RecordedLog() {
         Hostrun::EngineLog::RemoveListener(m_Id);
         Hostrun::EngineLog::SetEcho(true);
     }
-    LogRecorder(const LogRecorder&) = delete;
-    LogRecorder& operator=(const LogRecorder&) = delete;
+    RecordedLog(const RecordedLog&) = delete;
+    RecordedLog& operator=(const RecordedLog&) = delete;
 
     std::vector<std::string> Texts(Hostrun::LogKind kind) const {
         std::lock_guard lock(m_Mutex);

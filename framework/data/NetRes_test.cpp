@@ -84,7 +84,7 @@ class NetResThreaded : public T::TempDataFolder {
 
     T::LoopbackHttp server;
     Hostrun::World world;
-    T::LogRecorder log;
+    T::RecordedLog log;
     RawImage* image = nullptr;
 };
 
@@ -297,7 +297,7 @@ TEST_F(SpriteRendererTest, LoadsItsSpriteAtOnceOrOverFrames) {
 }
 
 TEST_F(SpriteRendererTest, ShadersByResourceAreNotFound) {
-    T::LogRecorder log;
+    T::RecordedLog log;
     EXPECT_EQ(Ostra::ShaderFinder::FindShaderByFileName("Shaders/Outline"), nullptr);
     EXPECT_TRUE(log.Has(LogKind::Error, "Not Find Shader:Shaders/Outline"));
 }

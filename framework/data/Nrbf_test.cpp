@@ -63,7 +63,7 @@ std::vector<GoldenCase> GoldenCases() {
 
 std::optional<Nrbf::Object> ReadQuietly(std::span<const uint8_t> bytes,
                                         std::string* error = nullptr) {
-    T::LogRecorder quiet;
+    T::RecordedLog quiet;
     return Nrbf::Read(bytes, error);
 }
 
@@ -344,7 +344,7 @@ TEST(NrbfFuzz, MutatedGoldenFilesNeverBreakTheReader) {
     for (const GoldenCase& c : GoldenCases())
         seeds.push_back(T::ReadBytes(T::GoldenFolder() / c.file));
     std::mt19937 random(20240611);
-    T::LogRecorder quiet;
+    T::RecordedLog quiet;
     int accepted = 0;
     for (int round = 0; round < 4000; ++round) {
         std::vector<uint8_t> bytes = seeds[random() % seeds.size()];

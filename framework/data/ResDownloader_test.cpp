@@ -88,7 +88,7 @@ class DownloadThreaded : public T::TempDataFolder {
 
     T::LoopbackHttp server;
     Hostrun::World world;
-    T::LogRecorder log;
+    T::RecordedLog log;
     std::vector<std::string> results;
 };
 

@@ -81,7 +81,7 @@ class ResMgrAssetTableTest : public T::TempDataFolder {
     AssetDataTable& table() { return AssetDataTable::S(); }
 
     Hostrun::World world;
-    T::LogRecorder log;
+    T::RecordedLog log;
 };
 
 TEST_F(ResMgrAssetTableTest, DownloadWithAnEqualBuildTimeReplacesTheShippedPackage) {

@@ -75,7 +75,7 @@ class WWWDownloaderThreaded : public T::TempDataFolder {
 
     T::LoopbackHttp server;
     Hostrun::World world;
-    T::LogRecorder log;
+    T::RecordedLog log;
     Outcome outcome;
 };
 
