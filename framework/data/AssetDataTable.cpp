@@ -4,10 +4,10 @@
 
 #include "DateTime.h"
 #include "FileMgr.h"
-#include "Files.h"
 #include "Log.h"
 #include "Nrbf.h"
 #include "ProjectPathConfig.h"
+#include "SerializeHelper.h"
 #include "Text.h"
 
 namespace Ostra {
@@ -44,9 +44,8 @@ std::string AssetDataTable::TableFileName() {
 
 std::optional<AssetDataPackage::SerializeData> AssetDataTable::ReadPackageFile(
     const std::string& path) {
-    std::optional<Nrbf::Object> root;
-    if (std::unique_ptr<std::istream> stream = FileMgr::S().OpenReadStream(path))
-        root = Nrbf::Read(*stream);
+    std::optional<Nrbf::Object> root =
+        SerializeHelper::DeserializeBinary(FileMgr::S().OpenReadStream(path));
     if (!root) {
         Log::e("Failed Deserialize AssetDataTable:{0}", path);
         return std::nullopt;
@@ -66,14 +65,13 @@ std::optional<AssetDataPackage::SerializeData> AssetDataTable::ReadPackageFile(
 
 bool AssetDataTable::WritePackageFile(const std::string& path,
                                       const AssetDataPackage::SerializeData& data) {
-    std::vector<uint8_t> bytes = Nrbf::Write(data);
-    std::string error;
-    if (Hostrun::Files::WriteAtomic(
-            path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-            &error))
-        return true;
-    Log::w("SerializeBinary Failed: {0} {1}", path, error);
-    return false;
+    const Nrbf::Object root = data;
+    try {
+        return SerializeHelper::SerializeBinary(path, &root);
+    } catch (const std::exception& e) {
+        Log::e(e);
+        return false;
+    }
 }
 
 bool AssetDataTable::LoadPackageFromFile(const std::string& path) {
