@@ -35,7 +35,7 @@ enum Record : uint8_t {
 enum BinaryType : uint8_t { kPrimitive = 0, kString = 1, kClass = 4, kStringArray = 6 };
 enum Primitive : uint8_t { kNone = 0, kInt16 = 7, kInt32 = 8, kInt64 = 9 };
 
-struct MemberSpec {
+struct MemberLayout {
     std::string_view name;
     BinaryType type;
     Primitive primitive = kNone;
@@ -44,13 +44,13 @@ struct MemberSpec {
 
 enum ClassId : uint8_t { kPackage, kUnit, kAsset };
 
-struct ClassSpec {
+struct ClassLayout {
     std::string_view name;
-    std::array<MemberSpec, 5> members;
+    std::array<MemberLayout, 5> members;
     size_t memberCount;
 };
 
-constexpr std::array<ClassSpec, 3> kClasses = {{
+constexpr std::array<ClassLayout, 3> kClasses = {{
     {"Ostra.AssetDataPackage+SerializeData",
      {{{"m_Key", kString},
        {"m_ABUnitArray", kClass, kNone, "Ostra.ABUnit[]"},
@@ -276,10 +276,10 @@ class Reader {
         }
         if (expected && cls != *expected) Fail("object of the wrong class");
         Node node{Node::kObject, cls, {}, {}};
-        const ClassSpec& spec = kClasses[cls];
-        node.values.reserve(spec.memberCount);
-        for (size_t m = 0; m < spec.memberCount; ++m)
-            node.values.push_back(Member(spec.members[m]));
+        const ClassLayout& layout = kClasses[cls];
+        node.values.reserve(layout.memberCount);
+        for (size_t m = 0; m < layout.memberCount; ++m)
+            node.values.push_back(Member(layout.members[m]));
         Add(id, std::move(node));
         return id;
     }
@@ -290,14 +290,14 @@ class Reader {
         size_t cls = 0;
         while (cls < kClasses.size() && kClasses[cls].name != name) ++cls;
         if (cls == kClasses.size()) Fail("foreign class \"" + name + "\"");
-        const ClassSpec& spec = kClasses[cls];
-        if (Int32() != static_cast<int32_t>(spec.memberCount)) Fail("member layout of " + name);
-        for (size_t m = 0; m < spec.memberCount; ++m)
-            if (Text() != spec.members[m].name) Fail("member layout of " + name);
-        for (size_t m = 0; m < spec.memberCount; ++m)
-            if (Byte() != spec.members[m].type) Fail("member types of " + name);
-        for (size_t m = 0; m < spec.memberCount; ++m) {
-            const MemberSpec& member = spec.members[m];
+        const ClassLayout& layout = kClasses[cls];
+        if (Int32() != static_cast<int32_t>(layout.memberCount)) Fail("member layout of " + name);
+        for (size_t m = 0; m < layout.memberCount; ++m)
+            if (Text() != layout.members[m].name) Fail("member layout of " + name);
+        for (size_t m = 0; m < layout.memberCount; ++m)
+            if (Byte() != layout.members[m].type) Fail("member types of " + name);
+        for (size_t m = 0; m < layout.memberCount; ++m) {
+            const MemberLayout& member = layout.members[m];
             if (member.type == kPrimitive && Byte() != member.primitive)
                 Fail("member types of " + name);
             if (member.type == kClass) {
@@ -309,7 +309,7 @@ class Reader {
         return static_cast<ClassId>(cls);
     }
 
-    Value Member(const MemberSpec& member) {
+    Value Member(const MemberLayout& member) {
         switch (member.type) {
             case kPrimitive:
                 switch (member.primitive) {
@@ -563,17 +563,17 @@ class Writer {
             return;
         }
         metadataId = id;
-        const ClassSpec& spec = kClasses[cls];
+        const ClassLayout& layout = kClasses[cls];
         Byte(kClassWithMembersAndTypes);
         Int32(id);
-        Text(spec.name);
-        Int32(static_cast<int32_t>(spec.memberCount));
-        for (size_t m = 0; m < spec.memberCount; ++m) Text(spec.members[m].name);
-        for (size_t m = 0; m < spec.memberCount; ++m) Byte(spec.members[m].type);
-        for (size_t m = 0; m < spec.memberCount; ++m) {
-            if (spec.members[m].type == kPrimitive) Byte(spec.members[m].primitive);
-            if (spec.members[m].type == kClass) {
-                Text(spec.members[m].className);
+        Text(layout.name);
+        Int32(static_cast<int32_t>(layout.memberCount));
+        for (size_t m = 0; m < layout.memberCount; ++m) Text(layout.members[m].name);
+        for (size_t m = 0; m < layout.memberCount; ++m) Byte(layout.members[m].type);
+        for (size_t m = 0; m < layout.memberCount; ++m) {
+            if (layout.members[m].type == kPrimitive) Byte(layout.members[m].primitive);
+            if (layout.members[m].type == kClass) {
+                Text(layout.members[m].className);
                 Int32(kLibraryId);
             }
         }
