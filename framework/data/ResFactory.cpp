@@ -2,9 +2,13 @@
 
 #include "AssetBundleRes.h"
 #include "AssetRes.h"
+#include "HotUpdateRes.h"
 #include "InternalRes.h"
 #include "LocalAudioRes.h"
 #include "Log.h"
+#include "NetRes.h"
+#include "Registry.h"
+#include "SpritesData.h"
 
 namespace Ostra {
 
@@ -32,12 +36,16 @@ void ResFactory::Init() {
     ObjectPool<AssetBundleRes>::S().maxCacheCount(20);
     ObjectPool<AssetRes>::S().maxCacheCount(40);
     ObjectPool<InternalRes>::S().maxCacheCount(40);
+    ObjectPool<NetImageRes>::S().maxCacheCount(20);
     ObjectPool<LocalAudioRes>::S().maxCacheCount(5);
     s_AssetResCreatorWrap = std::make_unique<AssetResCreatorWrap>();
-    // Later registrations are asked first. The network and download kinds
-    // ("NetImage:", "NetText:", "HotUpdateRes:", with the NetImageRes pool
-    // limit of 20) register between these two, in that order.
+    // Later registrations are asked first.
     RegisterResCreate(std::string(InternalRes::PREFIX_KEY), &InternalRes::Allocate);
+    RegisterResCreate(std::string(NetImageRes::PREFIX_KEY), &NetImageRes::Allocate);
+    RegisterResCreate(std::string(NetTextRes::PREFIX_KEY), &NetTextRes::Allocate);
+    RegisterResCreate(std::string(HotUpdateRes::PREFIX_KEY), &HotUpdateRes::Allocate);
+    // Sprite sets load as configuration assets.
+    Hostrun::Registry<Hostrun::ConfigAsset>::Global().Add<SpritesData>();
     RegisterResCreate(std::string(LocalAudioRes::PREFIX_KEY), &LocalAudioRes::Allocate);
 }
 
@@ -71,8 +79,10 @@ std::unique_ptr<IRes> ResFactory::Create(const std::string& name, int16_t assetT
             return CreateByAssetType(name, assetType);
         case eResType::kInternal:
             return InternalRes::Allocate(name);
-        // kNetImageRes and kHotUpdateRes: created here by the network and
-        // download kinds' code.
+        case eResType::kNetImageRes:
+            return NetImageRes::Allocate(name);
+        case eResType::kHotUpdateRes:
+            return HotUpdateRes::Allocate(name);
         default:
             Log::e("Invalid assetType :" + std::to_string(assetType));
             return nullptr;

@@ -43,7 +43,14 @@ class ResMgr : public TMonoSingleton<ResMgr> {
 
     // Once, by the game's start-up: loads the asset table.
     void InitResMgr();
+    // Loads the shipped asset table files, runs the new-install pass, loads
+    // the downloaded ones, activates the "cn" packages and installs the table
+    // for ResFactory.
     void ReloadABTable();
+    // On a new installation: deletes downloaded bundles that the shipped
+    // table defines newer, then records the shipped table's key and time.
+    void ProcessNewInstall();
+    bool CheckIsNewInstall();
 
     // The registered resource; with `createNew`, one made by ResFactory and
     // registered when there is none. Null when absent or not creatable.

@@ -1,6 +1,7 @@
 #pragma once
 // Files of saved classes (SaveJson.h): JSON text, optionally AES-encrypted and
-// Base64-encoded with the save keys (SaveCipherKeys.h), and an XML form.
+// Base64-encoded with the save keys (SaveCipherKeys.h), and an XML form; and
+// the binary object graph of the asset table's packages (Nrbf.h).
 //
 // Writes replace the file in one step (temporary file, flush, rename), so a
 // failure leaves the previous file whole; it is raised as std::runtime_error.
@@ -14,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "Nrbf.h"
 #include "SaveJson.h"
 #include "TypeName.h"
 
@@ -70,6 +72,17 @@ public:
             return nullptr;
         }
     }
+
+    // The binary object graph (SerializeHelperBinary.cpp): a package, a
+    // bundle or an asset record. True once written; false, with a warning,
+    // for an empty path or no object.
+    static bool SerializeBinary(const std::string& path, const Nrbf::Object* obj);
+    // One graph from the stream, which it closes; nothing, with the warning
+    // "DeserializeBinary Failed!", for no stream or a graph that is refused.
+    static std::optional<Nrbf::Object> DeserializeBinary(std::unique_ptr<std::istream> stream);
+    // The same from a file; warnings for an empty path, a missing file
+    // ("DeserializeBinary File Not Exit.") and a refused graph.
+    static std::optional<Nrbf::Object> DeserializeBinary(const std::string& path);
 
     // The text the file holds: the JSON text, or its AES + Base64 form.
     static std::string EncodeJson(const std::string& json, bool encrypt);

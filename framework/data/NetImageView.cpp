@@ -1,0 +1,72 @@
+#include "NetImageView.h"
+
+#include "Asset.h"
+#include "ResMgr.h"
+#include "Scenit.h"
+
+namespace Ostra {
+
+void NetImageView::imageUrl(std::string_view url) {
+    if (url == m_Url) return;
+    m_Url = url;
+    RequestImage();
+}
+
+void NetImageView::OnValidate() {
+    if (!m_Refresh) return;
+    m_Refresh = false;
+    RequestImage();
+}
+
+void NetImageView::OnCreated() {
+    if (!m_Image) m_Image = scenit()->GetBehaviour<RawImage>();
+    RequestImage();
+}
+
+void NetImageView::OnDestroyed() {
+    Drop(m_Res);
+    Drop(m_PreRes);
+}
+
+IRes* NetImageView::Held(const std::string& name) {
+    ResMgr* mgr = ResMgr::Live();
+    return name.empty() || !mgr ? nullptr : mgr->GetRes(name, false);
+}
+
+void NetImageView::Drop(std::string& name) {
+    if (IRes* res = Held(name)) {
+        res->UnRegisteResListener(callback());
+        res->SubRef();
+    }
+    name.clear();
+}
+
+void NetImageView::RequestImage() {
+    Drop(m_PreRes);
+    if (!m_Res.empty()) {
+        if (!m_HideWhenLoading)
+            m_PreRes = std::exchange(m_Res, {});
+        else
+            Drop(m_Res);
+    }
+    if (RawImage* image = m_Image.get(); image && m_PreRes.empty()) image->SetEnabled(false);
+    if (m_Url.empty()) return;
+    ResMgr* mgr = ResMgr::S();
+    IRes* res = mgr ? mgr->GetRes(m_PrefixKey + m_Url, true) : nullptr;
+    if (!res) return;
+    m_Res = res->name();
+    res->AddRef();
+    res->RegisteResListener(callback());
+    res->LoadAsync();
+}
+
+void NetImageView::OnResLoaded(bool success, IRes* res) {
+    Drop(m_PreRes);
+    RawImage* image = m_Image.get();
+    if (!image || !success) return;
+    image->SetEnabled(true);
+    if (auto* texture = dynamic_cast<Hostrun::ImageAsset*>(res->asset())) image->texture(texture);
+    if (m_ShowCallback) m_ShowCallback();
+}
+
+}  // namespace Ostra
