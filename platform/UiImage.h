@@ -1,5 +1,6 @@
 #pragma once
-// Images as data: sprites and the sprite renderer of scene objects. There is
+// Images as data: sprites, the sprite renderer and the raw image of scene
+// objects. There is
 // no drawing backend; these hold what one would show, and a renderer shows
 // nothing while it is disabled.
 #include <memory>
@@ -42,6 +43,16 @@ class SpriteRenderer : public Behaviour {
 
   private:
     Handle<Sprite> sprite_;
+};
+
+// A UI element that shows one texture while enabled.
+class RawImage : public Behaviour {
+  public:
+    ImageAsset* texture() const { return texture_.get(); }
+    void texture(ImageAsset* value) { texture_ = value; }
+
+  private:
+    Handle<ImageAsset> texture_;
 };
 
 }  // namespace Hostrun

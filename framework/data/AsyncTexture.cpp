@@ -16,7 +16,7 @@ void AsyncTexture::texturePath(const std::string& path) {
 }
 
 void AsyncTexture::OnCreated() {
-    if (!m_RawImage && scenit()) m_RawImage = scenit()->GetBehaviour<RawImage>();
+    if (!m_RawImage && scenit()) m_RawImage = scenit()->GetBehaviour<Hostrun::RawImage>();
     LoadTexture(m_TexturePath);
 }
 
@@ -31,7 +31,7 @@ void AsyncTexture::Read(const nlohmann::json& j) {
 }
 
 void AsyncTexture::LoadTexture(const std::string& path) {
-    RawImage* image = m_RawImage.get();
+    Hostrun::RawImage* image = m_RawImage.get();
     if (!image) return;
     image->texture(nullptr);
     if (m_AutoHide) image->SetEnabled(false);
@@ -46,7 +46,7 @@ void AsyncTexture::LoadTexture(const std::string& path) {
 
 void AsyncTexture::OnTextureLoaded(bool success, IRes* res) {
     if (!success || !res || res->name() != m_TexturePath) return;
-    RawImage* image = m_RawImage.get();
+    Hostrun::RawImage* image = m_RawImage.get();
     Hostrun::Asset* loaded = res->asset();
     if (!image || !loaded) return;
     if (auto* texture = dynamic_cast<Hostrun::ImageAsset*>(loaded)) image->texture(texture);

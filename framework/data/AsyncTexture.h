@@ -7,7 +7,7 @@
 #include "Behaviour.h"
 #include "IRes.h"
 #include "Object.h"
-#include "RawImage.h"
+#include "UiImage.h"
 
 namespace Ostra {
 
@@ -22,8 +22,8 @@ class AsyncTexture : public Hostrun::Behaviour {
     const std::string& texturePath() const { return m_TexturePath; }
     void texturePath(const std::string& path);
     // Its raw image; taken from its own scenit at creation when not set.
-    RawImage* rawImage() const { return m_RawImage.get(); }
-    void rawImage(RawImage* image) { m_RawImage = image; }
+    Hostrun::RawImage* rawImage() const { return m_RawImage.get(); }
+    void rawImage(Hostrun::RawImage* image) { m_RawImage = image; }
     bool autoHide() const { return m_AutoHide; }
     void autoHide(bool value) { m_AutoHide = value; }
 
@@ -35,7 +35,7 @@ class AsyncTexture : public Hostrun::Behaviour {
     void LoadTexture(const std::string& path);
     void OnTextureLoaded(bool success, IRes* res);
 
-    Hostrun::Handle<RawImage> m_RawImage;
+    Hostrun::Handle<Hostrun::RawImage> m_RawImage;
     std::string m_TexturePath;
     bool m_AutoHide = true;
     ResLoader* m_ResLoader = nullptr;

@@ -298,11 +298,11 @@ class AsyncTextureTest : public LocalResTest {
                        Hostrun::Testing::MakePng(2, 1, {0, 0, 255, 255, 0, 0, 255, 255}));
         builtIns.Write("Tex/notes.txt", "not a texture");
         host = Hostrun::Scenit::Create("Icon");
-        image = host->AddBehaviour<RawImage>();
+        image = host->AddBehaviour<Hostrun::RawImage>();
         texture = host->AddBehaviour<AsyncTexture>();
     }
     Hostrun::Scenit* host = nullptr;
-    RawImage* image = nullptr;
+    Hostrun::RawImage* image = nullptr;
     AsyncTexture* texture = nullptr;
 };
 

@@ -19,7 +19,7 @@ void NetImageView::OnValidate() {
 }
 
 void NetImageView::OnCreated() {
-    if (!m_Image) m_Image = scenit()->GetBehaviour<RawImage>();
+    if (!m_Image) m_Image = scenit()->GetBehaviour<Hostrun::RawImage>();
     RequestImage();
 }
 
@@ -49,7 +49,7 @@ void NetImageView::RequestImage() {
         else
             Drop(m_Res);
     }
-    if (RawImage* image = m_Image.get(); image && m_PreRes.empty()) image->SetEnabled(false);
+    if (Hostrun::RawImage* image = m_Image.get(); image && m_PreRes.empty()) image->SetEnabled(false);
     if (m_Url.empty()) return;
     ResMgr* mgr = ResMgr::S();
     IRes* res = mgr ? mgr->GetRes(m_PrefixKey + m_Url, true) : nullptr;
@@ -62,7 +62,7 @@ void NetImageView::RequestImage() {
 
 void NetImageView::OnResLoaded(bool success, IRes* res) {
     Drop(m_PreRes);
-    RawImage* image = m_Image.get();
+    Hostrun::RawImage* image = m_Image.get();
     if (!image || !success) return;
     image->SetEnabled(true);
     if (auto* texture = dynamic_cast<Hostrun::ImageAsset*>(res->asset())) image->texture(texture);

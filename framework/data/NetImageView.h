@@ -12,7 +12,7 @@
 #include "Behaviour.h"
 #include "IRes.h"
 #include "Object.h"
-#include "RawImage.h"
+#include "UiImage.h"
 
 namespace Ostra {
 
@@ -25,7 +25,7 @@ class NetImageView : public Hostrun::Behaviour {
     bool hideWhenLoading() const { return m_HideWhenLoading; }
     void hideWhenLoading(bool hide) { m_HideWhenLoading = hide; }
     // The element shown; its own scenit's when not set.
-    void SetImage(RawImage* image) { m_Image = image; }
+    void SetImage(Hostrun::RawImage* image) { m_Image = image; }
     // Runs after each image is shown.
     void RegisterShowCallback(std::function<void()> callback) {
         m_ShowCallback = std::move(callback);
@@ -47,7 +47,7 @@ class NetImageView : public Hostrun::Behaviour {
     void Drop(std::string& name);
     ResListener callback() { return ResListener(this, &NetImageView::OnResLoaded); }
 
-    Hostrun::Handle<RawImage> m_Image;
+    Hostrun::Handle<Hostrun::RawImage> m_Image;
     std::string m_PrefixKey = "NetImage:";
     std::string m_Url;
     bool m_Refresh = false;

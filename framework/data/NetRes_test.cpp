@@ -23,7 +23,7 @@ using Ostra::IRes;
 using Ostra::NetImageRes;
 using Ostra::NetImageView;
 using Ostra::NetTextRes;
-using Ostra::RawImage;
+using Hostrun::RawImage;
 using Ostra::ResLoader;
 using Ostra::ResMgr;
 namespace T = Ostra::Testing;
@@ -72,7 +72,7 @@ class NetResThreaded : public T::TempDataFolder {
     // A view on a new scenit with a raw image beside it.
     NetImageView* View(bool hideWhenLoading = true) {
         Hostrun::Scenit* s = Hostrun::Scenit::Create("Photo");
-        image = s->AddBehaviour<RawImage>();
+        image = s->AddBehaviour<Hostrun::RawImage>();
         NetImageView* view = s->AddBehaviour<NetImageView>();
         view->hideWhenLoading(hideWhenLoading);
         return view;
@@ -85,7 +85,7 @@ class NetResThreaded : public T::TempDataFolder {
     T::LoopbackHttp server;
     Hostrun::World world;
     T::RecordedLog log;
-    RawImage* image = nullptr;
+    Hostrun::RawImage* image = nullptr;
 };
 
 TEST_F(NetResThreaded, TextAndImageArriveAsRawAssetAndAsset) {

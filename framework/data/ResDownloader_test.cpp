@@ -226,11 +226,12 @@ TEST_F(HotUpdateThreaded, FailedDownloadsLeaveTheOldFile) {
         T::WriteBytes(Path("app_config.txt"), std::string_view("version\t1"));
         auto load = Start("app_config.txt", c.path, c.check);
         ASSERT_NE(load->res, nullptr);
-        if (c.stall) {
-            Steps(5);
-            g_Now += WWWDownloader::TIME_OUT + 1;
-        }
-        ASSERT_TRUE(StepUntil([&] { return load->allDone; }));
+        // A stall is seen whenever the request got going: the fake clock
+        // leaps past the time-out on every frame until the load gives up.
+        ASSERT_TRUE(StepUntil([&] {
+            if (c.stall) g_Now += WWWDownloader::TIME_OUT + 1;
+            return load->allDone;
+        }));
         EXPECT_EQ(load->told, false);
         EXPECT_EQ(load->res->resState(), Ostra::eResState::kWaiting);
         EXPECT_EQ(T::ReadText(Path("app_config.txt")), "version\t1");
