@@ -202,11 +202,14 @@ void AbstractActor::OnAfterFrame() {
 }
 
 void AbstractActor::OnDestroyed() {
-    std::vector<ICom*> all = LiveComs();
-    for (auto it = all.rbegin(); it != all.rend(); ++it) (*it)->DestroyCom();
+    // A component removed by another one's DestroyCom is destroyed only once.
+    ForEachLastFirst([](ICom* com) { com->DestroyCom(); });
     m_ComponentList.clear();
     m_ComsNameList.clear();
     m_UpdateComList.clear();
+    // Counted as a removal, so that a pass this destruction interrupted
+    // reaches none of the destroyed components.
+    ++m_Removals;
     OnActorDestroy();
 }
 

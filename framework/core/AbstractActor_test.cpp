@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -244,6 +245,41 @@ TEST_F(ActorTest, DestroyingTheActorDestroysItsComponentsLastAddedFirst) {
     Trace trace = Take();
     Trace tail(trace.end() - 4, trace.end());
     EXPECT_EQ(tail, (Trace{"last.destroy", "default.destroy", "first.destroy", "actor.destroy"}));
+}
+
+// A component may end its actor in the middle of a pass: the components not
+// yet reached are destroyed with it and get no further call of that pass.
+TEST_F(ActorTest, AnActorDestroyedDuringAPassCallsNoDestroyedComponent) {
+    Actor* actor = MakeActor();
+    auto* last = actor->GetCom<Last>();
+    last->onUpdate = [actor] { Scenit::DestroyImmediate(actor->scenit()); };
+    world.Step(0.1);
+    Trace trace = Take();
+    auto at = std::find(trace.begin(), trace.end(), "last.update");
+    ASSERT_NE(at, trace.end());
+    EXPECT_EQ(Trace(at, trace.end()), (Trace{"last.update", "last.destroy", "default.destroy",
+                                             "first.destroy", "actor.destroy"}));
+}
+
+// A component that removes another one while the actor is destroyed: each
+// is destroyed once.
+TEST_F(ActorTest, AComponentRemovedWhileTheActorIsDestroyedIsDestroyedOnce) {
+    struct Remover : Noted {
+        Remover() : Noted("remover") {}
+        void DestroyCom() override {
+            if (AbstractActor* a = actor()) a->RemoveCom<First>();
+            Noted::DestroyCom();
+        }
+    };
+    Actor* actor = MakeActor();
+    actor->AddCom<Remover>();
+    world.Step(0.1);
+    Take();
+    Scenit::Destroy(actor->scenit());
+    world.Step(0.1);
+    Trace trace = Take();
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "first.destroy"), 1);
+    EXPECT_EQ(trace.back(), "actor.destroy");
 }
 
 TEST_F(ActorTest, TheActorsPrivateBusIsNotTheGlobalOne) {

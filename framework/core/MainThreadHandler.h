@@ -2,6 +2,8 @@
 // The main-thread queue: a component singleton beside AppLoopMgr that runs
 // its task loop once per frame. Any thread may post; the items run on the
 // main thread in the next frame's pass (newest first).
+#include <memory>
+
 #include "MonoSingleton.h"
 #include "TaskLoop.h"
 
@@ -12,15 +14,19 @@ class MainThreadHandler : public TMonoSingleton<MainThreadHandler>, public IThre
     static constexpr TMonoSingletonAttribute kSingletonAttribute{SingletonPath::AppLoopMgr};
 
     void PostTask(std::shared_ptr<IThreadTask> task) override {
-        m_TaskLoop.PostTask(std::move(task));
+        m_TaskLoop->PostTask(std::move(task));
     }
-    void PostAction(Action action) override { m_TaskLoop.PostAction(std::move(action)); }
+    void PostAction(Action action) override { m_TaskLoop->PostAction(std::move(action)); }
     void Dump() {}
 
-    void OnFrame() override { m_TaskLoop.OnceLoop(); }
+    // Shared, so that a thread posting while the component dies posts into a
+    // loop that is still there (see ThreadMgr::mainThread).
+    std::shared_ptr<TaskLoop> taskLoop() const { return m_TaskLoop; }
+
+    void OnFrame() override { m_TaskLoop->OnceLoop(); }
 
   private:
-    TaskLoop m_TaskLoop;
+    std::shared_ptr<TaskLoop> m_TaskLoop = std::make_shared<TaskLoop>();
 };
 
 }  // namespace Ostra

@@ -10,19 +10,34 @@ void ThreadMgr::OnSingletonInit() {
         // the manager leaves the component to the main thread's first
         // mainThread().
         std::lock_guard lock(m_MainLock);
-        if (Hostrun::EngineLog::IsMainThread()) m_MainThread = MainThreadHandler::S();
+        if (Hostrun::EngineLog::IsMainThread()) Adopt(MainThreadHandler::S());
     }
     m_WorkThread = std::make_unique<ThreadHandler>("WorkThread");
 }
 
-IThreadHandler* ThreadMgr::mainThread() {
+void ThreadMgr::Adopt(MainThreadHandler* handler) {
+    m_MainThread = handler;
+    m_MainLoop = handler ? handler->taskLoop() : nullptr;
+}
+
+std::shared_ptr<TaskLoop> ThreadMgr::MainLoop() {
     std::lock_guard lock(m_MainLock);
-    if (MainThreadHandler* handler = m_MainThread.get()) return handler;
+    if (m_MainThread.get()) return m_MainLoop.lock();
     // The component dies with its world (tests make one world per test); only
     // the main thread may make it again.
     if (!Hostrun::EngineLog::IsMainThread()) return nullptr;
-    m_MainThread = MainThreadHandler::S();
-    return m_MainThread.get();
+    Adopt(MainThreadHandler::S());
+    return m_MainLoop.lock();
+}
+
+IThreadHandler* ThreadMgr::mainThread() { return MainLoop() ? &m_MainPort : nullptr; }
+
+void ThreadMgr::MainThreadPort::PostTask(std::shared_ptr<IThreadTask> task) {
+    if (std::shared_ptr<TaskLoop> loop = m_Mgr.MainLoop()) loop->PostTask(std::move(task));
+}
+
+void ThreadMgr::MainThreadPort::PostAction(Action action) {
+    if (std::shared_ptr<TaskLoop> loop = m_Mgr.MainLoop()) loop->PostAction(std::move(action));
 }
 
 }  // namespace Ostra

@@ -162,4 +162,43 @@ TEST(ThreadMgrThreadedTest, WithoutTheMainThreadComponentOtherThreadsGetNoQueue)
     EXPECT_NE(ThreadMgr::S().mainThread(), nullptr);
 }
 
+// A result handed back after the main-thread component died with its world:
+// the worker's post finds no queue and the result is dropped, also for a
+// queue taken before the world ended.
+TEST(ThreadMgrThreadedTest, AResultHandedBackAfterItsWorldEndedIsDropped) {
+    struct LateResult : CalculateResultTask {
+        LateResult(IThreadHandler* source, std::atomic<bool>& go, std::atomic<bool>& sent,
+                   std::atomic<int>& processed)
+            : CalculateResultTask(source), m_Go(go), m_Sent(sent), m_Processed(processed) {}
+        bool Execute() override {
+            while (!m_Go.load()) std::this_thread::sleep_for(1ms);
+            SendResult();
+            m_Sent = true;
+            return true;
+        }
+        void ProcessResult() override { m_Processed.fetch_add(1); }
+        std::atomic<bool>& m_Go;
+        std::atomic<bool>& m_Sent;
+        std::atomic<int>& m_Processed;
+    };
+    std::atomic<bool> go{false}, sent{false};
+    std::atomic<int> processed{0};
+    {
+        World world;
+        IThreadHandler* main = ThreadMgr::S().mainThread();
+        ASSERT_NE(main, nullptr);
+        ThreadMgr::S().workThread()->PostTask(std::make_shared<LateResult>(main, go, sent, processed));
+    }
+    go = true;
+    auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (!sent.load() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(sent.load());
+
+    World world;
+    ASSERT_NE(ThreadMgr::S().mainThread(), nullptr);
+    world.Step(0.016);
+    world.Step(0.016);
+    EXPECT_EQ(processed.load(), 0);
+}
+
 }  // namespace
