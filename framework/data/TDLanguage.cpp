@@ -2,12 +2,21 @@
 
 #include "AutoTranslation.h"
 #include "CloudTexts.h"
+#include "DateFormatHelper.h"
 #include "EventSystem.h"
 #include "FileMgr.h"
 #include "Helper.h"
 #include "I18Mgr.h"
 
 namespace Ostra {
+
+namespace {
+// The duration texts take their words from this table.
+const bool kDateWordsInstalled = [] {
+    DateFormatHelper::SetTextLookup(&TDLanguageTable::Get);
+    return true;
+}();
+}  // namespace
 
 void TDLanguage::ReadRow(DataStreamReader& dataR) {
     dataR.MoreFieldOnRow();  // moves to this row after the previous one

@@ -10,6 +10,7 @@
 
 #include "AutoTranslation.h"
 #include "CloudTexts.h"
+#include "DateFormatHelper.h"
 #include "Device.h"
 #include "EventSystem.h"
 #include "I18Mgr.h"
@@ -109,6 +110,13 @@ TEST_F(TDLanguageTest, MetaDataNamesThePrefixedFileWhenItExists) {
     EXPECT_EQ(meta->tableName(), "language_fu");
     meta->onParse()(Bytes(Table("hello\tHei\n")));
     EXPECT_EQ(TDLanguageTable::Get("hello"), "Hei");
+}
+
+TEST_F(TDLanguageTest, DurationWordsComeFromTheLanguageTable) {
+    TDLanguageTable::Parse(Bytes(Table("Day\tjour\nHours\th\nTwo\tdeux\nUI_Summon_Days\tdans {0} jours\n")));
+    EXPECT_EQ(DateFormatHelper::FormatMaxUnitDayOutOne(90000), "1jour");
+    EXPECT_EQ(DateFormatHelper::FormatMaxUnitDayOutTwo(90000), "1jour1h");
+    EXPECT_EQ(DateFormatHelper::FormatDateDayNum(3), "dans deux jours");
 }
 
 TEST_F(TDLanguageTest, ChangeCase) {
