@@ -187,6 +187,20 @@ TEST_F(AutoTranslationTest, ReTranslationAllReachesInactiveElements) {
     for (Hostrun::UiText* text : {shown, inactive, elsewhere}) EXPECT_EQ(text->text, "Tervetuloa");
 }
 
+TEST_F(AutoTranslationTest, ReTranslationAllGoesOnPastATextThatDoesNotFitItsArguments) {
+    auto* broken = Hostrun::Scenit::Create("Broken")->AddBehaviour<Hostrun::UiText>();
+    broken->scenit()->AddBehaviour<AT>()->SetKeyValue("count", {Hostrun::Boxed(3)});
+    auto* fine = Hostrun::Scenit::Create("Fine")->AddBehaviour<Hostrun::UiText>();
+    fine->scenit()->AddBehaviour<AT>()->SetKey("title");
+    TDLanguageTable::Parse(Bytes(Table("title\tTervetuloa\ncount\t{0} / {1}\n")));
+    log.Clear();
+    AT::ReTranslationAll();
+    EXPECT_EQ(fine->text, "Tervetuloa");
+    EXPECT_EQ(broken->text, "3 left") << "the element keeps what it showed";
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_TRUE(log.Errors()[0].starts_with("Translation of count on Broken failed: ")) << log.Errors()[0];
+}
+
 // A scripted cloud text store: records the asks, answers when told.
 class FakeStore {
 public:
