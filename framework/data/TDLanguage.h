@@ -5,8 +5,12 @@
 // then replaces the local one.
 //
 // The two columns are read by position, whatever the header names them; a
-// backslash followed by n in a text is a line break. Lookups run on the main
-// thread, and not while a batch parses this table (TableMgr).
+// backslash followed by n in a text is a line break.
+//
+// Threads: a parse (on the table thread during a language switch) reads into
+// new caches and puts them in place in one step, so Get, TryGet and count on
+// the main thread see the old table or the new one, never a half-read one.
+// dataList and GetData hand out the rows themselves: not while a parse runs.
 #include <atomic>
 #include <mutex>
 #include <optional>
@@ -55,6 +59,7 @@ public:
     }
     // Silent lookup.
     static bool TryGet(std::string_view key, std::string& value);
+    static int32_t count();
 
     // The descriptor to load for the current language prefix. When cloud
     // language texts are on it also asks the cloud text store for that file.
@@ -80,6 +85,8 @@ private:
     // either order; each request is a round, and the cloud text of a round
     // wins over that round's local file. Texts of older rounds are dropped.
     static inline std::mutex s_ParseLock;
+    // The caches, between a parse putting new ones in place and lookups.
+    static inline std::mutex s_DataLock;
     static inline std::atomic<int> s_Round{0};
     static inline int s_CloudRound = -1;  // guarded by s_ParseLock
     static inline std::optional<TDTableMetaData> s_LanguageMetaData;

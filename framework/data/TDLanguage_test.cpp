@@ -6,6 +6,7 @@
 
 #include <clocale>
 #include <cwctype>
+#include <set>
 #include <thread>
 
 #include "AutoTranslation.h"
@@ -322,6 +323,37 @@ TEST_F(CloudLanguageThreadedTest, CloudTextAndLocalParseDoNotOverlap) {
         EXPECT_EQ(TDLanguageTable::Get("title"), "Bienvenue");
         EXPECT_EQ(TDLanguageTable::count(), 1);
     }
+}
+
+// A language switch reads the new table on the table thread while the main
+// thread goes on showing texts.
+class LanguageSwitchThreadedTest : public TDLanguageTest {
+protected:
+    Hostrun::World world;
+};
+
+TEST_F(LanguageSwitchThreadedTest, LookupsDuringTheReadSeeTheOldTableOrTheNewOne) {
+    TDLanguageTable::Parse(Bytes(Table("title\tHello\n")));
+    std::string rows;
+    for (int i = 0; i < 20000; ++i) rows += "k" + std::to_string(i) + "\tx\n";
+    folder.WriteTable("language_fr", Table(rows + "title\tBonjour\n"));
+    I18Mgr::S().SetLang("fr");
+    auto* host = Hostrun::Scenit::Create("Tables")->AddBehaviour<RoutineHost>();
+    bool loaded = false;
+    host->StartRoutine(TableMgr::S().ReadAll({*TDLanguageTable::GetLanguageMetaData()}, [&] { loaded = true; }));
+    std::set<std::string> seen;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!loaded && std::chrono::steady_clock::now() < deadline) {
+        world.Step(0.01);
+        std::string text;
+        seen.insert(TDLanguageTable::TryGet("title", text) ? text : "(missing)");
+    }
+    ASSERT_TRUE(loaded);
+    seen.erase("Hello");
+    seen.erase("Bonjour");
+    EXPECT_TRUE(seen.empty()) << *seen.begin();
+    EXPECT_EQ(TDLanguageTable::Get("title"), "Bonjour");
+    EXPECT_EQ(TDLanguageTable::count(), 20001);
 }
 
 }  // namespace
