@@ -39,10 +39,10 @@ void TDLanguage::ReadRow(DataStreamReader& dataR) {
 
 void TDLanguageTable::Parse(const TableBytes& fileData) {
     std::lock_guard lock(s_ParseLock);
-    ParseRows(fileData);
+    ParseRows(fileData, true);
 }
 
-void TDLanguageTable::ParseRows(const TableBytes& fileData) {
+void TDLanguageTable::ParseRows(const TableBytes& fileData, bool keepPartial) {
     Data& d = Store();
     decltype(d.m_DataCache) cache;
     std::vector<RowPtr> list;
@@ -71,7 +71,7 @@ void TDLanguageTable::ParseRows(const TableBytes& fileData) {
             row->Reset();
         }
     } catch (...) {
-        putInPlace();  // the rows read before the failure
+        if (keepPartial) putInPlace();  // the rows read before the failure
         throw;
     }
     putInPlace();
@@ -81,7 +81,7 @@ void TDLanguageTable::ParseRows(const TableBytes& fileData) {
 void TDLanguageTable::ParseLocal(const TableBytes& fileData, int round) {
     std::lock_guard lock(s_ParseLock);
     if (s_CloudRound == round) return;  // the cloud text came first and stays
-    ParseRows(fileData);
+    ParseRows(fileData, true);
 }
 
 std::string TDLanguageTable::Get(std::string_view key) {
@@ -152,7 +152,7 @@ void TDLanguageTable::ApplyCloudText(const std::string& msg, int round) {
     }
     {
         std::lock_guard lock(s_ParseLock);
-        ParseRows(TableBytes(std::in_place, msg.begin(), msg.end()));
+        ParseRows(TableBytes(std::in_place, msg.begin(), msg.end()), false);
         s_CloudRound = round;
     }
     EventSystem::S().Send(EngineEventID::OnLanguageTableSwitchFinish);

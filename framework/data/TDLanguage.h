@@ -76,7 +76,10 @@ public:
     static void OnGetCloudError(const std::string& msg);
 
 private:
-    static void ParseRows(const TableBytes& fileData);
+    // A read that fails puts the rows read so far in place (`keepPartial`:
+    // a table file) or leaves the table as it was (a cloud text, which must
+    // not wipe a good local table).
+    static void ParseRows(const TableBytes& fileData, bool keepPartial);
     static void ParseLocal(const TableBytes& fileData, int round);
     static void ApplyCloudText(const std::string& msg, int round);
     static void RetryDefault(int round);

@@ -264,6 +264,16 @@ TEST_F(CloudLanguageTest, CloudTextArrivingFirstIsNotOverwrittenByTheLocalFile) 
     EXPECT_EQ(TDLanguageTable::Get("title"), "Bienvenue");
 }
 
+TEST_F(CloudLanguageTest, CloudTextThatDoesNotReadLeavesTheTableAsItWas) {
+    TDLanguageTable::GetLanguageMetaData();
+    // An answer of one line has no column names; the store reports the
+    // failure and asks for the default file.
+    EXPECT_THROW(store.asks[0].success("<html>error</html>\n"), TableReadError);
+    EXPECT_EQ(TDLanguageTable::Get("title"), "Welcome");
+    EXPECT_EQ(TDLanguageTable::count(), 2);
+    EXPECT_EQ(finished, 0);
+}
+
 TEST_F(CloudLanguageTest, FailureAsksOnceForTheDefaultTable) {
     TDLanguageTable::GetLanguageMetaData();
     store.asks[0].error("404 >>> 404 Not Found");
