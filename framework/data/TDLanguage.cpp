@@ -80,7 +80,12 @@ void TDLanguageTable::ParseRows(const TableBytes& fileData, bool keepPartial) {
 
 void TDLanguageTable::ParseLocal(const TableBytes& fileData, int round) {
     std::lock_guard lock(s_ParseLock);
-    if (s_CloudRound == round) return;  // the cloud text came first and stays
+    if (round < s_TableRound || (round == s_TableRound && s_TableFromCloud)) {
+        Log::i("Language table of an earlier request dropped");
+        return;
+    }
+    s_TableRound = round;
+    s_TableFromCloud = false;
     ParseRows(fileData, true);
 }
 
@@ -153,7 +158,8 @@ void TDLanguageTable::ApplyCloudText(const std::string& msg, int round) {
     {
         std::lock_guard lock(s_ParseLock);
         ParseRows(TableBytes(std::in_place, msg.begin(), msg.end()), false);
-        s_CloudRound = round;
+        s_TableRound = round;
+        s_TableFromCloud = true;
     }
     EventSystem::S().Send(EngineEventID::OnLanguageTableSwitchFinish);
     AutoTranslation::ReTranslationAll();

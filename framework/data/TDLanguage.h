@@ -84,14 +84,18 @@ private:
     static void ApplyCloudText(const std::string& msg, int round);
     static void RetryDefault(int round);
 
-    // A cloud text and a local parse of the same request may arrive in
-    // either order; each request is a round, and the cloud text of a round
-    // wins over that round's local file. Texts of older rounds are dropped.
+    // Each request (GetLanguageMetaData) is a round. Its cloud text and its
+    // local file may arrive in either order, and so may the files of two
+    // switches in a row: the cloud text of a round wins over that round's
+    // local file, and nothing of an older round replaces a newer one.
     static inline std::mutex s_ParseLock;
     // The caches, between a parse putting new ones in place and lookups.
     static inline std::mutex s_DataLock;
     static inline std::atomic<int> s_Round{0};
-    static inline int s_CloudRound = -1;  // guarded by s_ParseLock
+    // The round of the table in place and whether it came from the cloud;
+    // guarded by s_ParseLock.
+    static inline int s_TableRound = -1;
+    static inline bool s_TableFromCloud = false;
     static inline std::optional<TDTableMetaData> s_LanguageMetaData;
 };
 

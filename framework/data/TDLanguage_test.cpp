@@ -113,6 +113,21 @@ TEST_F(TDLanguageTest, MetaDataNamesThePrefixedFileWhenItExists) {
     EXPECT_EQ(TDLanguageTable::Get("hello"), "Hei");
 }
 
+TEST_F(TDLanguageTest, TableOfAnEarlierSwitchThatArrivesLastIsDropped) {
+    // Two switches in a row run two batches; the second one's table stays,
+    // whichever batch ends last.
+    Hostrun::Device::SetSystemLanguage(Hostrun::SystemLanguage::French);
+    I18Mgr::S().Init();
+    const TDTableMetaData french = *TDLanguageTable::GetLanguageMetaData();
+    I18Mgr::S().SwitchLanguage(15);
+    const TDTableMetaData german = *TDLanguageTable::GetLanguageMetaData();
+    german.onParse()(Bytes(Table("title\tWillkommen\n")));
+    french.onParse()(Bytes(Table("title\tBienvenue\n")));
+    EXPECT_EQ(TDLanguageTable::Get("title"), "Willkommen");
+    german.onParse()(Bytes(Table("title\tWillkommen!\n")));
+    EXPECT_EQ(TDLanguageTable::Get("title"), "Willkommen!") << "the latest request read again counts";
+}
+
 TEST_F(TDLanguageTest, DurationWordsComeFromTheLanguageTable) {
     TDLanguageTable::Parse(Bytes(Table("Day\tjour\nHours\th\nTwo\tdeux\nUI_Summon_Days\tdans {0} jours\n")));
     EXPECT_EQ(DateFormatHelper::FormatMaxUnitDayOutOne(90000), "1jour");
