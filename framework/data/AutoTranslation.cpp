@@ -106,7 +106,15 @@ void AutoTranslation::ReTranslationAll() {
     std::vector<AutoTranslation*> all;
     for (const auto& root : world->roots())
         for (AutoTranslation* t : root->GetBehavioursInChildren<AutoTranslation>(true)) all.push_back(t);
-    for (AutoTranslation* t : all) t->Translate();
+    // One text that does not fit its arguments must not leave the others in
+    // the old language, nor stop the caller's switch.
+    for (AutoTranslation* t : all) {
+        try {
+            t->Translate();
+        } catch (const std::exception& e) {
+            Log::e("Translation of {0} on {1} failed: {2}", t->m_Key, t->scenit()->name(), e.what());
+        }
+    }
 }
 
 }  // namespace Ostra

@@ -30,7 +30,8 @@ public:
     // throws Hostrun::Text::FormatError), the case changed. Without a text
     // element: an error and nothing shown.
     virtual void Translate();
-    // Every AutoTranslation of the loaded scenes, inactive ones included.
+    // Every AutoTranslation of the loaded scenes, inactive ones included. A
+    // text that fails is logged and the rest go on.
     static void ReTranslationAll();
 
     // The case change alone; ToUpper and ToLower follow the current locale.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "DataTestSupport.h"
 #include "ItemPair.h"
 #include "StoredSettings.h"
@@ -135,6 +137,20 @@ TEST(ItemPairHandlerTest, AddItemCountCreatesOnePairAndMarksDirty) {
     h.GetItemPair(7)->SetItemCount(0);
     EXPECT_TRUE(recorder.GetIsDirty()) << "the pair shares the handler's recorder";
     EXPECT_TRUE(h.GetItemPair(7)->GetIsEmpty());
+}
+
+TEST(ItemPairHandlerTest, CountsWrapAtTheIntegerLimitLikeTheRecord) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    ItemPairHandler h;
+    h.AddItemCount(7, kMax);
+    h.AddItemCount(7, 1);
+    EXPECT_EQ(h.GetItemCount(7), std::numeric_limits<int32_t>::min());
+
+    Testing::TempPersistentFolder folder;
+    DataRecord_Default r;
+    r.AddInt("n", kMax);
+    r.AddInt("n", 1);
+    EXPECT_EQ(r.GetInt("n", 0), h.GetItemCount(7));
 }
 
 TEST(ItemPairHandlerTest, LoadedListAttachesRecorderAndLastPairOfAnIdWins) {

@@ -26,8 +26,9 @@ public:
         b = count;
         SetDataDirty();
     }
+    // Wraps at the integer limit, like the key-value record's AddInt.
     void AddItemCount(int32_t count) {
-        b += count;
+        b = static_cast<int32_t>(static_cast<uint32_t>(b) + static_cast<uint32_t>(count));
         SetDataDirty();
     }
     bool GetIsEmpty() const { return b <= 0; }

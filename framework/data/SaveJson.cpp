@@ -259,6 +259,21 @@ double SaveReader::ReadDouble() {
     }
 }
 
+float SaveReader::ReadFloat() {
+    switch (Peek()) {
+        case Kind::Null: return static_cast<float>(ReadDouble());
+        case Kind::String: return SaveJsonDetail::ParseFloat(ReadString());
+        case Kind::Number: {
+            std::string_view t = NumberToken();
+            float v = 0;
+            auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+            if (ec != std::errc() || end != t.data() + t.size()) Fail("number out of range: " + std::string(t));
+            return v;
+        }
+        default: Fail("expected a number");
+    }
+}
+
 std::string SaveReader::ReadString() {
     if (Peek() != Kind::String) Fail("expected a text");
     std::string out;
@@ -441,6 +456,12 @@ uint64_t ParseUnsigned(const std::string& text) {
 double ParseFloating(const std::string& text) {
     double v = 0;
     if (!Text::TryParseDouble(text, v)) throw std::invalid_argument("not a number: " + text);
+    return v;
+}
+
+float ParseFloat(const std::string& text) {
+    float v = 0;
+    if (!Text::TryParseFloat(text, v)) throw std::invalid_argument("not a number: " + text);
     return v;
 }
 

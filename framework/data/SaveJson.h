@@ -107,6 +107,9 @@ public:
     uint64_t ReadUInt();
     // null reads as NaN: how a value that is not finite is written.
     double ReadDouble();
+    // Rounded from the text straight to a float: through a double, a few
+    // shortest float texts would come back one step off.
+    float ReadFloat();
     std::string ReadString();
     // Consumes an empty text when one comes next.
     bool ReadEmptyText();
@@ -146,6 +149,7 @@ namespace SaveJsonDetail {
 int64_t ParseSigned(const std::string& text);
 uint64_t ParseUnsigned(const std::string& text);
 double ParseFloating(const std::string& text);
+float ParseFloat(const std::string& text);
 bool ParseBool(const std::string& text);
 
 template <class T>
@@ -198,6 +202,8 @@ void Read(SaveReader& r, V& value) {
         value = Narrow<V>(r.ReadUInt());
     } else if constexpr (std::is_enum_v<V>) {
         value = static_cast<V>(Narrow<std::underlying_type_t<V>>(r.ReadInt()));
+    } else if constexpr (std::is_same_v<V, float>) {
+        value = r.ReadFloat();
     } else if constexpr (std::is_floating_point_v<V>) {
         value = static_cast<V>(r.ReadDouble());
     } else if constexpr (std::is_same_v<V, std::string>) {

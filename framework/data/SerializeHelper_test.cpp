@@ -112,6 +112,22 @@ TEST_F(SerializeHelperTest, NumbersAreShortestInTheJsonLibrarysLayout) {
     }
 }
 
+TEST_F(SerializeHelperTest, FloatsReadBackToTheSameFloat) {
+    // Read through a double and then cut to a float, this one's shortest
+    // text lands one step off.
+    const float tricky = 7.038531e-26f;
+    Sample s;
+    s.ratio = tricky;
+    s.ratios = {-tricky, 0.99f, std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min()};
+    Sample back;
+    ReadSaveJson(SaveJsonText(s), back);
+    EXPECT_EQ(back.ratio, tricky);
+    EXPECT_EQ(back.ratios, s.ratios);
+    ReadSaveJson(R"({"ratio":"7.038531e-26"})", back);  // a text, as the XML form holds it
+    EXPECT_EQ(back.ratio, tricky);
+    EXPECT_THROW(ReadSaveJson(R"({"ratio":1e39})", back), std::invalid_argument) << "beyond a float";
+}
+
 TEST_F(SerializeHelperTest, NonFiniteFloatsComeBackAsNaN) {
     Sample s;
     s.ratio = std::numeric_limits<float>::infinity();

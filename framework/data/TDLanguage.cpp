@@ -2,12 +2,21 @@
 
 #include "AutoTranslation.h"
 #include "CloudTexts.h"
+#include "DateFormatHelper.h"
 #include "EventSystem.h"
 #include "FileMgr.h"
 #include "Helper.h"
 #include "I18Mgr.h"
 
 namespace Ostra {
+
+namespace {
+// The duration texts take their words from this table.
+const bool kDateWordsInstalled = [] {
+    DateFormatHelper::SetTextLookup(&TDLanguageTable::Get);
+    return true;
+}();
+}  // namespace
 
 void TDLanguage::ReadRow(DataStreamReader& dataR) {
     dataR.MoreFieldOnRow();  // moves to this row after the previous one
@@ -30,34 +39,60 @@ void TDLanguage::ReadRow(DataStreamReader& dataR) {
 
 void TDLanguageTable::Parse(const TableBytes& fileData) {
     std::lock_guard lock(s_ParseLock);
-    ParseRows(fileData);
+    ParseRows(fileData, true);
 }
 
-void TDLanguageTable::ParseRows(const TableBytes& fileData) {
+void TDLanguageTable::ParseRows(const TableBytes& fileData, bool keepPartial) {
     Data& d = Store();
-    d.m_DataCache.clear();
-    d.m_DataList.clear();
-    if (!fileData) return;
-    DataStreamReader reader(fileData, TableHelper::GetTableFilePath(d.m_MetaData.tableName()));
-    const int32_t rows = reader.GetRowCount();
-    for (int32_t i = 0; i < rows; ++i) {
-        auto row = std::make_shared<TDLanguage>();
-        row->ReadRow(reader);
-        AddParsedRow(row);
+    decltype(d.m_DataCache) cache;
+    std::vector<RowPtr> list;
+    // The old caches go with the locals, outside the lock.
+    auto putInPlace = [&] {
+        std::lock_guard lock(s_DataLock);
+        d.m_DataCache.swap(cache);
+        d.m_DataList.swap(list);
+    };
+    if (!fileData) {
+        putInPlace();
+        return;
     }
+    try {
+        DataStreamReader reader(fileData, TableHelper::GetTableFilePath(d.m_MetaData.tableName()));
+        const int32_t rows = reader.GetRowCount();
+        if (rows > 0) {
+            cache.reserve(static_cast<size_t>(rows));
+            list.reserve(static_cast<size_t>(rows));
+        }
+        for (int32_t i = 0; i < rows; ++i) {
+            auto row = std::make_shared<TDLanguage>();
+            row->ReadRow(reader);
+            if (cache.try_emplace(row->id(), row).second) list.push_back(row);
+            else Log::e(DuplicateMessage(), row->id());
+            row->Reset();
+        }
+    } catch (...) {
+        if (keepPartial) putInPlace();  // the rows read before the failure
+        throw;
+    }
+    putInPlace();
     Log::i(SuccessMessage());
 }
 
 void TDLanguageTable::ParseLocal(const TableBytes& fileData, int round) {
     std::lock_guard lock(s_ParseLock);
-    if (s_CloudRound == round) return;  // the cloud text came first and stays
-    ParseRows(fileData);
+    if (round < s_TableRound || (round == s_TableRound && s_TableFromCloud)) {
+        Log::i("Language table of an earlier request dropped");
+        return;
+    }
+    s_TableRound = round;
+    s_TableFromCloud = false;
+    ParseRows(fileData, true);
 }
 
 std::string TDLanguageTable::Get(std::string_view key) {
     if (!Helper::IsConfigStringValid(key)) return {};
-    const Data& d = Store();
-    if (auto it = d.m_DataCache.find(key); it != d.m_DataCache.end()) return it->second->value();
+    std::string text;
+    if (TryGet(key, text)) return text;
     Log::w(MissingKeyMessage(), key);
     return std::string(key);
 }
@@ -69,6 +104,7 @@ std::string TDLanguageTable::GetFormat(std::string_view key, std::span<const Hos
 }
 
 bool TDLanguageTable::TryGet(std::string_view key, std::string& value) {
+    std::lock_guard lock(s_DataLock);
     const Data& d = Store();
     auto it = d.m_DataCache.find(key);
     if (it == d.m_DataCache.end()) {
@@ -77,6 +113,11 @@ bool TDLanguageTable::TryGet(std::string_view key, std::string& value) {
     }
     value = it->second->value();
     return true;
+}
+
+int32_t TDLanguageTable::count() {
+    std::lock_guard lock(s_DataLock);
+    return static_cast<int32_t>(Store().m_DataCache.size());
 }
 
 std::string TDLanguageTable::FormatTableName(std::string_view rawName, std::string_view key) {
@@ -97,7 +138,11 @@ TDTableMetaData* TDLanguageTable::GetLanguageMetaData() {
 }
 
 void TDLanguageTable::DumppAllKey() {
-    const auto& rows = dataList();
+    std::vector<RowPtr> rows;
+    {
+        std::lock_guard lock(s_DataLock);
+        rows = Store().m_DataList;
+    }
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) Log::i((*it)->id());
 }
 
@@ -112,8 +157,9 @@ void TDLanguageTable::ApplyCloudText(const std::string& msg, int round) {
     }
     {
         std::lock_guard lock(s_ParseLock);
-        ParseRows(TableBytes(std::in_place, msg.begin(), msg.end()));
-        s_CloudRound = round;
+        ParseRows(TableBytes(std::in_place, msg.begin(), msg.end()), false);
+        s_TableRound = round;
+        s_TableFromCloud = true;
     }
     EventSystem::S().Send(EngineEventID::OnLanguageTableSwitchFinish);
     AutoTranslation::ReTranslationAll();

@@ -5,8 +5,12 @@
 // then replaces the local one.
 //
 // The two columns are read by position, whatever the header names them; a
-// backslash followed by n in a text is a line break. Lookups run on the main
-// thread, and not while a batch parses this table (TableMgr).
+// backslash followed by n in a text is a line break.
+//
+// Threads: a parse (on the table thread during a language switch) reads into
+// new caches and puts them in place in one step, so Get, TryGet and count on
+// the main thread see the old table or the new one, never a half-read one.
+// dataList and GetData hand out the rows themselves: not while a parse runs.
 #include <atomic>
 #include <mutex>
 #include <optional>
@@ -55,6 +59,7 @@ public:
     }
     // Silent lookup.
     static bool TryGet(std::string_view key, std::string& value);
+    static int32_t count();
 
     // The descriptor to load for the current language prefix. When cloud
     // language texts are on it also asks the cloud text store for that file.
@@ -71,17 +76,26 @@ public:
     static void OnGetCloudError(const std::string& msg);
 
 private:
-    static void ParseRows(const TableBytes& fileData);
+    // A read that fails puts the rows read so far in place (`keepPartial`:
+    // a table file) or leaves the table as it was (a cloud text, which must
+    // not wipe a good local table).
+    static void ParseRows(const TableBytes& fileData, bool keepPartial);
     static void ParseLocal(const TableBytes& fileData, int round);
     static void ApplyCloudText(const std::string& msg, int round);
     static void RetryDefault(int round);
 
-    // A cloud text and a local parse of the same request may arrive in
-    // either order; each request is a round, and the cloud text of a round
-    // wins over that round's local file. Texts of older rounds are dropped.
+    // Each request (GetLanguageMetaData) is a round. Its cloud text and its
+    // local file may arrive in either order, and so may the files of two
+    // switches in a row: the cloud text of a round wins over that round's
+    // local file, and nothing of an older round replaces a newer one.
     static inline std::mutex s_ParseLock;
+    // The caches, between a parse putting new ones in place and lookups.
+    static inline std::mutex s_DataLock;
     static inline std::atomic<int> s_Round{0};
-    static inline int s_CloudRound = -1;  // guarded by s_ParseLock
+    // The round of the table in place and whether it came from the cloud;
+    // guarded by s_ParseLock.
+    static inline int s_TableRound = -1;
+    static inline bool s_TableFromCloud = false;
     static inline std::optional<TDTableMetaData> s_LanguageMetaData;
 };
 

@@ -6,10 +6,12 @@
 
 #include <clocale>
 #include <cwctype>
+#include <set>
 #include <thread>
 
 #include "AutoTranslation.h"
 #include "CloudTexts.h"
+#include "DateFormatHelper.h"
 #include "Device.h"
 #include "EventSystem.h"
 #include "I18Mgr.h"
@@ -111,6 +113,28 @@ TEST_F(TDLanguageTest, MetaDataNamesThePrefixedFileWhenItExists) {
     EXPECT_EQ(TDLanguageTable::Get("hello"), "Hei");
 }
 
+TEST_F(TDLanguageTest, TableOfAnEarlierSwitchThatArrivesLastIsDropped) {
+    // Two switches in a row run two batches; the second one's table stays,
+    // whichever batch ends last.
+    Hostrun::Device::SetSystemLanguage(Hostrun::SystemLanguage::French);
+    I18Mgr::S().Init();
+    const TDTableMetaData french = *TDLanguageTable::GetLanguageMetaData();
+    I18Mgr::S().SwitchLanguage(15);
+    const TDTableMetaData german = *TDLanguageTable::GetLanguageMetaData();
+    german.onParse()(Bytes(Table("title\tWillkommen\n")));
+    french.onParse()(Bytes(Table("title\tBienvenue\n")));
+    EXPECT_EQ(TDLanguageTable::Get("title"), "Willkommen");
+    german.onParse()(Bytes(Table("title\tWillkommen!\n")));
+    EXPECT_EQ(TDLanguageTable::Get("title"), "Willkommen!") << "the latest request read again counts";
+}
+
+TEST_F(TDLanguageTest, DurationWordsComeFromTheLanguageTable) {
+    TDLanguageTable::Parse(Bytes(Table("Day\tjour\nHours\th\nTwo\tdeux\nUI_Summon_Days\tdans {0} jours\n")));
+    EXPECT_EQ(DateFormatHelper::FormatMaxUnitDayOutOne(90000), "1jour");
+    EXPECT_EQ(DateFormatHelper::FormatMaxUnitDayOutTwo(90000), "1jour1h");
+    EXPECT_EQ(DateFormatHelper::FormatDateDayNum(3), "dans deux jours");
+}
+
 TEST_F(TDLanguageTest, ChangeCase) {
     using T = AT::TransTxtPostType;
     struct Case {
@@ -179,6 +203,20 @@ TEST_F(AutoTranslationTest, ReTranslationAllReachesInactiveElements) {
     for (Hostrun::UiText* text : {shown, inactive, elsewhere}) EXPECT_EQ(text->text, "Tervetuloa");
 }
 
+TEST_F(AutoTranslationTest, ReTranslationAllGoesOnPastATextThatDoesNotFitItsArguments) {
+    auto* broken = Hostrun::Scenit::Create("Broken")->AddBehaviour<Hostrun::UiText>();
+    broken->scenit()->AddBehaviour<AT>()->SetKeyValue("count", {Hostrun::Boxed(3)});
+    auto* fine = Hostrun::Scenit::Create("Fine")->AddBehaviour<Hostrun::UiText>();
+    fine->scenit()->AddBehaviour<AT>()->SetKey("title");
+    TDLanguageTable::Parse(Bytes(Table("title\tTervetuloa\ncount\t{0} / {1}\n")));
+    log.Clear();
+    AT::ReTranslationAll();
+    EXPECT_EQ(fine->text, "Tervetuloa");
+    EXPECT_EQ(broken->text, "3 left") << "the element keeps what it showed";
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_TRUE(log.Errors()[0].starts_with("Translation of count on Broken failed: ")) << log.Errors()[0];
+}
+
 // A scripted cloud text store: records the asks, answers when told.
 class FakeStore {
 public:
@@ -241,6 +279,16 @@ TEST_F(CloudLanguageTest, CloudTextArrivingFirstIsNotOverwrittenByTheLocalFile) 
     EXPECT_EQ(TDLanguageTable::Get("title"), "Bienvenue");
 }
 
+TEST_F(CloudLanguageTest, CloudTextThatDoesNotReadLeavesTheTableAsItWas) {
+    TDLanguageTable::GetLanguageMetaData();
+    // An answer of one line has no column names; the store reports the
+    // failure and asks for the default file.
+    EXPECT_THROW(store.asks[0].success("<html>error</html>\n"), TableReadError);
+    EXPECT_EQ(TDLanguageTable::Get("title"), "Welcome");
+    EXPECT_EQ(TDLanguageTable::count(), 2);
+    EXPECT_EQ(finished, 0);
+}
+
 TEST_F(CloudLanguageTest, FailureAsksOnceForTheDefaultTable) {
     TDLanguageTable::GetLanguageMetaData();
     store.asks[0].error("404 >>> 404 Not Found");
@@ -300,6 +348,37 @@ TEST_F(CloudLanguageThreadedTest, CloudTextAndLocalParseDoNotOverlap) {
         EXPECT_EQ(TDLanguageTable::Get("title"), "Bienvenue");
         EXPECT_EQ(TDLanguageTable::count(), 1);
     }
+}
+
+// A language switch reads the new table on the table thread while the main
+// thread goes on showing texts.
+class LanguageSwitchThreadedTest : public TDLanguageTest {
+protected:
+    Hostrun::World world;
+};
+
+TEST_F(LanguageSwitchThreadedTest, LookupsDuringTheReadSeeTheOldTableOrTheNewOne) {
+    TDLanguageTable::Parse(Bytes(Table("title\tHello\n")));
+    std::string rows;
+    for (int i = 0; i < 20000; ++i) rows += "k" + std::to_string(i) + "\tx\n";
+    folder.WriteTable("language_fr", Table(rows + "title\tBonjour\n"));
+    I18Mgr::S().SetLang("fr");
+    auto* host = Hostrun::Scenit::Create("Tables")->AddBehaviour<RoutineHost>();
+    bool loaded = false;
+    host->StartRoutine(TableMgr::S().ReadAll({*TDLanguageTable::GetLanguageMetaData()}, [&] { loaded = true; }));
+    std::set<std::string> seen;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!loaded && std::chrono::steady_clock::now() < deadline) {
+        world.Step(0.01);
+        std::string text;
+        seen.insert(TDLanguageTable::TryGet("title", text) ? text : "(missing)");
+    }
+    ASSERT_TRUE(loaded);
+    seen.erase("Hello");
+    seen.erase("Bonjour");
+    EXPECT_TRUE(seen.empty()) << *seen.begin();
+    EXPECT_EQ(TDLanguageTable::Get("title"), "Bonjour");
+    EXPECT_EQ(TDLanguageTable::count(), 20001);
 }
 
 }  // namespace

@@ -29,8 +29,9 @@
 //
 // Threads: a parse runs on the table loader's thread and writes the caches
 // without a lock; the main thread reads them only after the batch that parses
-// the table has called back (TableMgr). Rows found by GetData stay valid until
-// the table's next parse.
+// the table has called back (TableMgr); the language table, read again while
+// the game shows texts, swaps whole caches instead (TDLanguage.h). Rows found
+// by GetData stay valid until the table's next parse.
 #include <cstdint>
 #include <functional>
 #include <memory>

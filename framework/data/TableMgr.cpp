@@ -25,6 +25,11 @@ Hostrun::Routine TableMgr::PreReadAll(Run<> onLoadFinish) {
 Hostrun::Routine TableMgr::ReadAll(std::vector<TDTableMetaData> dataArray, Run<> onLoadFinish) {
     std::unique_ptr<TableReadThreadWork> work = CreateTableReadJobs(&dataArray, nullptr);
     m_IsLoading = true;
+    // Also when the routine goes with its owner before the end.
+    struct ClearLoading {
+        bool& flag;
+        ~ClearLoading() { flag = false; }
+    } clearLoading{m_IsLoading};
     work->Start();
     while (!work->isDone()) {
         // A batch of no tables has no progress to report.

@@ -234,4 +234,5 @@ TEST_F(TableMgrThreadedTest, OwnerDestroyedMidBatchWaitsForTheThreadAndNeverCall
     EXPECT_EQ(Names<TDAlphaTable>(), (std::vector<std::string>{"a1", "a2"}));
     world.Step(1.0 / 60);
     EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(TableMgr::S().isLoading()) << "no batch runs any more";
 }
