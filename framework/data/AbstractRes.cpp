@@ -1,5 +1,6 @@
 #include "AbstractRes.h"
 
+#include "Log.h"
 #include "ResLoaderStrategy.h"
 #include "ResMgr.h"
 
@@ -31,7 +32,13 @@ void ResListenerList::Fire(bool success, IRes* res) {
     for (size_t i = 0; i < firing.list.size(); ++i) {
         if (!firing.list[i]) continue;
         ResListener listener = firing.list[i];  // the slot may be cleared while it runs
-        listener(success, res);
+        // One owner's fault must not keep the others (and the loaders behind
+        // them) from hearing, nor leave this list pointing into a dead frame.
+        try {
+            listener(success, res);
+        } catch (...) {
+            Log::e(std::current_exception());
+        }
     }
     m_Firing = firing.outer;
     // Registered while the list was being called: dropped with it.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+
 #include "DisposableObject.h"
 #include "InternalRes.h"
 #include "ResHolder.h"
@@ -297,6 +300,37 @@ TEST_F(ResLoaderTest, AlreadyReadyLastResourceInAPassCompletesTheLoad) {
     ASSERT_EQ(Res("Test:top")->resState(), eResState::kReady);
     Step(2);
     EXPECT_EQ(done, 1);
+}
+
+// Owners' callbacks that throw inside a notification.
+
+TEST_F(ResLoaderTest, ThrowingCallbackIsLoggedAndTheRestOfTheLoadGoesOn) {
+    LogCapture exceptions(LogKind::Exception);
+    const ResListener throwing([](bool, IRes*) { throw std::runtime_error("owner fault"); });
+    ResLoader* loader = Take();
+    bool heard = false;
+    loader->Add2Load("Test:a", throwing);
+    loader->Add2Load("Test:a", ResListener([&](bool, IRes*) { heard = true; }));
+    loader->LoadAsync(CountDone());
+    Step();
+    EXPECT_TRUE(heard);
+    EXPECT_EQ(done, 1);
+    EXPECT_TRUE(exceptions.Contains("owner fault"));
+
+    // The load's slot came free: eight more loads all start at once.
+    ResLoader* many = Take();
+    for (int i = 0; i < 8; ++i) {
+        TestRes::s_Script["Test:q" + std::to_string(i)].frames = 3;
+        many->Add2Load("Test:q" + std::to_string(i));
+    }
+    TestRes::s_Started.clear();
+    many->LoadAsync();
+    EXPECT_EQ(TestRes::s_Started.size(), 8u);
+
+    ResLoader* sync = Take();
+    sync->Add2Load("Test:s", throwing);
+    EXPECT_NO_THROW(sync->LoadSync());
+    EXPECT_EQ(Res("Test:s")->resState(), eResState::kReady);
 }
 
 TEST_F(ResLoaderTest, ProgressCountsFinishedAndWaitingResources) {
