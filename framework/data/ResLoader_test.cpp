@@ -333,6 +333,23 @@ TEST_F(ResLoaderTest, ThrowingCallbackIsLoggedAndTheRestOfTheLoadGoesOn) {
     EXPECT_EQ(Res("Test:s")->resState(), eResState::kReady);
 }
 
+TEST_F(ResLoaderTest, LoaderGivenBackByAnImmediateCallbackHoldsNothing) {
+    ResLoader* holder = Take();
+    holder->LoadSync("Test:a");
+    ResLoader* once = ResLoader::Allocate("once");
+    once->Add2Load("Test:a", ResListener([once](bool, IRes*) { once->Recycle2Cache(); }));
+    EXPECT_TRUE(once->cacheFlag());
+    IRes* res = Res("Test:a");
+    EXPECT_EQ(res->refCount(), 1);
+    ResLoader* again = Take();  // the pool hands the same object out again
+    EXPECT_EQ(again, once);
+    again->LoadAsync(CountDone());
+    EXPECT_EQ(done, 1);
+    Give(holder);
+    Step();
+    EXPECT_EQ(Res("Test:a"), nullptr);
+}
+
 TEST_F(ResLoaderTest, ProgressCountsFinishedAndWaitingResources) {
     TestRes::s_Script["Test:b"].depends = {"Test:a"};
     ResLoader* loader = Take();
