@@ -302,7 +302,8 @@ TEST_F(ResLoaderTest, AlreadyReadyLastResourceInAPassCompletesTheLoad) {
     EXPECT_EQ(done, 1);
 }
 
-// Owners' callbacks that throw inside a notification.
+// Owners' callbacks that throw, retry or give the loader back, inside a
+// notification.
 
 TEST_F(ResLoaderTest, ThrowingCallbackIsLoggedAndTheRestOfTheLoadGoesOn) {
     LogCapture exceptions(LogKind::Exception);
@@ -331,6 +332,47 @@ TEST_F(ResLoaderTest, ThrowingCallbackIsLoggedAndTheRestOfTheLoadGoesOn) {
     sync->Add2Load("Test:s", throwing);
     EXPECT_NO_THROW(sync->LoadSync());
     EXPECT_EQ(Res("Test:s")->resState(), eResState::kReady);
+}
+
+TEST_F(ResLoaderTest, RetryFromTheAllDoneCallbackIsHeardToo) {
+    TestRes::s_Script["Test:flaky"].fail = true;
+    ResLoader* loader = Take();
+    int ends = 0;
+    std::function<void()> retry = [&] {
+        if (++ends > 2) return;
+        loader->ReleaseAllRes();
+        loader->Add2Load("Test:flaky");
+        loader->LoadAsync(retry);
+    };
+    loader->Add2Load("Test:flaky");
+    loader->LoadAsync(retry);
+    Step(6);
+    EXPECT_EQ(TestRes::s_Started.size(), 3u);
+    EXPECT_EQ(ends, 3);
+}
+
+TEST_F(ResLoaderTest, RetryFromAFailureCallbackWaitsForTheNewLoad) {
+    TestRes::s_Script["Test:flaky"].fail = true;
+    TestRes::s_Script["Test:flaky"].frames = 2;
+    ResLoader* loader = Take();
+    Names seen;
+    ResListener listener;
+    listener = ResListener([&](bool ok, IRes*) {
+        seen.push_back(ok ? "+" : "-");
+        if (seen.size() > 1) return;
+        loader->ReleaseAllRes();
+        loader->Add2Load("Test:flaky", listener);
+        loader->LoadAsync(CountDone());
+    });
+    loader->Add2Load("Test:flaky", listener);
+    loader->LoadAsync(CountDone());
+    Step(2);
+    EXPECT_EQ(seen, (Names{"-"}));
+    EXPECT_EQ(Res("Test:flaky")->resState(), eResState::kLoading);
+    EXPECT_EQ(done, 0);  // not told the old failure
+    Step(2);
+    EXPECT_EQ(seen, (Names{"-", "-"}));
+    EXPECT_EQ(done, 1);
 }
 
 TEST_F(ResLoaderTest, LoaderGivenBackByAnImmediateCallbackHoldsNothing) {
