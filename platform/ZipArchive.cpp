@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <array>
 #include <mutex>
 
@@ -133,12 +134,17 @@ const ZipArchive::Entry* ZipArchive::Find(std::string_view name, bool ignoreCase
 }
 
 std::vector<uint8_t> ZipArchive::Read(const Entry& entry) const {
-    std::vector<uint8_t> bytes(entry.size);
+    // The stated size comes from the archive, which may be damaged or forged:
+    // the buffer grows with what arrives instead of taking that size at once.
+    constexpr uint64_t kFirstBlock = uint64_t{1} << 24;
+    std::vector<uint8_t> bytes;
     std::lock_guard lock(m_Handle->mutex);
     zip_file_t* file = OpenEntry(*m_Handle, entry, m_FileName);
     size_t done = 0;
     std::string error;
     while (error.empty()) {
+        if (done == bytes.size() && done < entry.size)
+            bytes.resize(static_cast<size_t>(std::min(entry.size, std::max(kFirstBlock, uint64_t{done} * 2))));
         // Reading on past the stated size makes libzip check the CRC and
         // reveals an entry longer than its directory says.
         uint8_t extra;
@@ -151,7 +157,7 @@ std::vector<uint8_t> ZipArchive::Read(const Entry& entry) const {
         else done += static_cast<size_t>(n);
     }
     zip_fclose(file);
-    if (error.empty() && done != bytes.size()) error = "shorter than its stated size";
+    if (error.empty() && done != entry.size) error = "shorter than its stated size";
     if (!error.empty()) throw ZipError("cannot read " + entry.name + " in " + m_FileName + ": " + error);
     return bytes;
 }

@@ -170,6 +170,47 @@ TEST_F(ZipArchiveTest, DamagedEntryFailsItsCrcCheck) {
     EXPECT_THROW(Slurp(*raw), ZipError);
 }
 
+// A directory entry that states a size its data does not have (a damaged or
+// forged archive) fails to read instead of allocating that size up front.
+TEST_F(ZipArchiveTest, EntryStatingAHugeSizeFailsWithoutAllocatingIt) {
+    std::string zip = Path("a.zip");
+    WriteZip(zip, {{"big", std::string(1000, 'z')}});
+    std::string all;
+    {
+        std::ifstream in(zip, std::ios::binary);
+        all = Slurp(in);
+    }
+    auto put16 = [&](size_t at, uint16_t v) {
+        all[at] = static_cast<char>(v & 0xFF);
+        all[at + 1] = static_cast<char>(v >> 8);
+    };
+    auto get16 = [&](size_t at) {
+        return static_cast<uint16_t>(static_cast<uint8_t>(all[at]) | static_cast<uint8_t>(all[at + 1]) << 8);
+    };
+    // The central directory entry: its size becomes "in the zip64 field",
+    // which a new extra field then gives as 2^62 bytes.
+    const size_t cd = all.find("PK\x01\x02");
+    const size_t eocd = all.find("PK\x05\x06");
+    ASSERT_NE(cd, std::string::npos);
+    ASSERT_NE(eocd, std::string::npos);
+    for (size_t i = 0; i < 4; ++i) all[cd + 24 + i] = '\xFF';
+    const size_t extraAt = cd + 46 + get16(cd + 28) + get16(cd + 30);
+    std::string zip64 = std::string("\x01\x00\x08\x00", 4) + std::string(7, '\0') + '\x40';
+    put16(cd + 30, static_cast<uint16_t>(get16(cd + 30) + zip64.size()));
+    all.insert(extraAt, zip64);
+    const size_t cdSizeAt = eocd + zip64.size() + 12;
+    put16(cdSizeAt, static_cast<uint16_t>(get16(cdSizeAt) + zip64.size()));
+    {
+        std::ofstream out(zip, std::ios::binary | std::ios::trunc);
+        out << all;
+    }
+    ZipArchive archive(zip);
+    const ZipArchive::Entry* big = archive.Find("big", false);
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(big->size, uint64_t{1} << 62);
+    EXPECT_THROW(archive.Read(*big), ZipError);
+}
+
 TEST_F(ZipArchiveTest, ThreadedReadsOfDifferentEntriesStayCorrect) {
     constexpr int kEntries = 8;
     std::vector<ZipItem> items;

@@ -1,5 +1,6 @@
 #include "AbstractRes.h"
 
+#include "Log.h"
 #include "ResLoaderStrategy.h"
 #include "ResMgr.h"
 
@@ -24,18 +25,35 @@ void ResListenerList::Remove(const ResListener& listener) {
     }
 }
 
-void ResListenerList::Fire(bool success, IRes* res) {
-    Firing firing{std::move(m_List), m_Firing};
+void ResListenerList::Open(Firing& firing) {
+    firing.list = std::move(m_List);
     m_List.clear();
+    firing.outer = m_Firing;
     m_Firing = &firing;
+}
+
+void ResListenerList::TakeLate(Firing& firing) {
+    firing.list.insert(firing.list.end(), m_List.begin(), m_List.end());
+    m_List.clear();
+}
+
+void ResListenerList::Call(Firing& firing, bool success, IRes* res) {
     for (size_t i = 0; i < firing.list.size(); ++i) {
         if (!firing.list[i]) continue;
         ResListener listener = firing.list[i];  // the slot may be cleared while it runs
-        listener(success, res);
+        // One owner's fault must not keep the others (and the loaders behind
+        // them) from hearing, nor leave this list pointing into a dead frame.
+        try {
+            listener(success, res);
+        } catch (...) {
+            Log::e(std::current_exception());
+        }
     }
+}
+
+void ResListenerList::Close(Firing& firing, bool keepLate) {
     m_Firing = firing.outer;
-    // Registered while the list was being called: dropped with it.
-    m_List.clear();
+    if (!keepLate) m_List.clear();
 }
 
 void AbstractRes::resState(int16_t state) {
@@ -163,9 +181,19 @@ void AbstractRes::UnHoldDependRes() {
 }
 
 void AbstractRes::Notify(bool success) {
-    // Users first, then the loaders that drive the load.
-    m_ResListener.Fire(success, this);
-    m_LoaderListener.Fire(success, this);
+    // Users first, then the loaders that drive the load. A loader callback
+    // registered by a user callback hears this notification too, unless that
+    // user began a new load: then it waits for that one, as what the users
+    // registered does, and only the loaders of the load that ended hear now.
+    ResListenerList::Firing users, loaders;
+    m_ResListener.Open(users);
+    m_LoaderListener.Open(loaders);
+    m_ResListener.Call(users, success, this);
+    const bool reloading = m_ResState == eResState::kLoading;
+    m_ResListener.Close(users, reloading);
+    if (!reloading) m_LoaderListener.TakeLate(loaders);
+    m_LoaderListener.Call(loaders, success, this);
+    m_LoaderListener.Close(loaders, m_ResState == eResState::kLoading);
 }
 
 }  // namespace Ostra

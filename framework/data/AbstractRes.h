@@ -25,22 +25,35 @@
 
 namespace Ostra {
 
-// Callbacks told once: a notification calls every registration and then
-// drops them all, including those made while it ran. A callback removed
-// while a notification runs is not called any more.
+// Callbacks told once: a notification calls every registration made before
+// it and then drops them, and drops those made while it ran too, unless the
+// resource began loading again meanwhile (a retry from a callback): those
+// wait for that load. A callback removed while a notification runs is not
+// called any more.
 class ResListenerList {
   public:
+    // What one notification calls: the registrations made before it.
+    struct Firing {
+        std::vector<ResListener> list;
+        Firing* outer = nullptr;
+    };
+
     void Add(const ResListener& listener) { m_List.push_back(listener); }
     void Remove(const ResListener& listener);
     void Clear() { m_List.clear(); }
-    void Fire(bool success, IRes* res);
     size_t size() const { return m_List.size(); }
 
+    // Takes the registrations so far into `firing`; Close ends it (innermost
+    // first).
+    void Open(Firing& firing);
+    // Moves what was registered since Open into `firing`, to be called too.
+    void TakeLate(Firing& firing);
+    void Call(Firing& firing, bool success, IRes* res);
+    // `keepLate`: what was registered meanwhile stays for the next
+    // notification instead of being dropped.
+    void Close(Firing& firing, bool keepLate);
+
   private:
-    struct Firing {
-        std::vector<ResListener> list;
-        Firing* outer;
-    };
     std::vector<ResListener> m_List;
     Firing* m_Firing = nullptr;
 };

@@ -5,6 +5,9 @@
 
 namespace Ostra {
 
+AsyncSpriteRenderer::AsyncSpriteRenderer(const AsyncSpriteRenderer& other)
+    : Hostrun::Behaviour(other), m_SpriteName(other.m_SpriteName), m_IsAsync(other.m_IsAsync) {}
+
 void AsyncSpriteRenderer::OnCreated() {
     if (!m_SpriteRenderer) m_SpriteRenderer = scenit()->GetBehaviour<Hostrun::SpriteRenderer>();
     if (m_SpriteRenderer) Load(m_SpriteName);

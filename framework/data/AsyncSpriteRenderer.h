@@ -15,6 +15,10 @@ class ResLoader;
 
 class AsyncSpriteRenderer : public Hostrun::Behaviour {
   public:
+    AsyncSpriteRenderer() = default;
+    // A copy takes its own loader and sprite renderer when it is created.
+    AsyncSpriteRenderer(const AsyncSpriteRenderer& other);
+
     void SetSpriteRenderer(Hostrun::SpriteRenderer* renderer) { m_SpriteRenderer = renderer; }
     const std::string& spriteName() const { return m_SpriteName; }
     void SetSpriteName(std::string name) { m_SpriteName = std::move(name); }

@@ -6,6 +6,12 @@
 
 namespace Ostra {
 
+NetImageView::NetImageView(const NetImageView& other)
+    : Hostrun::Behaviour(other),
+      m_PrefixKey(other.m_PrefixKey),
+      m_Url(other.m_Url),
+      m_HideWhenLoading(other.m_HideWhenLoading) {}
+
 void NetImageView::imageUrl(std::string_view url) {
     if (url == m_Url) return;
     m_Url = url;

@@ -18,6 +18,11 @@ namespace Ostra {
 
 class NetImageView : public Hostrun::Behaviour {
   public:
+    NetImageView() = default;
+    // A copy (of a list item, say) takes its settings only: it finds its own
+    // element and holds its own resources when it is created.
+    NetImageView(const NetImageView& other);
+
     const std::string& imageUrl() const { return m_Url; }
     void imageUrl(std::string_view url);
     const std::string& prefixKey() const { return m_PrefixKey; }

@@ -225,7 +225,7 @@ TEST_F(NetResThreaded, AViewDestroyedWhileLoadingLetsTheFetchFail) {
 // ------------------------------------------------------ sprite component
 
 // "Sprite:" names: a ready sprite asset named after the rest of the name;
-// "Sprite:text" gives a file asset instead.
+// "Sprite:text" gives a file asset and "Sprite:image" an image instead.
 class SpriteRes final : public Ostra::AbstractRes {
   public:
     static std::unique_ptr<IRes> Allocate(const std::string& name) {
@@ -239,6 +239,8 @@ class SpriteRes final : public Ostra::AbstractRes {
         std::unique_ptr<Hostrun::Asset> made;
         if (rest == "text")
             made = std::make_unique<Hostrun::FileAsset>("x");
+        else if (rest == "image")
+            made = std::make_unique<ImageAsset>(1, 1, std::vector<uint8_t>(4, 7));
         else
             made = std::make_unique<Hostrun::Sprite>(rest);
         asset(Hostrun::Assets::Adopt(std::move(made)));
@@ -291,6 +293,51 @@ TEST_F(SpriteRendererTest, LoadsItsSpriteAtOnceOrOverFrames) {
     component->Load("");  // nothing happens
     EXPECT_EQ(component->spriteName(), "Sprite:text");
     EXPECT_EQ(Ostra::ResLoader::activeResLoaderCount(), 1);
+    Hostrun::Scenit::Destroy(s);
+    world.Step(0.016);
+    EXPECT_EQ(Ostra::ResLoader::activeResLoaderCount(), 0);
+}
+
+// A copy of a scenit (a list item made from a live one) gets components of
+// its own: its own element, loader and references.
+TEST_F(SpriteRendererTest, CopiedComponentsHoldTheirOwnElementsLoadersAndReferences) {
+    Hostrun::Scenit* s = Hostrun::Scenit::Create("Item");
+    auto* renderer = s->AddBehaviour<Hostrun::SpriteRenderer>();
+    auto* sprite = s->AddBehaviour<Ostra::AsyncSpriteRenderer>();
+    sprite->SetAsync(false);
+    sprite->Load("Sprite:idle");
+    auto* image = s->AddBehaviour<RawImage>();
+    auto* view = s->AddBehaviour<NetImageView>();
+    view->prefixKey("Sprite:");
+    view->imageUrl("image");
+    for (int i = 0; i < 2; ++i) world.Step(0.016);
+    ASSERT_NE(image->texture(), nullptr);
+    IRes* idle = ResMgr::S()->GetRes("Sprite:idle", false);
+    IRes* picture = ResMgr::S()->GetRes("Sprite:image", false);
+    ASSERT_EQ(picture->refCount(), 1);
+
+    Hostrun::Scenit* copy = Hostrun::Scenit::Instantiate(*s);
+    auto* copyRenderer = copy->GetBehaviour<Hostrun::SpriteRenderer>();
+    auto* copyImage = copy->GetBehaviour<RawImage>();
+    copyRenderer->SetSprite(nullptr);
+    copyImage->texture(nullptr);
+    copy->GetBehaviour<Ostra::AsyncSpriteRenderer>()->Load("Sprite:idle");
+    EXPECT_NE(copyRenderer->sprite(), nullptr);
+    EXPECT_EQ(copy->GetBehaviour<NetImageView>()->imageUrl(), "image");
+    copy->GetBehaviour<NetImageView>()->imageUrl("");
+    copy->GetBehaviour<NetImageView>()->imageUrl("image");
+    EXPECT_NE(copyImage->texture(), nullptr);  // ready: shown at once
+    EXPECT_EQ(Ostra::ResLoader::activeResLoaderCount(), 2);
+    EXPECT_EQ(picture->refCount(), 2);
+    EXPECT_EQ(idle->refCount(), 2);
+
+    Hostrun::Scenit::Destroy(copy);
+    world.Step(0.016);
+    EXPECT_EQ(Ostra::ResLoader::activeResLoaderCount(), 1);
+    EXPECT_EQ(picture->refCount(), 1);
+    EXPECT_EQ(idle->refCount(), 1);
+    EXPECT_NE(renderer->sprite(), nullptr);
+    EXPECT_NE(image->texture(), nullptr);
     Hostrun::Scenit::Destroy(s);
     world.Step(0.016);
     EXPECT_EQ(Ostra::ResLoader::activeResLoaderCount(), 0);

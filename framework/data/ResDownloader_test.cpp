@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 
 #include "AssetTableTestSupport.h"
 #include "HotUpdateRes.h"
@@ -219,6 +220,8 @@ TEST_F(HotUpdateThreaded, FailedDownloadsLeaveTheOldFile) {
         {"rejected bytes", "/garbage", +[](std::string_view b) { return b.starts_with("version"); },
          false},
         {"server error", "/missing", nullptr, false},
+        {"test that throws", "/garbage",
+         +[](std::string_view) -> bool { throw std::runtime_error("not a table"); }, false},
         {"stalled server", "/stall", nullptr, true},
     };
     for (const Case& c : cases) {

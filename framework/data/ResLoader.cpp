@@ -55,7 +55,6 @@ bool ResLoader::Add2Load(const std::string& name, const ResListener& listener, b
     ResMgr* mgr = ResMgr::S();
     IRes* res = mgr ? mgr->GetRes(name, true) : nullptr;
     if (!res) return false;
-    if (listener) Record(res, listener);
     if (const std::vector<std::string>* depends = res->GetDependResList()) {
         const std::vector<std::string> names = *depends;
         m_Adding.insert(name);
@@ -63,6 +62,9 @@ bool ResLoader::Add2Load(const std::string& name, const ResListener& listener, b
         m_Adding.erase(name);
     }
     AddRes2Array(res, lastOrder);
+    // Last: on a ready resource the listener runs at once and may give this
+    // loader back, which must then release what it holds, this one included.
+    if (listener) Record(res, listener);
     return true;
 }
 

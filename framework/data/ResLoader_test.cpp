@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+
 #include "DisposableObject.h"
 #include "InternalRes.h"
 #include "ResHolder.h"
@@ -297,6 +300,96 @@ TEST_F(ResLoaderTest, AlreadyReadyLastResourceInAPassCompletesTheLoad) {
     ASSERT_EQ(Res("Test:top")->resState(), eResState::kReady);
     Step(2);
     EXPECT_EQ(done, 1);
+}
+
+// Owners' callbacks that throw, retry or give the loader back, inside a
+// notification.
+
+TEST_F(ResLoaderTest, ThrowingCallbackIsLoggedAndTheRestOfTheLoadGoesOn) {
+    LogCapture exceptions(LogKind::Exception);
+    const ResListener throwing([](bool, IRes*) { throw std::runtime_error("owner fault"); });
+    ResLoader* loader = Take();
+    bool heard = false;
+    loader->Add2Load("Test:a", throwing);
+    loader->Add2Load("Test:a", ResListener([&](bool, IRes*) { heard = true; }));
+    loader->LoadAsync(CountDone());
+    Step();
+    EXPECT_TRUE(heard);
+    EXPECT_EQ(done, 1);
+    EXPECT_TRUE(exceptions.Contains("owner fault"));
+
+    // The load's slot came free: eight more loads all start at once.
+    ResLoader* many = Take();
+    for (int i = 0; i < 8; ++i) {
+        TestRes::s_Script["Test:q" + std::to_string(i)].frames = 3;
+        many->Add2Load("Test:q" + std::to_string(i));
+    }
+    TestRes::s_Started.clear();
+    many->LoadAsync();
+    EXPECT_EQ(TestRes::s_Started.size(), 8u);
+
+    ResLoader* sync = Take();
+    sync->Add2Load("Test:s", throwing);
+    EXPECT_NO_THROW(sync->LoadSync());
+    EXPECT_EQ(Res("Test:s")->resState(), eResState::kReady);
+}
+
+TEST_F(ResLoaderTest, RetryFromTheAllDoneCallbackIsHeardToo) {
+    TestRes::s_Script["Test:flaky"].fail = true;
+    ResLoader* loader = Take();
+    int ends = 0;
+    std::function<void()> retry = [&] {
+        if (++ends > 2) return;
+        loader->ReleaseAllRes();
+        loader->Add2Load("Test:flaky");
+        loader->LoadAsync(retry);
+    };
+    loader->Add2Load("Test:flaky");
+    loader->LoadAsync(retry);
+    Step(6);
+    EXPECT_EQ(TestRes::s_Started.size(), 3u);
+    EXPECT_EQ(ends, 3);
+}
+
+TEST_F(ResLoaderTest, RetryFromAFailureCallbackWaitsForTheNewLoad) {
+    TestRes::s_Script["Test:flaky"].fail = true;
+    TestRes::s_Script["Test:flaky"].frames = 2;
+    ResLoader* loader = Take();
+    Names seen;
+    ResListener listener;
+    listener = ResListener([&](bool ok, IRes*) {
+        seen.push_back(ok ? "+" : "-");
+        if (seen.size() > 1) return;
+        loader->ReleaseAllRes();
+        loader->Add2Load("Test:flaky", listener);
+        loader->LoadAsync(CountDone());
+    });
+    loader->Add2Load("Test:flaky", listener);
+    loader->LoadAsync(CountDone());
+    Step(2);
+    EXPECT_EQ(seen, (Names{"-"}));
+    EXPECT_EQ(Res("Test:flaky")->resState(), eResState::kLoading);
+    EXPECT_EQ(done, 0);  // not told the old failure
+    Step(2);
+    EXPECT_EQ(seen, (Names{"-", "-"}));
+    EXPECT_EQ(done, 1);
+}
+
+TEST_F(ResLoaderTest, LoaderGivenBackByAnImmediateCallbackHoldsNothing) {
+    ResLoader* holder = Take();
+    holder->LoadSync("Test:a");
+    ResLoader* once = ResLoader::Allocate("once");
+    once->Add2Load("Test:a", ResListener([once](bool, IRes*) { once->Recycle2Cache(); }));
+    EXPECT_TRUE(once->cacheFlag());
+    IRes* res = Res("Test:a");
+    EXPECT_EQ(res->refCount(), 1);
+    ResLoader* again = Take();  // the pool hands the same object out again
+    EXPECT_EQ(again, once);
+    again->LoadAsync(CountDone());
+    EXPECT_EQ(done, 1);
+    Give(holder);
+    Step();
+    EXPECT_EQ(Res("Test:a"), nullptr);
 }
 
 TEST_F(ResLoaderTest, ProgressCountsFinishedAndWaitingResources) {

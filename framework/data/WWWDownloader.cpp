@@ -137,7 +137,18 @@ void WWWDownloader::SavaFileFromMemory() {
     }
     m_IsDownloading = false;
     const std::string& bytes = m_WWW->bytes();
-    if (m_OnValidCheck && !m_OnValidCheck(bytes)) {
+    bool valid = true;
+    if (m_OnValidCheck) {
+        // A test that throws rejects the bytes; the download must still end
+        // with an event, or its queue would wait for it for ever.
+        try {
+            valid = m_OnValidCheck(bytes);
+        } catch (...) {
+            Log::e(std::current_exception());
+            valid = false;
+        }
+    }
+    if (!valid) {
         HandleEvent(DownloadEvent::Error, "Raw Data Invalid.");
         return;
     }
