@@ -45,8 +45,13 @@ Vec3 ReadVec3(const json& j, const std::string& where) {
     return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
 }
 
-TemplateNode ReadNode(const json& j, const std::string& where) {
+// Templates come from downloaded bundles too: a bound on nesting keeps a
+// hostile file from exhausting the stack.
+constexpr int kMaxDepth = 256;
+
+TemplateNode ReadNode(const json& j, const std::string& where, int depth = 0) {
     if (!j.is_object()) Bad(where, "expected a scenit object");
+    if (depth >= kMaxDepth) Bad(where, "nested deeper than " + std::to_string(kMaxDepth) + " levels");
     TemplateNode node;
     for (auto& [key, value] : j.items()) {
         const std::string at = where + "." + key;
@@ -83,7 +88,7 @@ TemplateNode ReadNode(const json& j, const std::string& where) {
         } else if (key == "children") {
             if (!value.is_array()) Bad(at, "expected a list");
             for (size_t i = 0; i < value.size(); ++i)
-                node.children.push_back(ReadNode(value[i], at + "[" + std::to_string(i) + "]"));
+                node.children.push_back(ReadNode(value[i], at + "[" + std::to_string(i) + "]", depth + 1));
         }
     }
     return node;

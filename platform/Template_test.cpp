@@ -186,6 +186,20 @@ TEST_F(TemplateTest, MalformedTemplatesAreRefusedWithWhereAndWhy) {
     }
 }
 
+TEST_F(TemplateTest, NestingIsBoundedSoAHostileFileCannotExhaustTheStack) {
+    auto nested = [](int levels) {
+        std::string text;
+        for (int i = 0; i < levels; ++i) text += R"({"children": [)";
+        text += "{}";
+        for (int i = 0; i < levels; ++i) text += "]}";
+        return text;
+    };
+    std::string error;
+    EXPECT_NE(TemplateAsset::Parse(nested(200), &error), nullptr) << error;
+    EXPECT_EQ(TemplateAsset::Parse(nested(100000), &error), nullptr);
+    EXPECT_NE(error.find("nested deeper than 256 levels"), std::string::npos) << error.substr(0, 200);
+}
+
 TEST_F(TemplateTest, BuiltInSceneBuildsItsRootsThroughTheWorld) {
     Testing::TempFolder folder;
     folder.Write("Scenes/Battle.scene", R"({"roots": [
