@@ -1,21 +1,16 @@
 #include "UrlRequest.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <functional>
-#include <mutex>
+#include <optional>
 #include <thread>
 
 #include "Asset.h"
 #include "AssetRequest.h"
 #include "AssetTestSupport.h"
+#include "LoopbackHttpForTests.h"
 #include "World.h"
 
 using namespace Hostrun;
@@ -24,118 +19,28 @@ using Hostrun::Testing::MakeWav;
 
 namespace {
 
-// An HTTP server on a loopback port, one connection at a time, answering by
-// path. "/half" sends half its body and waits for Release(); "/stall" sends a
-// little and then nothing until the client leaves.
-class LoopbackServer {
+// The answers the tests ask for: "/half" sends half its body and waits for
+// Release(); "/stall" sends a little and then nothing until the client leaves;
+// "/token" echoes the request's X-Token header.
+class LoopbackServer : public Testing::LoopbackHttp {
 public:
     LoopbackServer() {
-        listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof addr;
-        if (::bind(listen_, reinterpret_cast<sockaddr*>(&addr), len) != 0 || ::listen(listen_, 8) != 0 ||
-            ::getsockname(listen_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
-            throw std::runtime_error("loopback server");
-        port_ = ntohs(addr.sin_port);
-        thread_ = std::thread([this] { Serve(); });
-    }
-    ~LoopbackServer() {
-        stop_ = true;
-        thread_.join();
-        ::close(listen_);
-    }
-
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-    void Release() { released_ = true; }
-    std::string LastRequest() {
-        std::lock_guard lock(mutex_);
-        return lastRequest_;
-    }
-
-private:
-    bool WaitReadable(int fd) {
-        pollfd p{fd, POLLIN, 0};
-        while (!stop_)
-            if (::poll(&p, 1, 10) > 0) return true;
-        return false;
-    }
-    void Send(int fd, const std::string& data) {
-        for (size_t at = 0; at < data.size();) {
-            ssize_t n = ::send(fd, data.data() + at, data.size() - at, MSG_NOSIGNAL);
-            if (n <= 0) return;
-            at += static_cast<size_t>(n);
-        }
-    }
-    static std::string Head(const std::string& status, size_t length, const std::string& extra = "") {
-        return "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(length) + "\r\n" + extra +
-               "Connection: close\r\n\r\n";
-    }
-
-    void Serve() {
-        while (!stop_) {
-            if (!WaitReadable(listen_)) break;
-            int fd = ::accept(listen_, nullptr, nullptr);
-            if (fd < 0) continue;
-            Answer(fd);
-            ::close(fd);
-        }
-    }
-
-    void Answer(int fd) {
-        std::string request;
-        char buffer[4096];
-        while (request.find("\r\n\r\n") == std::string::npos) {
-            if (!WaitReadable(fd)) return;
-            ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-            if (n <= 0) return;
-            request.append(buffer, static_cast<size_t>(n));
-        }
-        {
-            std::lock_guard lock(mutex_);
-            lastRequest_ = request;
-        }
-        const std::string path = request.substr(4, request.find(' ', 4) - 4);
-        if (path == "/hello") {
-            Send(fd, Head("200 OK", 11) + "hello world");
-        } else if (path == "/missing") {
-            Send(fd, Head("404 Not Found", 4) + "nope");
-        } else if (path == "/dot.png") {
-            std::string png = MakePng(1, 1, {1, 2, 3, 4});
-            Send(fd, Head("200 OK", png.size()) + png);
-        } else if (path == "/token") {
+        Put("/hello", {"200 OK", "hello world"});
+        Put("/missing", {"404 Not Found", "nope"});
+        Put("/dot.png", {"200 OK", MakePng(1, 1, {1, 2, 3, 4})});
+        Put("/half", {"200 OK", std::string(100000, 'a') + std::string(100000, 'b'), 100000});
+        Put("/big", {"200 OK", std::string(5000, 'x')});
+        Put("/big-unannounced", {"200 OK", std::string(5000, 'x'), std::string::npos, false});
+        Put("/to-file", {"302 Found", "", std::string::npos, true, "Location: file:///etc/hostname\r\n"});
+        Put("/stall", {"200 OK", std::string(100, 's'), 10, true, "", true});
+        SetHandler([](const std::string& path, const std::string& request) -> std::optional<Answer> {
+            if (path != "/token") return std::nullopt;
             size_t at = request.find("X-Token: ");
-            std::string token =
-                at == std::string::npos ? "" : request.substr(at + 9, request.find("\r\n", at) - at - 9);
-            Send(fd, Head("200 OK", token.size()) + token);
-        } else if (path == "/half") {
-            Send(fd, Head("200 OK", 200000) + std::string(100000, 'a'));
-            while (!released_ && !stop_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            Send(fd, std::string(100000, 'b'));
-        } else if (path == "/big") {
-            Send(fd, Head("200 OK", 5000) + std::string(5000, 'x'));
-        } else if (path == "/big-unannounced") {
-            Send(fd, "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + std::string(5000, 'x'));
-        } else if (path == "/to-file") {
-            Send(fd, Head("302 Found", 0, "Location: file:///etc/hostname\r\n"));
-        } else if (path == "/stall") {
-            Send(fd, Head("200 OK", 100) + std::string(10, 's'));
-            // Until the client gives up and closes.
-            while (WaitReadable(fd) && ::recv(fd, buffer, sizeof buffer, 0) > 0) {
-            }
-        } else {
-            Send(fd, Head("500 Internal Server Error", 0));
-        }
+            std::string token = at == std::string::npos ? "" : request.substr(at + 9, request.find("\r\n", at) - at - 9);
+            return Answer{"200 OK", token};
+        });
     }
-
-    int listen_ = -1;
-    int port_ = 0;
-    std::thread thread_;
-    std::atomic<bool> stop_{false};
-    std::atomic<bool> released_{false};
-    std::mutex mutex_;
-    std::string lastRequest_;
+    std::string LastRequest() { return lastRequest(); }
 };
 
 // Steps frames, with a short real pause each, until `done` or a bound.

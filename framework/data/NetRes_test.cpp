@@ -8,7 +8,7 @@
 #include "AssetTableTestSupport.h"
 #include "AssetTestSupport.h"
 #include "AsyncSpriteRenderer.h"
-#include "LoopbackHttp.h"
+#include "LoopbackHttpForTests.h"
 #include "NetImageView.h"
 #include "ResFactory.h"
 #include "ResLoader.h"
@@ -82,7 +82,7 @@ class NetResThreaded : public T::TempDataFolder {
         return t ? t->width() : 0;
     }
 
-    T::LoopbackHttp server;
+    Hostrun::Testing::LoopbackHttp server;
     Hostrun::World world;
     T::RecordedLog log;
     Hostrun::RawImage* image = nullptr;

@@ -8,7 +8,7 @@
 
 #include "AssetTableTestSupport.h"
 #include "HotUpdateRes.h"
-#include "LoopbackHttp.h"
+#include "LoopbackHttpForTests.h"
 #include "ResLoader.h"
 #include "ResMgr.h"
 #include "WWWDownloader.h"
@@ -87,7 +87,7 @@ class DownloadThreaded : public T::TempDataFolder {
                                           Path(name), &results);
     }
 
-    T::LoopbackHttp server;
+    Hostrun::Testing::LoopbackHttp server;
     Hostrun::World world;
     T::RecordedLog log;
     std::vector<std::string> results;

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "AssetTableTestSupport.h"
-#include "LoopbackHttp.h"
+#include "LoopbackHttpForTests.h"
 #include "World.h"
 
 using Hostrun::LogKind;
@@ -73,7 +73,7 @@ class WWWDownloaderThreaded : public T::TempDataFolder {
         return out;
     }
 
-    T::LoopbackHttp server;
+    Hostrun::Testing::LoopbackHttp server;
     Hostrun::World world;
     T::RecordedLog log;
     Outcome outcome;

@@ -7,14 +7,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <map>
-#include <mutex>
 #include <thread>
 
 #include "CloudTexts.h"
 #include "Device.h"
 #include "I18Mgr.h"
+#include "LoopbackHttpForTests.h"
 #include "TDLanguage.h"
 #include "TableTestSupport.h"
 #include "World.h"
@@ -23,83 +21,7 @@ using namespace Ostra;
 
 namespace {
 
-// An HTTP server on a loopback port that answers GETs by path, one connection
-// at a time, and records the paths asked for.
-class LoopbackServer {
-public:
-    LoopbackServer() {
-        m_Listen = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof addr;
-        if (::bind(m_Listen, reinterpret_cast<sockaddr*>(&addr), len) != 0 || ::listen(m_Listen, 8) != 0 ||
-            ::getsockname(m_Listen, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
-            throw std::runtime_error("loopback server");
-        m_Port = ntohs(addr.sin_port);
-        m_Thread = std::thread([this] { Serve(); });
-    }
-    ~LoopbackServer() {
-        m_Stop = true;
-        m_Thread.join();
-        ::close(m_Listen);
-    }
-
-    std::string base() const { return "http://127.0.0.1:" + std::to_string(m_Port); }
-    void Answer(const std::string& path, std::string body) {
-        std::lock_guard lock(m_Mutex);
-        m_Files[path] = std::move(body);
-    }
-    std::vector<std::string> asked() {
-        std::lock_guard lock(m_Mutex);
-        return m_Asked;
-    }
-
-private:
-    void Serve() {
-        while (!m_Stop) {
-            pollfd p{m_Listen, POLLIN, 0};
-            if (::poll(&p, 1, 10) <= 0) continue;
-            int fd = ::accept(m_Listen, nullptr, nullptr);
-            if (fd < 0) continue;
-            std::string request;
-            char buf[1024];
-            while (request.find("\r\n\r\n") == std::string::npos) {
-                pollfd q{fd, POLLIN, 0};
-                if (::poll(&q, 1, 1000) <= 0) break;
-                ssize_t n = ::recv(fd, buf, sizeof buf, 0);
-                if (n <= 0) break;
-                request.append(buf, static_cast<size_t>(n));
-            }
-            size_t start = request.find(' ') + 1;
-            std::string path = request.substr(start, request.find(' ', start) - start);
-            std::string response;
-            {
-                std::lock_guard lock(m_Mutex);
-                m_Asked.push_back(path);
-                auto it = m_Files.find(path);
-                const std::string body = it == m_Files.end() ? "no such file" : it->second;
-                response = std::string(it == m_Files.end() ? "HTTP/1.1 404 Not Found" : "HTTP/1.1 200 OK") +
-                           "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" +
-                           body;
-            }
-            for (size_t at = 0; at < response.size();) {
-                ssize_t n = ::send(fd, response.data() + at, response.size() - at, MSG_NOSIGNAL);
-                if (n <= 0) break;
-                at += static_cast<size_t>(n);
-            }
-            ::close(fd);
-        }
-    }
-
-    int m_Listen = -1;
-    uint16_t m_Port = 0;
-    std::atomic<bool> m_Stop{false};
-    std::mutex m_Mutex;
-    std::map<std::string, std::string> m_Files;
-    std::vector<std::string> m_Asked;
-    std::thread m_Thread;
-};
+using LoopbackServer = Hostrun::Testing::LoopbackHttp;
 
 // What the callbacks received, and on which thread.
 struct Outcome {
@@ -145,7 +67,7 @@ protected:
 };
 
 TEST_F(CloudMgrThreadedTest, FetchDeliversTheBodyOnTheMainThread) {
-    server.Answer("/com.example.game/language_fr.txt", "key\ttext\n");
+    server.Put("/com.example.game/language_fr.txt", LoopbackServer::Answer{"200 OK", "key\ttext\n"});
     Outcome out;
     Fetch("language_fr.txt", out);
     EXPECT_EQ(out.calls, 0) << "nothing before the answer";
@@ -167,7 +89,7 @@ TEST_F(CloudMgrThreadedTest, NotFoundReachesTheErrorCallback) {
 }
 
 TEST_F(CloudMgrThreadedTest, NamesArePercentEncodedPerSegment) {
-    server.Answer("/com.example.game/a%20b%2F..%3F.txt", "ok");
+    server.Put("/com.example.game/a%20b%2F..%3F.txt", LoopbackServer::Answer{"200 OK", "ok"});
     Outcome out;
     Fetch("a b/..?.txt", out);
     Settle();
@@ -196,7 +118,7 @@ TEST_F(CloudMgrThreadedTest, NoAnswerIsLoggedWithoutCallback) {
 }
 
 TEST_F(CloudMgrThreadedTest, ThrowingHandlerIsLoggedAndGetsTheErrorCallback) {
-    server.Answer("/com.example.game/a.txt", "text");
+    server.Put("/com.example.game/a.txt", LoopbackServer::Answer{"200 OK", "text"});
     Outcome out;
     Fetch("a.txt", out, true);
     Settle();
@@ -212,7 +134,8 @@ TEST_F(CloudMgrThreadedTest, LanguageTableFallsBackToTheDefaultCloudFile) {
     CloudTexts::isCloudLanguage = true;
     Hostrun::Device::SetSystemLanguage(Hostrun::SystemLanguage::French);
     I18Mgr::ResetInstance().Init();
-    server.Answer("/com.example.game/language.txt", "k\tv\nt\tt\nK\tV\ntitle\tWelcome (cloud)\n");
+    server.Put("/com.example.game/language.txt",
+               LoopbackServer::Answer{"200 OK", "k\tv\nt\tt\nK\tV\ntitle\tWelcome (cloud)\n"});
 
     TDLanguageTable::GetLanguageMetaData();
     Settle();

@@ -1,22 +1,26 @@
 #pragma once
 // Test support: an HTTP server on a loopback port, one connection at a time,
-// answering each path with what the test put there. An answer may send part
-// of its body and then hold the connection until released (a stall).
+// answering each path with what the test put there (404 otherwise). An answer
+// may send part of its body and then hold the connection until Release() — or,
+// for a stall, until the client gives up.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
-#include <chrono>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
-namespace Ostra::Testing {
+namespace Hostrun::Testing {
 
 class LoopbackHttp {
   public:
@@ -27,7 +31,14 @@ class LoopbackHttp {
         size_t sendFirst = std::string::npos;
         // Whether the length is announced.
         bool announce = true;
+        // Extra header lines, each ending in "\r\n".
+        std::string headers;
+        // A held answer never sends the rest: the client must give up.
+        bool stall = false;
     };
+    // Answers from the request itself (path, whole request head); nullopt
+    // falls back to the answers put by path.
+    using Handler = std::function<std::optional<Answer>(const std::string& path, const std::string& request)>;
 
     LoopbackHttp() {
         listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -35,8 +46,7 @@ class LoopbackHttp {
         addr.sin_family = AF_INET;
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t len = sizeof addr;
-        if (::bind(listen_, reinterpret_cast<sockaddr*>(&addr), len) != 0 ||
-            ::listen(listen_, 8) != 0 ||
+        if (::bind(listen_, reinterpret_cast<sockaddr*>(&addr), len) != 0 || ::listen(listen_, 8) != 0 ||
             ::getsockname(listen_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
             throw std::runtime_error("loopback server");
         port_ = ntohs(addr.sin_port);
@@ -50,16 +60,28 @@ class LoopbackHttp {
     LoopbackHttp(const LoopbackHttp&) = delete;
     LoopbackHttp& operator=(const LoopbackHttp&) = delete;
 
-    std::string Url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
-    }
+    std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::string Url(const std::string& path) const { return base() + path; }
     void Put(const std::string& path, Answer answer) {
         std::lock_guard lock(mutex_);
         answers_[path] = std::move(answer);
     }
+    void SetHandler(Handler handler) {
+        std::lock_guard lock(mutex_);
+        handler_ = std::move(handler);
+    }
     // Lets held answers send the rest of their bodies.
     void Release() { released_ = true; }
     int requests() const { return requests_; }
+    // The paths asked for, in order.
+    std::vector<std::string> asked() {
+        std::lock_guard lock(mutex_);
+        return asked_;
+    }
+    std::string lastRequest() {
+        std::lock_guard lock(mutex_);
+        return lastRequest_;
+    }
 
   private:
     bool WaitReadable(int fd) {
@@ -94,30 +116,32 @@ class LoopbackHttp {
             request.append(buffer, static_cast<size_t>(n));
         }
         ++requests_;
-        const std::string path = request.substr(4, request.find(' ', 4) - 4);
-        Answer answer;
+        const size_t start = request.find(' ') + 1;
+        const std::string path = request.substr(start, request.find(' ', start) - start);
+        Answer answer{"404 Not Found", "none"};
         {
             std::lock_guard lock(mutex_);
-            auto it = answers_.find(path);
-            if (it == answers_.end())
-                answer = {"404 Not Found", "none"};
-            else
+            asked_.push_back(path);
+            lastRequest_ = request;
+            std::optional<Answer> made = handler_ ? handler_(path, request) : std::nullopt;
+            if (made) {
+                answer = std::move(*made);
+            } else if (auto it = answers_.find(path); it != answers_.end()) {
                 answer = it->second;
+            }
         }
         std::string head = "HTTP/1.1 " + answer.status + "\r\n";
-        if (answer.announce)
-            head += "Content-Length: " + std::to_string(answer.body.size()) + "\r\n";
-        head += "Connection: close\r\n\r\n";
-        size_t first = std::min(answer.sendFirst, answer.body.size());
+        if (answer.announce) head += "Content-Length: " + std::to_string(answer.body.size()) + "\r\n";
+        head += answer.headers + "Connection: close\r\n\r\n";
+        const size_t first = std::min(answer.sendFirst, answer.body.size());
         Send(fd, head + answer.body.substr(0, first));
         if (first == answer.body.size()) return;
-        // Held: nothing more until released or the client leaves.
+        // Held: nothing more until released (unless stalling) or the client leaves.
         pollfd p{fd, POLLIN, 0};
-        while (!released_ && !stop_) {
-            if (::poll(&p, 1, 5) > 0 && ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT) == 0)
-                return;
+        while ((answer.stall || !released_) && !stop_) {
+            if (::poll(&p, 1, 5) > 0 && ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT) <= 0) return;
         }
-        Send(fd, answer.body.substr(first));
+        if (!stop_) Send(fd, answer.body.substr(first));
     }
 
     int listen_ = -1;
@@ -128,6 +152,9 @@ class LoopbackHttp {
     std::atomic<int> requests_{0};
     std::mutex mutex_;
     std::map<std::string, Answer> answers_;
+    Handler handler_;
+    std::vector<std::string> asked_;
+    std::string lastRequest_;
 };
 
-}  // namespace Ostra::Testing
+}  // namespace Hostrun::Testing
