@@ -84,14 +84,30 @@ void ResMgr::TryStartTask() {
         m_IEnumeratorTaskStack.pop_front();
         ++m_CurrentCoroutineCount;
         auto finished = std::make_shared<bool>(false);
-        StartRoutine(task->StartIEnumeratorTask([this, finished] {
+        auto release = [this, finished] {
             if (*finished) return;  // a second call must not free another slot
             *finished = true;
             --m_CurrentCoroutineCount;
-            TryStartTask();
-        }));
+            if (!destroyPending()) TryStartTask();
+        };
+        // Not started at all (an inactive manager): nothing will call it back.
+        if (!StartRoutine(GuardTask(task->StartIEnumeratorTask(release), release))) release();
     }
     m_StartingTasks = false;
+}
+
+// A task that throws, or whose routine never runs or is cut short, still
+// gives its place in the queue back.
+Hostrun::Routine ResMgr::GuardTask(Hostrun::Routine task, std::function<void()> release) {
+    struct Release {
+        std::function<void()> fn;
+        ~Release() { fn(); }
+    } guard{std::move(release)};
+    try {
+        co_await task;
+    } catch (const std::exception& e) {
+        Log::e(e);
+    }
 }
 
 void ResMgr::PostEnumeratorTask(const EnumeratorTask& task) {

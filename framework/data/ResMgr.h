@@ -92,6 +92,7 @@ class ResMgr : public TMonoSingleton<ResMgr> {
     IRes* Find(std::string_view name) const;
     void RemoveUnusedRes();
     void TryStartTask();
+    static Hostrun::Routine GuardTask(Hostrun::Routine task, std::function<void()> release);
 
     static inline ResMgr* s_Live = nullptr;
 

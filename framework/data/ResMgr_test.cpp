@@ -8,6 +8,7 @@
 #include "LocalAudioRes.h"
 #include "ResFactory.h"
 #include "ResTestSupport.h"
+#include "TableTestSupport.h"
 
 using namespace Ostra;
 using Hostrun::LogKind;
@@ -57,6 +58,37 @@ TEST_F(ResMgrTest, TasksEndingAtTheirFirstStepFreeTheirSlotsAtOnce) {
     HeldTask probe;
     mgr().PostIEnumeratorTask(&probe);
     EXPECT_TRUE(probe.started);  // every slot came free again
+}
+
+// Ends without calling back: by throwing after a frame.
+struct ThrowingTask final : IEnumeratorTask {
+    Hostrun::Routine StartIEnumeratorTask(std::function<void()>) override {
+        co_await Hostrun::NextFrame();
+        throw std::runtime_error("task broke");
+    }
+};
+
+TEST_F(ResMgrTest, TasksThatThrowOrCannotStartStillGiveTheirSlotsBack) {
+    Ostra::Testing::LogRecorder log;
+    std::vector<ThrowingTask> broken(8);
+    for (ThrowingTask& t : broken) mgr().PostIEnumeratorTask(&t);
+    HeldTask waiting;
+    mgr().PostIEnumeratorTask(&waiting);
+    EXPECT_FALSE(waiting.started);
+    Step();
+    EXPECT_TRUE(waiting.started);
+    EXPECT_EQ(log.Texts(Hostrun::LogKind::Exception).size(), 8u);
+
+    // A manager whose scenit is off runs no routine; the slot comes back.
+    waiting.release = true;
+    Step();
+    mgr().scenit()->SetActive(false);
+    std::vector<HeldTask> unstarted(9);
+    for (HeldTask& t : unstarted) mgr().PostIEnumeratorTask(&t);
+    mgr().scenit()->SetActive(true);
+    HeldTask probe;
+    mgr().PostIEnumeratorTask(&probe);
+    EXPECT_TRUE(probe.started);
 }
 
 TEST_F(ResMgrTest, PostedTaskStartsWithinTheCallWhenASlotIsFree) {
