@@ -1,5 +1,7 @@
 #include "Text.h"
 
+#include <cstring>
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -532,26 +534,6 @@ std::string ObjectText(const Boxed::ObjectRef& h) {
     return "null";
 }
 
-size_t Utf8SequenceLength(std::string_view s, size_t i) {
-    auto at = [&](size_t k) -> unsigned { return i + k < s.size() ? static_cast<unsigned char>(s[i + k]) : 0u; };
-    auto cont = [&](size_t k, unsigned lo = 0x80, unsigned hi = 0xBF) {
-        unsigned b = at(k);
-        return b >= lo && b <= hi;
-    };
-    unsigned c = at(0);
-    if (c < 0x80) return 1;
-    if (c >= 0xC2 && c <= 0xDF) return cont(1) ? 2 : 0;
-    if (c >= 0xE0 && c <= 0xEF) {
-        unsigned lo = c == 0xE0 ? 0xA0 : 0x80, hi = c == 0xED ? 0x9F : 0xBF;
-        return cont(1, lo, hi) && cont(2) ? 3 : 0;
-    }
-    if (c >= 0xF0 && c <= 0xF4) {
-        unsigned lo = c == 0xF0 ? 0x90 : 0x80, hi = c == 0xF4 ? 0x8F : 0xBF;
-        return cont(1, lo, hi) && cont(2) && cont(3) ? 4 : 0;
-    }
-    return 0;
-}
-
 // Splits "  -123 " into sign and digits.
 bool IntegerShape(std::string_view text, bool& negative, std::string_view& digits) {
     std::string_view t = Trim(text);
@@ -806,6 +788,98 @@ float RoundHalfEven(float v) {
     float r = std::round(v);
     if (std::fabs(v - std::trunc(v)) == 0.5f) r = 2.0f * std::round(v * 0.5f);
     return r;
+}
+
+size_t Utf8SequenceLength(std::string_view s, size_t i) {
+    auto at = [&](size_t k) -> unsigned { return i + k < s.size() ? static_cast<unsigned char>(s[i + k]) : 0u; };
+    auto cont = [&](size_t k, unsigned lo = 0x80, unsigned hi = 0xBF) {
+        unsigned b = at(k);
+        return b >= lo && b <= hi;
+    };
+    unsigned c = at(0);
+    if (c < 0x80) return 1;
+    if (c >= 0xC2 && c <= 0xDF) return cont(1) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+        unsigned lo = c == 0xE0 ? 0xA0 : 0x80, hi = c == 0xED ? 0x9F : 0xBF;
+        return cont(1, lo, hi) && cont(2) ? 3 : 0;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        unsigned lo = c == 0xF0 ? 0x90 : 0x80, hi = c == 0xF4 ? 0x8F : 0xBF;
+        return cont(1, lo, hi) && cont(2) && cont(3) ? 4 : 0;
+    }
+    return 0;
+}
+
+// The maximal ill-formed subpart at s[i]: the lead byte and the continuation
+// bytes that still fit the sequence it begins.
+static size_t IllFormedLength(std::string_view s, size_t i) {
+    const auto lead = static_cast<unsigned char>(s[i]);
+    size_t need = 0;
+    unsigned lo = 0x80, hi = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        need = 1;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        need = 2;
+        if (lead == 0xE0) lo = 0xA0;
+        if (lead == 0xED) hi = 0x9F;  // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        need = 3;
+        if (lead == 0xF0) lo = 0x90;
+        if (lead == 0xF4) hi = 0x8F;  // nothing above U+10FFFF
+    }
+    size_t got = 0;
+    while (got < need && i + 1 + got < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i + 1 + got]);
+        if (c < lo || c > hi) break;
+        ++got;
+        lo = 0x80;
+        hi = 0xBF;
+    }
+    return 1 + got;
+}
+
+std::string ToValidUtf8(std::string_view bytes) {
+    std::string out;
+    size_t i = 0, copied = 0;
+    while (i < bytes.size()) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
+            // Runs of ASCII, the bulk of most texts, eight bytes at a time.
+            uint64_t word;
+            while (i + 8 <= bytes.size() &&
+                   (std::memcpy(&word, bytes.data() + i, 8), (word & 0x8080808080808080ull) == 0))
+                i += 8;
+        } else if (size_t length = Utf8SequenceLength(bytes, i)) {
+            i += length;
+        } else {
+            const size_t skip = IllFormedLength(bytes, i);
+            out.append(bytes.data() + copied, i - copied);
+            out += "\xEF\xBF\xBD";
+            i += skip;
+            copied = i;
+        }
+    }
+    if (copied == 0) return std::string(bytes);
+    out.append(bytes.data() + copied, bytes.size() - copied);
+    return out;
+}
+
+void AppendUtf8(std::string& out, uint32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
 }
 
 size_t Utf16Length(std::string_view s) {

@@ -117,6 +117,16 @@ bool TryParseDouble(std::string_view text, double& out);
 double RoundHalfEven(double v);
 float RoundHalfEven(float v);
 
+// Length of the well-formed UTF-8 sequence starting at s[i] (1 for ASCII), or
+// 0 when the bytes there are not one (truncated, overlong, a surrogate, past
+// U+10FFFF).
+size_t Utf8SequenceLength(std::string_view s, size_t i);
+// The bytes as valid UTF-8: each maximal ill-formed subpart becomes one
+// U+FFFD, as a standard decoder does.
+std::string ToValidUtf8(std::string_view bytes);
+// Appends the UTF-8 form of a code point (at most U+10FFFF).
+void AppendUtf8(std::string& out, uint32_t codePoint);
+
 // Length in UTF-16 code units: one per character, two for characters beyond
 // U+FFFF. Each byte that is not part of a valid UTF-8 sequence counts as one
 // unit, as it decodes to one U+FFFD.

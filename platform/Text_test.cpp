@@ -417,3 +417,23 @@ TEST(Ascii, CaseAndTrim) {
 
 }  // namespace
 }  // namespace Hostrun::Text
+
+TEST(Utf8, InvalidSequencesBecomeOneReplacementPerMaximalSubpart) {
+    const std::string R = "\xEF\xBF\xBD";
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain ascii text", "plain ascii text"},
+        {"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"},
+        {"a\xFF" "b", "a" + R + "b"},
+        {"\xE2\x82", R},                        // truncated: one subpart
+        {"\xE2\x82" "x", R + "x"},
+        {"\xF0\x9F\x98", R},
+        {"\xC0\xAF", R + R},                    // overlong lead: each byte alone
+        {"\xED\xA0\x80", R + R + R},            // a surrogate
+        {"\xF4\x90\x80\x80", R + R + R + R},    // past U+10FFFF
+        {std::string("\x80\x80", 2), R + R},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(Hostrun::Text::ToValidUtf8(in), out) << in;
+    std::string encoded;
+    for (uint32_t cp : {0x24u, 0xA2u, 0x20ACu, 0x10348u}) Hostrun::Text::AppendUtf8(encoded, cp);
+    EXPECT_EQ(encoded, "$\xC2\xA2\xE2\x82\xAC\xF0\x90\x8D\x88");
+}

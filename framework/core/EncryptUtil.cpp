@@ -41,60 +41,10 @@ int CheckedLength(size_t size) {
     return static_cast<int>(size);
 }
 
-// Length of the well-formed UTF-8 sequence at bytes[i] (a lead byte of 0x80
-// or above), or 0 when it is ill-formed; then `skip` is the length of its
-// maximal ill-formed subpart.
-size_t Utf8SequenceAt(std::span<const uint8_t> bytes, size_t i, size_t& skip) {
-    const uint8_t lead = bytes[i];
-    size_t need = 0;
-    uint8_t lo = 0x80, hi = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        need = 1;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        need = 2;
-        if (lead == 0xE0) lo = 0xA0;
-        if (lead == 0xED) hi = 0x9F;  // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        need = 3;
-        if (lead == 0xF0) lo = 0x90;
-        if (lead == 0xF4) hi = 0x8F;  // nothing above U+10FFFF
-    }
-    size_t got = 0;
-    while (got < need && i + 1 + got < bytes.size() && bytes[i + 1 + got] >= lo &&
-           bytes[i + 1 + got] <= hi) {
-        ++got;
-        lo = 0x80;
-        hi = 0xBF;
-    }
-    skip = 1 + got;
-    return need > 0 && got == need ? 1 + need : 0;
-}
-
 // Bytes as UTF-8 text; an ill-formed sequence becomes U+FFFD, as a standard
-// UTF-8 decoder does (one replacement per maximal ill-formed subpart).
+// UTF-8 decoder does.
 std::string DecodeUtf8(std::span<const uint8_t> bytes) {
-    const auto* text = reinterpret_cast<const char*>(bytes.data());
-    std::string out;
-    size_t i = 0, copied = 0, skip = 0;
-    while (i < bytes.size()) {
-        if (bytes[i] < 0x80) {
-            ++i;
-            // Runs of ASCII, the bulk of a save, eight bytes at a time.
-            uint64_t word;
-            while (i + 8 <= bytes.size() &&
-                   (std::memcpy(&word, text + i, 8), (word & 0x8080808080808080ull) == 0))
-                i += 8;
-        } else if (size_t length = Utf8SequenceAt(bytes, i, skip)) {
-            i += length;
-        } else {
-            out.append(text + copied, i - copied);
-            out += "\xEF\xBF\xBD";
-            i += skip;
-            copied = i;
-        }
-    }
-    out.append(text + copied, bytes.size() - copied);
-    return out;
+    return Hostrun::Text::ToValidUtf8({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
 }
 
 // The UTF-8 bytes of a text padded on the right with blanks to `size`

@@ -14,63 +14,7 @@ TableReadError::TableReadError(const std::string& what)
     : std::runtime_error(what), m_Stack(boost::stacktrace::to_string(boost::stacktrace::stacktrace())) {}
 
 std::string DecodeUtf8(std::span<const uint8_t> bytes) {
-    static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-    std::string out;
-    out.reserve(bytes.size());
-    const uint8_t* const s = bytes.data();
-    const size_t n = bytes.size();
-    size_t runStart = 0;  // start of the valid bytes not yet copied
-    size_t i = 0;
-    while (i < n) {
-        // Eight ASCII bytes at a time.
-        if (i + 8 <= n) {
-            uint64_t word;
-            std::memcpy(&word, s + i, 8);
-            if ((word & 0x8080808080808080ull) == 0) {
-                i += 8;
-                continue;
-            }
-        }
-        const uint8_t b = s[i];
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
-        // Second byte range and sequence length by lead byte (Unicode table 3-7).
-        uint8_t lo = 0x80, hi = 0xBF;
-        size_t len = 0;
-        if (b >= 0xC2 && b <= 0xDF) {
-            len = 2;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            len = 3;
-            if (b == 0xE0) lo = 0xA0;
-            if (b == 0xED) hi = 0x9F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            len = 4;
-            if (b == 0xF0) lo = 0x90;
-            if (b == 0xF4) hi = 0x8F;
-        }
-        size_t good = 1;  // bytes of the sequence that are well-formed so far
-        if (len != 0) {
-            while (good < len && i + good < n) {
-                const uint8_t c = s[i + good];
-                const bool ok = good == 1 ? (c >= lo && c <= hi) : (c >= 0x80 && c <= 0xBF);
-                if (!ok) break;
-                ++good;
-            }
-        }
-        if (len != 0 && good == len) {
-            i += len;
-            continue;
-        }
-        // An ill-formed sequence: its longest valid prefix becomes one U+FFFD.
-        out.append(reinterpret_cast<const char*>(s + runStart), i - runStart);
-        out.append(kReplacement);
-        i += good;
-        runStart = i;
-    }
-    out.append(reinterpret_cast<const char*>(s + runStart), n - runStart);
-    return out;
+    return Hostrun::Text::ToValidUtf8({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
 }
 
 DataStreamReader::DataStreamReader(const TableBytes& bytes, std::string sourceName)

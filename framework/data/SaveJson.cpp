@@ -36,26 +36,6 @@ void AppendNumber(std::string& out, F v) {
 }
 
 // Length of the valid UTF-8 sequence at `at`, or 0.
-size_t Utf8Length(std::string_view s, size_t at) {
-    const auto b = static_cast<unsigned char>(s[at]);
-    size_t len;
-    uint32_t cp;
-    if (b < 0x80) return 1;
-    if (b >= 0xC2 && b <= 0xDF) len = 2, cp = b & 0x1F;
-    else if (b >= 0xE0 && b <= 0xEF) len = 3, cp = b & 0x0F;
-    else if (b >= 0xF0 && b <= 0xF4) len = 4, cp = b & 0x07;
-    else return 0;
-    if (at + len > s.size()) return 0;
-    for (size_t i = 1; i < len; ++i) {
-        const auto c = static_cast<unsigned char>(s[at + i]);
-        if ((c & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (c & 0x3F);
-    }
-    // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
-    if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
-    return len;
-}
 }  // namespace
 
 void SaveWriter::Float(float v) {
@@ -83,7 +63,7 @@ void SaveWriter::String(std::string_view v) {
             continue;
         }
         if (c >= 0x80) {
-            if (size_t len = Utf8Length(v, i)) {
+            if (size_t len = Hostrun::Text::Utf8SequenceLength(v, i)) {
                 i += len;
                 continue;
             }
@@ -124,23 +104,6 @@ int HexDigit(char c) {
     return -1;
 }
 
-void AppendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
@@ -306,7 +269,7 @@ void SaveReader::StringInto(std::string& out) {
         }
         if (c < 0x20) Fail("control character in a text");
         if (c >= 0x80) {
-            const size_t len = Utf8Length(m_Text, m_At);
+            const size_t len = Hostrun::Text::Utf8SequenceLength(m_Text, m_At);
             if (len == 0) Fail("invalid UTF-8");
             out.append(m_Text.substr(m_At, len));
             m_At += len;
@@ -346,7 +309,7 @@ void SaveReader::StringInto(std::string& out) {
                     if (low < 0xDC00 || low > 0xDFFF) Fail("lone surrogate");
                     cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
                 }
-                AppendUtf8(out, cp);
+                Hostrun::Text::AppendUtf8(out, cp);
                 break;
             }
             default: Fail("bad escape");

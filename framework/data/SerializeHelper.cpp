@@ -12,6 +12,7 @@
 #include "Files.h"
 #include "Log.h"
 #include "SaveCipherKeys.h"
+#include "Text.h"
 
 namespace Ostra {
 
@@ -130,23 +131,6 @@ void AppendElement(std::string& out, std::string_view name, const SaveJson& valu
     out += '>';
 }
 
-void AppendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 // Elements, text, entities, comments, CDATA and the prolog; attributes are
 // passed over.
@@ -214,7 +198,7 @@ private:
                 Fail("bad character reference");
             }
             if (used != digits.size() || cp > 0x10FFFF) Fail("bad character reference");
-            AppendUtf8(out, static_cast<uint32_t>(cp));
+            Hostrun::Text::AppendUtf8(out, static_cast<uint32_t>(cp));
         } else {
             Fail("unknown entity");
         }
