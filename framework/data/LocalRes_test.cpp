@@ -33,19 +33,6 @@ class LocalResTest : public Ostra::Testing::ResFixture {
         table.AddAsset("Bye", "ui.bundle");
         table.AddAsset("Shop", "ui.bundle", eResType::kABScene);
     }
-    void TearDown() override {
-        for (ResLoader* l : loaders) l->Recycle2Cache();
-        ResFixture::TearDown();
-    }
-    ResLoader* Take(IResLoaderStrategy* strategy = nullptr) {
-        loaders.push_back(ResLoader::Allocate("test", strategy));
-        return loaders.back();
-    }
-    void Give(ResLoader* loader) {
-        std::erase(loaders, loader);
-        loader->Recycle2Cache();
-    }
-    IRes* Res(const std::string& name) { return mgr().GetRes(name, false); }
     static void WriteBundle(const std::string& name,
                             const std::vector<Hostrun::Testing::ZipItem>& items) {
         const std::string folder = FilePath::persistentDataPath4Res() + "Assets";
@@ -57,7 +44,6 @@ class LocalResTest : public Ostra::Testing::ResFixture {
         return file ? std::string(file->text()) : "<none>";
     }
 
-    std::vector<ResLoader*> loaders;
 };
 
 TEST_F(LocalResTest, BundleAndAssetInItLoadInOneSyncPassAndUnloadAtTheNextPass) {

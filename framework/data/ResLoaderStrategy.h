@@ -52,18 +52,7 @@ class AbstractResLoaderStrategy : public IResLoaderStrategy {
 };
 
 // The strategy of every loader unless another is given: does nothing.
-class DefaultLoaderStrategy final : public IResLoaderStrategy {
-  public:
-    void OnAllTaskFinish(IResLoader*) override {}
-    void OnSyncLoadFinish(IResLoader*, IRes*) override {}
-    void OnSyncLoadFinish(IResLoader*, AssetBundleRes*) override {}
-    void OnSyncLoadFinish(IResLoader*, AssetRes*) override {}
-    void OnSyncLoadFinish(IResLoader*, InternalRes*) override {}
-    void OnAsyncLoadFinish(IResLoader*, IRes*) override {}
-    void OnAsyncLoadFinish(IResLoader*, AssetBundleRes*) override {}
-    void OnAsyncLoadFinish(IResLoader*, AssetRes*) override {}
-    void OnAsyncLoadFinish(IResLoader*, InternalRes*) override {}
-};
+class DefaultLoaderStrategy final : public AbstractResLoaderStrategy {};
 
 // Loading a bundle with this strategy also queues every asset in it, in
 // front of the loader's queue.

@@ -30,21 +30,6 @@ struct RecordingStrategy final : AbstractResLoaderStrategy {
 
 class ResLoaderTest : public Ostra::Testing::ResFixture {
   protected:
-    void TearDown() override {
-        for (ResLoader* l : loaders) l->Recycle2Cache();
-        ResFixture::TearDown();
-    }
-    ResLoader* Take(IResLoaderStrategy* strategy = nullptr) {
-        loaders.push_back(ResLoader::Allocate("test", strategy));
-        return loaders.back();
-    }
-    void Give(ResLoader* loader) {
-        std::erase(loaders, loader);
-        loader->Recycle2Cache();
-    }
-    IRes* Res(const std::string& name) { return mgr().GetRes(name, false); }
-
-    std::vector<ResLoader*> loaders;
     int done = 0;
     ResLoader::AllDoneCallback CountDone() {
         return [this] { ++done; };

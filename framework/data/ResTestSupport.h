@@ -18,6 +18,7 @@
 #include "MonoSingleton.h"
 #include "Paths.h"
 #include "ResFactory.h"
+#include "ResLoader.h"
 #include "ResMgr.h"
 #include "World.h"
 
@@ -149,6 +150,8 @@ class ResFixture : public ::testing::Test {
         ResFactory::SetAssetTable(&table);
     }
     void TearDown() override {
+        for (ResLoader* l : loaders) l->Recycle2Cache();
+        loaders.clear();
         ResFactory::SetAssetTable(nullptr);
         Hostrun::BuiltIns::SetFolder("");
         TestRes::Forget();
@@ -158,11 +161,22 @@ class ResFixture : public ::testing::Test {
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) world.Step(1.0 / 60);
     }
+    // A pooled loader that goes back at the end of the test unless given back.
+    ResLoader* Take(IResLoaderStrategy* strategy = nullptr) {
+        loaders.push_back(ResLoader::Allocate("test", strategy));
+        return loaders.back();
+    }
+    void Give(ResLoader* loader) {
+        std::erase(loaders, loader);
+        loader->Recycle2Cache();
+    }
+    IRes* Res(const std::string& name) { return mgr().GetRes(name, false); }
 
     Hostrun::Testing::TempFolder data;
     Hostrun::Testing::TempFolder builtIns;
     FakeAssetTable table;
     Hostrun::World world;
+    std::vector<ResLoader*> loaders;
 };
 
 }  // namespace Ostra::Testing
