@@ -17,10 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Bytes(const Package& data) {
-    std::vector<uint8_t> bytes = Ostra::Nrbf::Write(data);
-    return std::string(bytes.begin(), bytes.end());
-}
+std::string Bytes(const Package& data) { return T::PackageBytes(data); }
 
 // A package of one bundle "<key>/b" holding the asset "<asset>".
 Package Small(const std::string& key, int64_t buildTime, const std::string& asset = "thing") {

@@ -15,6 +15,7 @@
 #include "EngineLog.h"
 #include "FileMgr.h"
 #include "FilePath.h"
+#include "Nrbf.h"
 #include "Paths.h"
 #include "StoredSettings.h"
 #include "ZipWriteForTests.h"
@@ -97,6 +98,12 @@ class TempDataFolder : public ::testing::Test {
     std::string data;
     std::string package;
 };
+
+// A package written by our own writer, as the bytes of a file.
+inline std::string PackageBytes(const AssetDataPackage::SerializeData& data) {
+    std::vector<uint8_t> bytes = Nrbf::Write(data);
+    return std::string(bytes.begin(), bytes.end());
+}
 
 inline fs::path GoldenFolder() {
     return fs::path(__FILE__).parent_path() / "testdata";

@@ -24,10 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Bytes(const Package& data) {
-    std::vector<uint8_t> bytes = Ostra::Nrbf::Write(data);
-    return std::string(bytes.begin(), bytes.end());
-}
+std::string Bytes(const Package& data) { return T::PackageBytes(data); }
 
 struct Bundle {
     std::string name, md5;
