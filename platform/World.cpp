@@ -42,7 +42,6 @@ World::World() {
 }
 
 World::~World() {
-    tearingDown_ = true;
     while (!roots_.empty()) {
         for (size_t i = roots_.size(); i-- > 0;)
             if (i < roots_.size()) Kill(roots_[i].get());

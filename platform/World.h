@@ -193,7 +193,6 @@ private:
     bool inFrame_ = false;
     bool quitSent_ = false;
     bool quitRequested_ = false;
-    bool tearingDown_ = false;
 };
 
 // Game and real time of the current world, for code without a world at hand.
