@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "EngineLog.h"
-#include "Paths.h"
-#include "StoredSettings.h"
-#include "World.h"
+#include "log/EngineLog.h"
+#include "io/Paths.h"
+#include "io/StoredSettings.h"
+#include "scene/World.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "AssetRequest.h"
-#include "Registry.h"
-#include "Template.h"
-#include "World.h"
+#include "assets/AssetRequest.h"
+#include "scene/Registry.h"
+#include "assets/Template.h"
+#include "scene/World.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "AssetDataTable.h"
-#include "EngineLog.h"
-#include "FileMgr.h"
-#include "FilePath.h"
-#include "Nrbf.h"
-#include "Paths.h"
+#include "assettable/AssetDataTable.h"
+#include "log/EngineLog.h"
+#include "files/FileMgr.h"
+#include "files/FilePath.h"
+#include "assettable/Nrbf.h"
+#include "io/Paths.h"
 
 namespace fs = std::filesystem;
 using Ostra::ABUnit;

@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "BigInteger.h"
+#include "bigint/BigInteger.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "EncryptUtil.h"
+#include "crypto/EncryptUtil.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <new>
 #include <vector>
 
-#include "EventSystem.h"
+#include "events/EventSystem.h"
 
 namespace {
 std::atomic<long> g_allocations{0};

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "FileMgr.h"
-#include "FilePath.h"
-#include "Paths.h"
-#include "ZipWriteForTests.h"
+#include "files/FileMgr.h"
+#include "files/FilePath.h"
+#include "io/Paths.h"
+#include "testing/ZipWriteForTests.h"
 
 namespace fs = std::filesystem;
 

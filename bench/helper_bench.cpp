@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Helper.h"
+#include "parse/Helper.h"
 
 namespace {
 

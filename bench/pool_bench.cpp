@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "EventSystem.h"
-#include "ObjectPool.h"
+#include "events/EventSystem.h"
+#include "pools/ObjectPool.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "AbstractRes.h"
-#include "EngineLog.h"
-#include "ResFactory.h"
-#include "ResLoader.h"
-#include "ResMgr.h"
-#include "World.h"
+#include "resources/AbstractRes.h"
+#include "log/EngineLog.h"
+#include "resources/ResFactory.h"
+#include "resources/ResLoader.h"
+#include "resources/ResMgr.h"
+#include "scene/World.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 
 #include <filesystem>
 
-#include "DataClassHandler.h"
-#include "FilePath.h"
-#include "Files.h"
-#include "Paths.h"
-#include "SerializeHelper.h"
+#include "saves/DataClassHandler.h"
+#include "files/FilePath.h"
+#include "io/Files.h"
+#include "io/Paths.h"
+#include "saves/SerializeHelper.h"
 
 namespace fs = std::filesystem;
 

@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "DataStreamReader.h"
-#include "EngineLog.h"
-#include "Log.h"
-#include "TDTable.h"
+#include "tables/DataStreamReader.h"
+#include "log/EngineLog.h"
+#include "log/Log.h"
+#include "tables/TDTable.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <mutex>
 #include <thread>
 
-#include "TaskLoop.h"
-#include "ThreadHandler.h"
+#include "threads/TaskLoop.h"
+#include "threads/ThreadHandler.h"
 
 namespace {
 

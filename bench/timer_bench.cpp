@@ -7,8 +7,8 @@
 #include <queue>
 #include <vector>
 
-#include "Timer.h"
-#include "World.h"
+#include "time/Timer.h"
+#include "scene/World.h"
 
 namespace {
 

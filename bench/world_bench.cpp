@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "World.h"
+#include "scene/World.h"
 
 namespace {
 

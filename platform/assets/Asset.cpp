@@ -1,4 +1,4 @@
-#include "Asset.h"
+#include "assets/Asset.h"
 
 #include <png.h>
 
@@ -7,9 +7,9 @@
 #include <stdexcept>
 #include <unordered_map>
 
-#include "Bundle.h"
-#include "Registry.h"
-#include "World.h"
+#include "assets/Bundle.h"
+#include "scene/Registry.h"
+#include "scene/World.h"
 
 namespace Hostrun {
 

@@ -1,9 +1,9 @@
-#include "AssetDecode.h"
+#include "assets/AssetDecode.h"
 
 #include <nlohmann/json.hpp>
 
-#include "Registry.h"
-#include "Template.h"
+#include "scene/Registry.h"
+#include "assets/Template.h"
 
 namespace Hostrun::detail {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "Asset.h"
+#include "assets/Asset.h"
 
 namespace Hostrun::detail {
 

@@ -1,11 +1,11 @@
-#include "AssetRequest.h"
+#include "assets/AssetRequest.h"
 
 #include <algorithm>
 #include <stdexcept>
 #include <vector>
 
-#include "EngineLog.h"
-#include "World.h"
+#include "log/EngineLog.h"
+#include "scene/World.h"
 
 namespace Hostrun {
 

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "Asset.h"
+#include "assets/Asset.h"
 
 namespace Hostrun {
 

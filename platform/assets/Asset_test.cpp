@@ -1,10 +1,10 @@
-#include "Asset.h"
+#include "assets/Asset.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include "AssetTestSupport.h"
-#include "World.h"
+#include "testing/AssetTestSupport.h"
+#include "scene/World.h"
 
 using namespace Hostrun;
 using Hostrun::Testing::MakePng;

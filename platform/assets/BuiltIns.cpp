@@ -1,16 +1,16 @@
-#include "BuiltIns.h"
+#include "assets/BuiltIns.h"
 
 #include <filesystem>
 #include <optional>
 #include <unordered_map>
 
-#include "AssetDecode.h"
-#include "EngineLog.h"
-#include "Files.h"
-#include "Paths.h"
-#include "Template.h"
-#include "World.h"
-#include "ZipArchive.h"
+#include "assets/AssetDecode.h"
+#include "log/EngineLog.h"
+#include "io/Files.h"
+#include "io/Paths.h"
+#include "assets/Template.h"
+#include "scene/World.h"
+#include "io/ZipArchive.h"
 
 namespace Hostrun {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "Asset.h"
-#include "AssetRequest.h"
+#include "assets/Asset.h"
+#include "assets/AssetRequest.h"
 
 namespace Hostrun {
 

@@ -1,15 +1,15 @@
-#include "BuiltIns.h"
+#include "assets/BuiltIns.h"
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include "AssetTestSupport.h"
-#include "Paths.h"
-#include "Registry.h"
-#include "Template.h"
-#include "World.h"
-#include "ZipWriteForTests.h"
+#include "testing/AssetTestSupport.h"
+#include "io/Paths.h"
+#include "scene/Registry.h"
+#include "assets/Template.h"
+#include "scene/World.h"
+#include "testing/ZipWriteForTests.h"
 
 using namespace Hostrun;
 using Hostrun::Testing::LogCapture;

@@ -1,10 +1,10 @@
-#include "Bundle.h"
+#include "assets/Bundle.h"
 
-#include "AssetDecode.h"
-#include "EngineLog.h"
-#include "Template.h"
-#include "World.h"
-#include "ZipArchive.h"
+#include "assets/AssetDecode.h"
+#include "log/EngineLog.h"
+#include "assets/Template.h"
+#include "scene/World.h"
+#include "io/ZipArchive.h"
 
 namespace Hostrun {
 

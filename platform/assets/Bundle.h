@@ -14,8 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Asset.h"
-#include "AssetRequest.h"
+#include "assets/Asset.h"
+#include "assets/AssetRequest.h"
 
 namespace Hostrun {
 

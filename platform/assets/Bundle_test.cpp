@@ -1,15 +1,15 @@
-#include "Bundle.h"
+#include "assets/Bundle.h"
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include "AssetTestSupport.h"
-#include "Files.h"
-#include "Registry.h"
-#include "Template.h"
-#include "World.h"
-#include "ZipWriteForTests.h"
+#include "testing/AssetTestSupport.h"
+#include "io/Files.h"
+#include "scene/Registry.h"
+#include "assets/Template.h"
+#include "scene/World.h"
+#include "testing/ZipWriteForTests.h"
 
 using namespace Hostrun;
 using Hostrun::Testing::LogCapture;

@@ -1,11 +1,11 @@
-#include "Template.h"
+#include "assets/Template.h"
 
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "EngineLog.h"
-#include "Registry.h"
-#include "Scenit.h"
+#include "log/EngineLog.h"
+#include "scene/Registry.h"
+#include "scene/Scenit.h"
 
 namespace Hostrun {
 

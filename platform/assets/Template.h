@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Asset.h"
+#include "assets/Asset.h"
 
 namespace Hostrun {
 

@@ -1,13 +1,13 @@
-#include "Template.h"
+#include "assets/Template.h"
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include "AssetTestSupport.h"
-#include "BuiltIns.h"
-#include "Registry.h"
-#include "World.h"
+#include "testing/AssetTestSupport.h"
+#include "assets/BuiltIns.h"
+#include "scene/Registry.h"
+#include "scene/World.h"
 
 using namespace Hostrun;
 using Hostrun::Testing::LogCapture;

@@ -1,4 +1,4 @@
-#include "Device.h"
+#include "device/Device.h"
 
 #include <gtest/gtest.h>
 

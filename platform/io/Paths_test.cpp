@@ -1,4 +1,4 @@
-#include "Paths.h"
+#include "io/Paths.h"
 
 #include <gtest/gtest.h>
 

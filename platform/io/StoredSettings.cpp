@@ -1,12 +1,12 @@
-#include "StoredSettings.h"
+#include "io/StoredSettings.h"
 
 #include <charconv>
 #include <mutex>
 #include <nlohmann/json.hpp>
 
-#include "EngineLog.h"
-#include "Files.h"
-#include "Paths.h"
+#include "log/EngineLog.h"
+#include "io/Files.h"
+#include "io/Paths.h"
 
 namespace Hostrun {
 

@@ -1,4 +1,4 @@
-#include "StoredSettings.h"
+#include "io/StoredSettings.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "EngineLog.h"
-#include "Files.h"
-#include "Paths.h"
+#include "log/EngineLog.h"
+#include "io/Files.h"
+#include "io/Paths.h"
 
 using namespace Hostrun;
 namespace fs = std::filesystem;

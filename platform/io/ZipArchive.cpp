@@ -1,4 +1,4 @@
-#include "ZipArchive.h"
+#include "io/ZipArchive.h"
 
 #include <zip.h>
 

@@ -1,4 +1,4 @@
-#include "ZipArchive.h"
+#include "io/ZipArchive.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -9,7 +9,7 @@
 #include <sstream>
 #include <thread>
 
-#include "ZipWriteForTests.h"
+#include "testing/ZipWriteForTests.h"
 
 using namespace Hostrun;
 using Hostrun::Testing::WriteZip;

@@ -1,4 +1,4 @@
-#include "EngineLog.h"
+#include "log/EngineLog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Math.h"
+#include "math/Math.h"
 
 #include <numbers>
 

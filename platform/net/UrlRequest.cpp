@@ -1,4 +1,4 @@
-#include "UrlRequest.h"
+#include "net/UrlRequest.h"
 
 #include <curl/curl.h>
 
@@ -10,13 +10,13 @@
 #include <stdexcept>
 #include <unordered_set>
 
-#include "Asset.h"
-#include "AssetDecode.h"
-#include "AssetRequest.h"
-#include "EngineLog.h"
-#include "Files.h"
-#include "Text.h"
-#include "World.h"
+#include "assets/Asset.h"
+#include "assets/AssetDecode.h"
+#include "assets/AssetRequest.h"
+#include "log/EngineLog.h"
+#include "io/Files.h"
+#include "text/Text.h"
+#include "scene/World.h"
 
 namespace Hostrun {
 

@@ -24,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Object.h"
+#include "scene/Object.h"
 
 namespace Hostrun {
 

@@ -1,4 +1,4 @@
-#include "UrlRequest.h"
+#include "net/UrlRequest.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +7,11 @@
 #include <optional>
 #include <thread>
 
-#include "Asset.h"
-#include "AssetRequest.h"
-#include "AssetTestSupport.h"
-#include "LoopbackHttpForTests.h"
-#include "World.h"
+#include "assets/Asset.h"
+#include "assets/AssetRequest.h"
+#include "testing/AssetTestSupport.h"
+#include "testing/LoopbackHttpForTests.h"
+#include "scene/World.h"
 
 using namespace Hostrun;
 using Hostrun::Testing::MakePng;

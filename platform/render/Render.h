@@ -4,7 +4,7 @@
 // drawing backend; these are the data a backend would read.
 #include <string>
 
-#include "Behaviour.h"
+#include "scene/Behaviour.h"
 
 namespace Hostrun {
 

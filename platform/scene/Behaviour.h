@@ -5,8 +5,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "Object.h"
-#include "Routine.h"
+#include "scene/Object.h"
+#include "scene/Routine.h"
 
 namespace Hostrun {
 

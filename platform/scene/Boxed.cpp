@@ -1,6 +1,6 @@
-#include "Boxed.h"
+#include "scene/Boxed.h"
 
-#include "Text.h"
+#include "text/Text.h"
 
 namespace Hostrun {
 

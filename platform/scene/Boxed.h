@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <variant>
 
-#include "Object.h"
+#include "scene/Object.h"
 
 namespace Hostrun {
 

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "Object.h"
+#include "scene/Object.h"
 
 using namespace Hostrun;
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "EngineLog.h"
-#include "World.h"
+#include "log/EngineLog.h"
+#include "scene/World.h"
 
 using namespace Hostrun;
 

@@ -1,7 +1,7 @@
 #pragma once
 // Colliders of the scene model. There is no physics backend; a collider is a
 // behaviour whose enabled flag a backend would honour.
-#include "Behaviour.h"
+#include "scene/Behaviour.h"
 
 namespace Hostrun {
 

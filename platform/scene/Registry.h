@@ -14,8 +14,8 @@
 #include <typeindex>
 #include <unordered_map>
 
-#include "Behaviour.h"
-#include "TypeName.h"
+#include "scene/Behaviour.h"
+#include "scene/TypeName.h"
 
 namespace Hostrun {
 

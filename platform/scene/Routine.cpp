@@ -1,12 +1,12 @@
-#include "Routine.h"
+#include "scene/Routine.h"
 
 #include <exception>
 #include <string>
 
-#include "Behaviour.h"
-#include "EngineLog.h"
-#include "Scenit.h"
-#include "World.h"
+#include "scene/Behaviour.h"
+#include "log/EngineLog.h"
+#include "scene/Scenit.h"
+#include "scene/World.h"
 
 namespace Hostrun {
 

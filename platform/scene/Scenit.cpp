@@ -1,11 +1,11 @@
-#include "Scenit.h"
+#include "scene/Scenit.h"
 
 #include <algorithm>
 #include <cassert>
 #include <stdexcept>
 
-#include "EngineLog.h"
-#include "World.h"
+#include "log/EngineLog.h"
+#include "scene/World.h"
 
 namespace Hostrun {
 

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "Behaviour.h"
-#include "Math.h"
-#include "Object.h"
+#include "scene/Behaviour.h"
+#include "math/Math.h"
+#include "scene/Object.h"
 
 namespace Hostrun {
 

@@ -2,7 +2,7 @@
 // angles near the gimbal pole.
 #include <gtest/gtest.h>
 
-#include "World.h"
+#include "scene/World.h"
 
 using namespace Hostrun;
 

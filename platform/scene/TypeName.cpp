@@ -1,4 +1,4 @@
-#include "TypeName.h"
+#include "scene/TypeName.h"
 
 #include <cxxabi.h>
 
@@ -8,7 +8,7 @@
 #include <typeindex>
 #include <unordered_map>
 
-#include "Object.h"
+#include "scene/Object.h"
 
 namespace Hostrun {
 

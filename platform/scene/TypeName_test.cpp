@@ -1,4 +1,4 @@
-#include "TypeName.h"
+#include "scene/TypeName.h"
 
 #include <gtest/gtest.h>
 

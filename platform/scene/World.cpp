@@ -1,12 +1,12 @@
-#include "World.h"
+#include "scene/World.h"
 
 #include <algorithm>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
 
-#include "EngineLog.h"
-#include "StoredSettings.h"
+#include "log/EngineLog.h"
+#include "io/StoredSettings.h"
 
 namespace Hostrun {
 

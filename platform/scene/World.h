@@ -23,9 +23,9 @@
 #include <typeinfo>
 #include <vector>
 
-#include "Input.h"
-#include "Routine.h"
-#include "Scenit.h"
+#include "device/Input.h"
+#include "scene/Routine.h"
+#include "scene/Scenit.h"
 
 namespace Hostrun {
 

@@ -1,11 +1,11 @@
-#include "World.h"
+#include "scene/World.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "EngineLog.h"
+#include "log/EngineLog.h"
 
 using namespace Hostrun;
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineLog.h"
+#include "log/EngineLog.h"
 
 namespace Hostrun::Testing {
 

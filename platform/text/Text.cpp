@@ -1,4 +1,4 @@
-#include "Text.h"
+#include "text/Text.h"
 
 #include <cstring>
 
@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "TypeName.h"
+#include "scene/TypeName.h"
 
 namespace Hostrun::Text {
 

@@ -1,6 +1,6 @@
-#include "Text.h"
+#include "text/Text.h"
 
-#include "TestLocale.h"
+#include "testing/TestLocale.h"
 
 #include <gtest/gtest.h>
 

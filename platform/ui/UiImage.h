@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "Asset.h"
-#include "Behaviour.h"
-#include "Object.h"
+#include "assets/Asset.h"
+#include "scene/Behaviour.h"
+#include "scene/Object.h"
 
 namespace Hostrun {
 

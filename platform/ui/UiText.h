@@ -3,7 +3,7 @@
 // comes with the window backend.
 #include <string>
 
-#include "Behaviour.h"
+#include "scene/Behaviour.h"
 
 namespace Hostrun {
 

@@ -1,15 +1,15 @@
 // libFuzzer target for the asset table's binary reader (clang only):
 //   cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DTAMBRO_SANITIZE=address -DTAMBRO_TESTS=OFF
 //   cmake --build build/fuzz --target nrbf_fuzz
-//   build/fuzz/tools/nrbf_fuzz -max_total_time=60 framework/data/testdata
+//   build/fuzz/tools/nrbf_fuzz -max_total_time=60 framework/data/assettable/testdata
 // Whatever the reader accepts must write and read back the same.
 #include <cstdint>
 #include <cstdlib>
 #include <span>
 
-#include "EngineLog.h"
-#include "Log.h"
-#include "Nrbf.h"
+#include "log/EngineLog.h"
+#include "log/Log.h"
+#include "assettable/Nrbf.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = [] {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "ZipArchive.h"
+#include "io/ZipArchive.h"
 
 namespace fs = std::filesystem;
 using Tambro::Tools::PackFolder;

@@ -1,12 +1,12 @@
-#include "AbstractActor.h"
+#include "actors/AbstractActor.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "Log.h"
-#include "ObjectPool.h"
-#include "TypeName.h"
-#include "World.h"
+#include "log/Log.h"
+#include "pools/ObjectPool.h"
+#include "scene/TypeName.h"
+#include "scene/World.h"
 
 namespace Ostra {
 

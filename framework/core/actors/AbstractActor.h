@@ -15,10 +15,10 @@
 #include <typeinfo>
 #include <vector>
 
-#include "Behaviour.h"
-#include "EventSystem.h"
-#include "Object.h"
-#include "Scenit.h"
+#include "scene/Behaviour.h"
+#include "events/EventSystem.h"
+#include "scene/Object.h"
+#include "scene/Scenit.h"
 
 namespace Ostra {
 

@@ -1,4 +1,4 @@
-#include "AbstractActor.h"
+#include "actors/AbstractActor.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "AbstractModuleMgr.h"
-#include "Scenit.h"
-#include "TestSupport.h"
-#include "TypeName.h"
-#include "World.h"
+#include "actors/AbstractModuleMgr.h"
+#include "scene/Scenit.h"
+#include "testing/TestSupport.h"
+#include "scene/TypeName.h"
+#include "scene/World.h"
 
 using namespace Ostra;
 using Hostrun::LogKind;

@@ -1,6 +1,6 @@
 #pragma once
 // Module bases: components that a module manager registers by class name.
-#include "AbstractActor.h"
+#include "actors/AbstractActor.h"
 
 namespace Ostra {
 

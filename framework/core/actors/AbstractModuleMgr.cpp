@@ -1,9 +1,9 @@
-#include "AbstractModuleMgr.h"
+#include "actors/AbstractModuleMgr.h"
 
 #include <typeinfo>
 
-#include "Log.h"
-#include "TypeName.h"
+#include "log/Log.h"
+#include "scene/TypeName.h"
 
 namespace Ostra {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "AbstractActor.h"
-#include "AbstractModule.h"
+#include "actors/AbstractActor.h"
+#include "actors/AbstractModule.h"
 
 namespace Ostra {
 

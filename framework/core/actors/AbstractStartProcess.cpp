@@ -1,6 +1,6 @@
-#include "AbstractStartProcess.h"
+#include "actors/AbstractStartProcess.h"
 
-#include "Log.h"
+#include "log/Log.h"
 
 namespace Ostra {
 

@@ -8,9 +8,9 @@
 // component is removed and destroyed.
 #include <memory>
 
-#include "AbstractModule.h"
-#include "ExecuteNodeContainer.h"
-#include "Run.h"
+#include "actors/AbstractModule.h"
+#include "actors/ExecuteNodeContainer.h"
+#include "events/Run.h"
 
 namespace Ostra {
 

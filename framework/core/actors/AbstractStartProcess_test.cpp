@@ -1,4 +1,4 @@
-#include "AbstractStartProcess.h"
+#include "actors/AbstractStartProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "AbstractModuleMgr.h"
-#include "ExecuteNodeContainer.h"
-#include "Scenit.h"
-#include "TestSupport.h"
-#include "Text.h"
-#include "World.h"
+#include "actors/AbstractModuleMgr.h"
+#include "actors/ExecuteNodeContainer.h"
+#include "scene/Scenit.h"
+#include "testing/TestSupport.h"
+#include "text/Text.h"
+#include "scene/World.h"
 
 using namespace Ostra;
 using Hostrun::Scenit;

@@ -1,4 +1,4 @@
-#include "ExecuteNodeContainer.h"
+#include "actors/ExecuteNodeContainer.h"
 
 namespace Ostra {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "Delegate.h"
-#include "ExecuteNode.h"
+#include "scene/Delegate.h"
+#include "actors/ExecuteNode.h"
 
 namespace Ostra {
 

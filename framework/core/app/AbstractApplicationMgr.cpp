@@ -1,6 +1,6 @@
-#include "AbstractApplicationMgr.h"
+#include "app/AbstractApplicationMgr.h"
 
-#include "EventSystem.h"
+#include "events/EventSystem.h"
 
 namespace Ostra {
 

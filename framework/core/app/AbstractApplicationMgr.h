@@ -2,8 +2,8 @@
 // The base of the game's application manager: runs the start order at its
 // first frame and turns the engine's focus, pause and quit notifications into
 // framework events on the global bus.
-#include "MonoSingleton.h"
-#include "Run.h"
+#include "app/MonoSingleton.h"
+#include "events/Run.h"
 
 namespace Ostra {
 

@@ -1,10 +1,10 @@
-#include "AppLoopMgr.h"
+#include "app/AppLoopMgr.h"
 
 #include <algorithm>
 #include <exception>
 #include <iterator>
 
-#include "Log.h"
+#include "log/Log.h"
 
 namespace Ostra {
 

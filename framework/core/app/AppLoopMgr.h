@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "MonoSingleton.h"
-#include "Run.h"
+#include "app/MonoSingleton.h"
+#include "events/Run.h"
 
 namespace Ostra {
 

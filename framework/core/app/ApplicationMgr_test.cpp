@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "AbstractApplicationMgr.h"
-#include "AppLoopMgr.h"
-#include "ERunner.h"
-#include "EventSystem.h"
-#include "TestSupport.h"
-#include "World.h"
+#include "app/AbstractApplicationMgr.h"
+#include "app/AppLoopMgr.h"
+#include "app/ERunner.h"
+#include "events/EventSystem.h"
+#include "testing/TestSupport.h"
+#include "scene/World.h"
 
 using namespace Ostra;
 using Hostrun::Boxed;

@@ -1,4 +1,4 @@
-#include "DataAnalysisDefine.h"
+#include "app/DataAnalysisDefine.h"
 
 namespace Ostra {
 

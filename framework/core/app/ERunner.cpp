@@ -1,6 +1,6 @@
-#include "ERunner.h"
+#include "app/ERunner.h"
 
-#include "Log.h"
+#include "log/Log.h"
 
 namespace Ostra {
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <type_traits>
 
-#include "Run.h"
+#include "events/Run.h"
 
 namespace Ostra {
 

@@ -1,6 +1,6 @@
-#include "MonoSingleton.h"
+#include "app/MonoSingleton.h"
 
-#include "ScenitHelper.h"
+#include "app/ScenitHelper.h"
 
 namespace Ostra {
 

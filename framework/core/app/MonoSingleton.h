@@ -18,13 +18,13 @@
 #include <string>
 #include <string_view>
 
-#include "Behaviour.h"
-#include "Object.h"
-#include "Scenit.h"
-#include "Singleton.h"
-#include "SingletonPaths.h"
-#include "TypeName.h"
-#include "World.h"
+#include "scene/Behaviour.h"
+#include "scene/Object.h"
+#include "scene/Scenit.h"
+#include "app/Singleton.h"
+#include "app/SingletonPaths.h"
+#include "scene/TypeName.h"
+#include "scene/World.h"
 
 namespace Ostra {
 

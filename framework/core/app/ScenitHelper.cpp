@@ -1,8 +1,8 @@
-#include "ScenitHelper.h"
+#include "app/ScenitHelper.h"
 
 #include <vector>
 
-#include "World.h"
+#include "scene/World.h"
 
 namespace Ostra {
 

@@ -3,7 +3,7 @@
 #include <span>
 #include <string_view>
 
-#include "Scenit.h"
+#include "scene/Scenit.h"
 
 namespace Ostra {
 

@@ -7,7 +7,7 @@
 #include <exception>
 #include <mutex>
 
-#include "Log.h"
+#include "log/Log.h"
 
 namespace Ostra {
 

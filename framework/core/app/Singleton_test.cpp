@@ -1,4 +1,4 @@
-#include "Singleton.h"
+#include "app/Singleton.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 #include <thread>
 #include <vector>
 
-#include "AppLoopMgr.h"
-#include "MonoSingleton.h"
-#include "TestSupport.h"
-#include "World.h"
+#include "app/AppLoopMgr.h"
+#include "app/MonoSingleton.h"
+#include "testing/TestSupport.h"
+#include "scene/World.h"
 
 using namespace Ostra;
 using Hostrun::Scenit;

@@ -1,8 +1,8 @@
-#include "UtilityMgr.h"
+#include "app/UtilityMgr.h"
 
-#include "Device.h"
-#include "Log.h"
-#include "Text.h"
+#include "device/Device.h"
+#include "log/Log.h"
+#include "text/Text.h"
 
 namespace Ostra {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "DataAnalysisDefine.h"
-#include "Singleton.h"
+#include "app/DataAnalysisDefine.h"
+#include "app/Singleton.h"
 
 namespace Ostra {
 

@@ -1,12 +1,12 @@
-#include "UtilityMgr.h"
+#include "app/UtilityMgr.h"
 
 #include <gtest/gtest.h>
 
-#include "Device.h"
-#include "EngineDefine.h"
-#include "HostrunEvent_Object.h"
-#include "TestSupport.h"
-#include "World.h"
+#include "device/Device.h"
+#include "app/EngineDefine.h"
+#include "events/HostrunEvent_Object.h"
+#include "testing/TestSupport.h"
+#include "scene/World.h"
 
 using namespace Ostra;
 using Hostrun::SystemLanguage;

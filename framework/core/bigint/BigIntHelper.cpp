@@ -1,4 +1,4 @@
-#include "BigIntHelper.h"
+#include "bigint/BigIntHelper.h"
 
 namespace Ostra {
 

@@ -1,8 +1,8 @@
-#include "BigIntHelper.h"
+#include "bigint/BigIntHelper.h"
 
 #include <gtest/gtest.h>
 
-#include "BigInteger.h"
+#include "bigint/BigInteger.h"
 
 namespace {
 

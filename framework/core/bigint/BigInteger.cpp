@@ -1,4 +1,4 @@
-#include "BigInteger.h"
+#include "bigint/BigInteger.h"
 
 #include <algorithm>
 #include <bit>

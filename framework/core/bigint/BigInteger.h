@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "DigitsArray.h"
+#include "bigint/DigitsArray.h"
 
 namespace Ostra {
 

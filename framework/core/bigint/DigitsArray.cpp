@@ -1,4 +1,4 @@
-#include "DigitsArray.h"
+#include "bigint/DigitsArray.h"
 
 #include <algorithm>
 #include <bit>

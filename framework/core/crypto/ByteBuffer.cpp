@@ -1,4 +1,4 @@
-#include "ByteBuffer.h"
+#include "crypto/ByteBuffer.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,4 +1,4 @@
-#include "Decoder.h"
+#include "crypto/Decoder.h"
 
 #include <stdexcept>
 

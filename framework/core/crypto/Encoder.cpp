@@ -1,4 +1,4 @@
-#include "Encoder.h"
+#include "crypto/Encoder.h"
 
 #include <climits>
 #include <stdexcept>

@@ -1,10 +1,10 @@
-#include "Encoder.h"
+#include "crypto/Encoder.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
-#include "Decoder.h"
+#include "crypto/Decoder.h"
 
 namespace Ostra {
 namespace {

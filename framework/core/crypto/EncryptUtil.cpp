@@ -1,6 +1,6 @@
-#include "EncryptUtil.h"
+#include "crypto/EncryptUtil.h"
 
-#include "Text.h"
+#include "text/Text.h"
 
 #include <openssl/err.h>
 #include <openssl/evp.h>

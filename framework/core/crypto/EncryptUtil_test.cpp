@@ -1,4 +1,4 @@
-#include "EncryptUtil.h"
+#include "crypto/EncryptUtil.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "EventId.h"
+#include "events/EventId.h"
 
 #include <array>
 

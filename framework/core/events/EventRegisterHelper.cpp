@@ -1,4 +1,4 @@
-#include "EventRegisterHelper.h"
+#include "events/EventRegisterHelper.h"
 
 #include <stdexcept>
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "EventSystem.h"
-#include "ObjectPool.h"
+#include "events/EventSystem.h"
+#include "pools/ObjectPool.h"
 
 namespace Ostra {
 

@@ -1,6 +1,6 @@
-#include "EventSystem.h"
+#include "events/EventSystem.h"
 
-#include "Log.h"
+#include "log/Log.h"
 
 namespace Ostra {
 

@@ -20,11 +20,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Boxed.h"
-#include "Delegate.h"
-#include "EventId.h"
-#include "ObjectPool.h"
-#include "Singleton.h"
+#include "scene/Boxed.h"
+#include "scene/Delegate.h"
+#include "events/EventId.h"
+#include "pools/ObjectPool.h"
+#include "app/Singleton.h"
 
 namespace Ostra {
 

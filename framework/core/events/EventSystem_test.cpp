@@ -1,4 +1,4 @@
-#include "EventSystem.h"
+#include "events/EventSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "EventRegisterHelper.h"
-#include "ObjectPool.h"
-#include "TestSupport.h"
+#include "events/EventRegisterHelper.h"
+#include "pools/ObjectPool.h"
+#include "testing/TestSupport.h"
 
 using namespace Ostra;
 using Hostrun::Boxed;

@@ -1,7 +1,7 @@
 #pragma once
 // An event with one scenit argument that components expose as a field.
-#include "Delegate.h"
-#include "Scenit.h"
+#include "scene/Delegate.h"
+#include "scene/Scenit.h"
 
 namespace Ostra {
 

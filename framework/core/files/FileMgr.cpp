@@ -1,12 +1,12 @@
-#include "FileMgr.h"
+#include "files/FileMgr.h"
 
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
-#include "FilePath.h"
-#include "Log.h"
-#include "Paths.h"
+#include "files/FilePath.h"
+#include "log/Log.h"
+#include "io/Paths.h"
 
 namespace Ostra {
 

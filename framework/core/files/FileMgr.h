@@ -21,8 +21,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Singleton.h"
-#include "ZipArchive.h"
+#include "app/Singleton.h"
+#include "io/ZipArchive.h"
 
 namespace Ostra {
 

@@ -1,4 +1,4 @@
-#include "FileMgr.h"
+#include "files/FileMgr.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -10,10 +10,10 @@
 #include <mutex>
 #include <thread>
 
-#include "EngineLog.h"
-#include "FilePath.h"
-#include "Paths.h"
-#include "ZipWriteForTests.h"
+#include "log/EngineLog.h"
+#include "files/FilePath.h"
+#include "io/Paths.h"
+#include "testing/ZipWriteForTests.h"
 
 using Ostra::FileMgr;
 using Ostra::FilePath;

@@ -1,10 +1,10 @@
-#include "FilePath.h"
+#include "files/FilePath.h"
 
 #include <filesystem>
 #include <mutex>
 #include <optional>
 
-#include "Paths.h"
+#include "io/Paths.h"
 
 namespace Ostra {
 

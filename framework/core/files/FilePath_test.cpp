@@ -1,4 +1,4 @@
-#include "FilePath.h"
+#include "files/FilePath.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -8,7 +8,7 @@
 #include <fstream>
 #include <thread>
 
-#include "Paths.h"
+#include "io/Paths.h"
 
 using Ostra::FilePath;
 namespace fs = std::filesystem;

@@ -1,7 +1,7 @@
-#include "KeyCodeTracker.h"
+#include "input/KeyCodeTracker.h"
 
-#include "EventSystem.h"
-#include "World.h"
+#include "events/EventSystem.h"
+#include "scene/World.h"
 
 namespace Ostra {
 

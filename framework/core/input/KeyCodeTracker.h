@@ -9,8 +9,8 @@
 // thread only.
 #include <optional>
 
-#include "Object.h"
-#include "Run.h"
+#include "scene/Object.h"
+#include "events/Run.h"
 
 namespace Ostra {
 

@@ -1,13 +1,13 @@
-#include "KeyCodeTracker.h"
+#include "input/KeyCodeTracker.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "EventSystem.h"
-#include "KeyboardInputter.h"
-#include "World.h"
+#include "events/EventSystem.h"
+#include "input/KeyboardInputter.h"
+#include "scene/World.h"
 
 using namespace Ostra;
 using Hostrun::KeyCode;

@@ -1,6 +1,6 @@
-#include "KeyboardInputter.h"
+#include "input/KeyboardInputter.h"
 
-#include "World.h"
+#include "scene/World.h"
 
 namespace Ostra {
 

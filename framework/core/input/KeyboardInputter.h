@@ -5,8 +5,8 @@
 // after every frame. Main thread only.
 #include <vector>
 
-#include "Input.h"
-#include "Run.h"
+#include "device/Input.h"
+#include "events/Run.h"
 
 namespace Ostra {
 

@@ -1,4 +1,4 @@
-#include "DebugLogger.h"
+#include "log/DebugLogger.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -8,9 +8,9 @@
 #define BOOST_STACKTRACE_LINK
 #include <boost/stacktrace.hpp>
 
-#include "Log.h"
-#include "Paths.h"
-#include "Text.h"
+#include "log/Log.h"
+#include "io/Paths.h"
+#include "text/Text.h"
 
 namespace Ostra {
 

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "Boxed.h"
-#include "EngineLog.h"
-#include "MonoSingleton.h"
+#include "scene/Boxed.h"
+#include "log/EngineLog.h"
+#include "app/MonoSingleton.h"
 
 namespace Ostra {
 

@@ -1,10 +1,10 @@
-#include "Log.h"
+#include "log/Log.h"
 
 #include <string>
 
-#include "EngineLog.h"
-#include "Text.h"
-#include "TypeName.h"
+#include "log/EngineLog.h"
+#include "text/Text.h"
+#include "scene/TypeName.h"
 
 namespace Ostra {
 

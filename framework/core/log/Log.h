@@ -9,7 +9,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "Boxed.h"
+#include "scene/Boxed.h"
 
 namespace Ostra {
 

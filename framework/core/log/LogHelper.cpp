@@ -1,6 +1,6 @@
-#include "LogHelper.h"
+#include "log/LogHelper.h"
 
-#include "Log.h"
+#include "log/Log.h"
 
 namespace Ostra {
 

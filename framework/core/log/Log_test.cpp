@@ -1,4 +1,4 @@
-#include "Log.h"
+#include "log/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <stdexcept>
 #include <thread>
 
-#include "DebugLogger.h"
-#include "LogHelper.h"
-#include "TestSupport.h"
-#include "TimeDebugger.h"
-#include "World.h"
+#include "log/DebugLogger.h"
+#include "log/LogHelper.h"
+#include "testing/TestSupport.h"
+#include "time/TimeDebugger.h"
+#include "scene/World.h"
 
 using namespace Ostra;
 using Hostrun::LogKind;

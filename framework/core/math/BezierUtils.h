@@ -3,7 +3,7 @@
 #include <span>
 #include <vector>
 
-#include "Math.h"
+#include "math/Math.h"
 
 namespace Ostra {
 

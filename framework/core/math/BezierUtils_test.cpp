@@ -1,4 +1,4 @@
-#include "BezierUtils.h"
+#include "math/BezierUtils.h"
 
 #include <gtest/gtest.h>
 

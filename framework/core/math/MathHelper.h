@@ -1,6 +1,6 @@
 #pragma once
 // Angles of 2D directions, in degrees, and the eight-way moving direction.
-#include "Math.h"
+#include "math/Math.h"
 
 namespace Ostra {
 

@@ -1,4 +1,4 @@
-#include "MathHelper.h"
+#include "math/MathHelper.h"
 
 #include <gtest/gtest.h>
 

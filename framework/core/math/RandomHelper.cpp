@@ -1,6 +1,6 @@
-#include "RandomHelper.h"
+#include "math/RandomHelper.h"
 
-#include "DateTime.h"
+#include "text/DateTime.h"
 
 namespace Ostra {
 

@@ -1,4 +1,4 @@
-#include "RandomHelper.h"
+#include "math/RandomHelper.h"
 
 #include <gtest/gtest.h>
 

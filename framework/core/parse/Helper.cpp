@@ -1,4 +1,4 @@
-#include "Helper.h"
+#include "parse/Helper.h"
 
 #include <charconv>
 #include <cmath>
@@ -7,12 +7,12 @@
 #define BOOST_STACKTRACE_LINK
 #include <boost/stacktrace.hpp>
 
-#include "DateTime.h"
-#include "Files.h"
-#include "Log.h"
-#include "Physics.h"
-#include "Render.h"
-#include "Text.h"
+#include "text/DateTime.h"
+#include "io/Files.h"
+#include "log/Log.h"
+#include "scene/Physics.h"
+#include "render/Render.h"
+#include "text/Text.h"
 
 namespace Ostra {
 

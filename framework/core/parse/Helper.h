@@ -14,10 +14,10 @@
 #include <string_view>
 #include <vector>
 
-#include "Boxed.h"
-#include "Color.h"
-#include "Math.h"
-#include "Scenit.h"
+#include "scene/Boxed.h"
+#include "math/Color.h"
+#include "math/Math.h"
+#include "scene/Scenit.h"
 
 namespace Hostrun {
 struct Shader;

@@ -1,4 +1,4 @@
-#include "Helper.h"
+#include "parse/Helper.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "DateTime.h"
-#include "EngineLog.h"
-#include "TestLocale.h"
-#include "Physics.h"
-#include "Render.h"
-#include "World.h"
+#include "text/DateTime.h"
+#include "log/EngineLog.h"
+#include "testing/TestLocale.h"
+#include "scene/Physics.h"
+#include "render/Render.h"
+#include "scene/World.h"
 
 namespace Ostra {
 namespace {

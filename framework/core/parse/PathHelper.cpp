@@ -1,4 +1,4 @@
-#include "PathHelper.h"
+#include "parse/PathHelper.h"
 
 #include <filesystem>
 

@@ -1,6 +1,6 @@
-#include "RegexHelper.h"
+#include "parse/RegexHelper.h"
 
-#include "Log.h"
+#include "log/Log.h"
 
 namespace Ostra {
 

@@ -1,8 +1,8 @@
-#include "RegexHelper.h"
+#include "parse/RegexHelper.h"
 
 #include <gtest/gtest.h>
 
-#include "EngineLog.h"
+#include "log/EngineLog.h"
 
 namespace Ostra {
 namespace {

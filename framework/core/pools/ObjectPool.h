@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "Singleton.h"
+#include "app/Singleton.h"
 
 namespace Ostra {
 

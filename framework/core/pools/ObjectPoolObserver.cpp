@@ -1,4 +1,4 @@
-#include "ObjectPoolObserver.h"
+#include "pools/ObjectPoolObserver.h"
 
 namespace Ostra {
 

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Behaviour.h"
-#include "ObjectPool.h"
+#include "scene/Behaviour.h"
+#include "pools/ObjectPool.h"
 
 namespace Ostra {
 

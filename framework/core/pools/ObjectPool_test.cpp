@@ -1,10 +1,10 @@
-#include "ObjectPool.h"
+#include "pools/ObjectPool.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "ListPool.h"
+#include "pools/ListPool.h"
 
 using namespace Ostra;
 

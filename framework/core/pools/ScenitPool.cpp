@@ -1,8 +1,8 @@
-#include "ScenitPool.h"
+#include "pools/ScenitPool.h"
 
 #include <stdexcept>
 
-#include "Log.h"
+#include "log/Log.h"
 
 namespace Ostra {
 

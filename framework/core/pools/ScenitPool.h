@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "Behaviour.h"
-#include "Object.h"
-#include "Scenit.h"
-#include "Singleton.h"
+#include "scene/Behaviour.h"
+#include "scene/Object.h"
+#include "scene/Scenit.h"
+#include "app/Singleton.h"
 
 namespace Ostra {
 

@@ -1,4 +1,4 @@
-#include "ScenitPoolMgr.h"
+#include "pools/ScenitPoolMgr.h"
 
 namespace Ostra {
 

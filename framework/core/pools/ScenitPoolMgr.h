@@ -4,8 +4,8 @@
 #include <memory>
 #include <string_view>
 
-#include "MonoSingleton.h"
-#include "ScenitPool.h"
+#include "app/MonoSingleton.h"
+#include "pools/ScenitPool.h"
 
 namespace Ostra {
 

@@ -1,14 +1,14 @@
-#include "ScenitPool.h"
+#include "pools/ScenitPool.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "ObjectPoolObserver.h"
-#include "ScenitHelper.h"
-#include "ScenitPoolMgr.h"
-#include "TestSupport.h"
-#include "World.h"
+#include "pools/ObjectPoolObserver.h"
+#include "app/ScenitHelper.h"
+#include "pools/ScenitPoolMgr.h"
+#include "testing/TestSupport.h"
+#include "scene/World.h"
 
 using namespace Ostra;
 using Hostrun::LogKind;

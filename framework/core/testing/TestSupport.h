@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "EngineLog.h"
-#include "Paths.h"
+#include "log/EngineLog.h"
+#include "io/Paths.h"
 
 namespace Ostra::Testing {
 

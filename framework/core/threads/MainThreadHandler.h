@@ -4,8 +4,8 @@
 // main thread in the next frame's pass (newest first).
 #include <memory>
 
-#include "MonoSingleton.h"
-#include "TaskLoop.h"
+#include "app/MonoSingleton.h"
+#include "threads/TaskLoop.h"
 
 namespace Ostra {
 

@@ -1,9 +1,9 @@
-#include "TaskLoop.h"
+#include "threads/TaskLoop.h"
 
 #include <algorithm>
 #include <exception>
 
-#include "Log.h"
+#include "log/Log.h"
 
 namespace Ostra {
 

@@ -1,4 +1,4 @@
-#include "TaskLoop.h"
+#include "threads/TaskLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "AppLoopMgr.h"
-#include "MainThreadHandler.h"
-#include "Scenit.h"
-#include "TestSupport.h"
-#include "World.h"
+#include "app/AppLoopMgr.h"
+#include "threads/MainThreadHandler.h"
+#include "scene/Scenit.h"
+#include "testing/TestSupport.h"
+#include "scene/World.h"
 
 using namespace Ostra;
 using Hostrun::LogKind;

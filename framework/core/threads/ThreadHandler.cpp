@@ -1,6 +1,6 @@
-#include "ThreadHandler.h"
+#include "threads/ThreadHandler.h"
 
-#include "Log.h"
+#include "log/Log.h"
 
 namespace Ostra {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "TaskLoop.h"
+#include "threads/TaskLoop.h"
 
 namespace Ostra {
 

@@ -1,6 +1,6 @@
-#include "ThreadMgr.h"
+#include "threads/ThreadMgr.h"
 
-#include "EngineLog.h"
+#include "log/EngineLog.h"
 
 namespace Ostra {
 

@@ -7,10 +7,10 @@
 #include <memory>
 #include <mutex>
 
-#include "MainThreadHandler.h"
-#include "Object.h"
-#include "Singleton.h"
-#include "ThreadHandler.h"
+#include "threads/MainThreadHandler.h"
+#include "scene/Object.h"
+#include "app/Singleton.h"
+#include "threads/ThreadHandler.h"
 
 namespace Ostra {
 

@@ -1,4 +1,4 @@
-#include "ThreadMgr.h"
+#include "threads/ThreadMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "TestSupport.h"
-#include "World.h"
+#include "testing/TestSupport.h"
+#include "scene/World.h"
 
 using namespace Ostra;
 using Hostrun::LogKind;

@@ -1,9 +1,9 @@
-#include "BinaryHeap.h"
+#include "time/BinaryHeap.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "Text.h"
+#include "text/Text.h"
 
 namespace Ostra::BinaryHeapDetail {
 

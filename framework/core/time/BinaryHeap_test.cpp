@@ -1,4 +1,4 @@
-#include "BinaryHeap.h"
+#include "time/BinaryHeap.h"
 
 #include <gtest/gtest.h>
 

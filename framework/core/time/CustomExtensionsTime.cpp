@@ -1,4 +1,4 @@
-#include "CustomExtensionsTime.h"
+#include "time/CustomExtensionsTime.h"
 
 #include <langinfo.h>
 #include <locale.h>
@@ -6,10 +6,10 @@
 #include <ctime>
 #include <stdexcept>
 
-#include "EngineLog.h"
-#include "StoredSettings.h"
-#include "Text.h"
-#include "World.h"
+#include "log/EngineLog.h"
+#include "io/StoredSettings.h"
+#include "text/Text.h"
+#include "scene/World.h"
 
 namespace Ostra::CustomExtensions {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "Behaviour.h"
-#include "DateTime.h"
-#include "Routine.h"
+#include "scene/Behaviour.h"
+#include "text/DateTime.h"
+#include "scene/Routine.h"
 
 namespace Ostra::CustomExtensions {
 

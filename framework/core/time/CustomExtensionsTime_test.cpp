@@ -1,4 +1,4 @@
-#include "CustomExtensionsTime.h"
+#include "time/CustomExtensionsTime.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -6,13 +6,13 @@
 #include <cmath>
 #include <filesystem>
 
-#include "EngineLog.h"
-#include "Helper.h"
-#include "TestLocale.h"
-#include "Paths.h"
-#include "StoredSettings.h"
-#include "Text.h"
-#include "World.h"
+#include "log/EngineLog.h"
+#include "parse/Helper.h"
+#include "testing/TestLocale.h"
+#include "io/Paths.h"
+#include "io/StoredSettings.h"
+#include "text/Text.h"
+#include "scene/World.h"
 
 namespace Ostra {
 namespace {

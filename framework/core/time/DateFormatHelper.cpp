@@ -1,6 +1,6 @@
-#include "DateFormatHelper.h"
+#include "time/DateFormatHelper.h"
 
-#include "Text.h"
+#include "text/Text.h"
 
 namespace Ostra {
 

@@ -1,10 +1,10 @@
-#include "DateFormatHelper.h"
+#include "time/DateFormatHelper.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "Text.h"
+#include "text/Text.h"
 
 namespace Ostra {
 namespace {

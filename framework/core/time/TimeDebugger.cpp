@@ -1,8 +1,8 @@
-#include "TimeDebugger.h"
+#include "time/TimeDebugger.h"
 
-#include "DateTime.h"
-#include "Log.h"
-#include "Text.h"
+#include "text/DateTime.h"
+#include "log/Log.h"
+#include "text/Text.h"
 
 namespace Ostra {
 

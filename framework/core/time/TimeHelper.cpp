@@ -1,11 +1,11 @@
-#include "TimeHelper.h"
+#include "time/TimeHelper.h"
 
 #include <atomic>
 #include <stdexcept>
 #include <string>
 
-#include "DateTime.h"
-#include "Text.h"
+#include "text/DateTime.h"
+#include "text/Text.h"
 
 namespace Ostra {
 

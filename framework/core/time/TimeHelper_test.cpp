@@ -1,11 +1,11 @@
-#include "TimeHelper.h"
+#include "time/TimeHelper.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 
-#include "DateTime.h"
+#include "text/DateTime.h"
 
 using namespace Ostra;
 using Hostrun::kTicksPerSecond;

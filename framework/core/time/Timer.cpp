@@ -1,11 +1,11 @@
-#include "Timer.h"
+#include "time/Timer.h"
 
 #include <exception>
 
-#include "EventSystem.h"
-#include "Log.h"
-#include "TimeHelper.h"
-#include "World.h"
+#include "events/EventSystem.h"
+#include "log/Log.h"
+#include "time/TimeHelper.h"
+#include "scene/World.h"
 
 namespace Ostra {
 

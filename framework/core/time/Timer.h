@@ -17,11 +17,11 @@
 #include <memory>
 #include <unordered_map>
 
-#include "BinaryHeap.h"
-#include "DateTime.h"
-#include "MonoSingleton.h"
-#include "ObjectPool.h"
-#include "Run.h"
+#include "time/BinaryHeap.h"
+#include "text/DateTime.h"
+#include "app/MonoSingleton.h"
+#include "pools/ObjectPool.h"
+#include "events/Run.h"
 
 namespace Ostra {
 

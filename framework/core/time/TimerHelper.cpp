@@ -1,7 +1,7 @@
-#include "TimerHelper.h"
+#include "time/TimerHelper.h"
 
-#include "Log.h"
-#include "Timer.h"
+#include "log/Log.h"
+#include "time/Timer.h"
 
 namespace Ostra {
 

@@ -1,4 +1,4 @@
-#include "Timer.h"
+#include "time/Timer.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "EventSystem.h"
-#include "TestSupport.h"
-#include "TimeHelper.h"
-#include "TimerHelper.h"
-#include "World.h"
+#include "events/EventSystem.h"
+#include "testing/TestSupport.h"
+#include "time/TimeHelper.h"
+#include "time/TimerHelper.h"
+#include "scene/World.h"
 
 using namespace Ostra;
 using Hostrun::LogKind;

@@ -1,4 +1,4 @@
-#include "ABUnit.h"
+#include "assettable/ABUnit.h"
 
 namespace Ostra {
 

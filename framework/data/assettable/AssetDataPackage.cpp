@@ -1,8 +1,8 @@
-#include "AssetDataPackage.h"
+#include "assettable/AssetDataPackage.h"
 
-#include "AssetDataTable.h"
-#include "Log.h"
-#include "Text.h"
+#include "assettable/AssetDataTable.h"
+#include "log/Log.h"
+#include "text/Text.h"
 
 namespace Ostra {
 

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "ABUnit.h"
+#include "assettable/ABUnit.h"
 
 namespace Ostra {
 

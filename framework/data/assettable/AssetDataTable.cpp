@@ -1,14 +1,14 @@
-#include "AssetDataTable.h"
+#include "assettable/AssetDataTable.h"
 
 #include <algorithm>
 
-#include "DateTime.h"
-#include "FileMgr.h"
-#include "Log.h"
-#include "Nrbf.h"
-#include "ProjectPathConfig.h"
-#include "SerializeHelper.h"
-#include "Text.h"
+#include "text/DateTime.h"
+#include "files/FileMgr.h"
+#include "log/Log.h"
+#include "assettable/Nrbf.h"
+#include "config/ProjectPathConfig.h"
+#include "saves/SerializeHelper.h"
+#include "text/Text.h"
 
 namespace Ostra {
 

@@ -17,9 +17,9 @@
 #include <string_view>
 #include <vector>
 
-#include "AssetDataPackage.h"
-#include "IAssetTable.h"
-#include "Singleton.h"
+#include "assettable/AssetDataPackage.h"
+#include "resources/IAssetTable.h"
+#include "app/Singleton.h"
 
 namespace Ostra {
 

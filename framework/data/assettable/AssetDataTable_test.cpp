@@ -1,9 +1,9 @@
-#include "AssetDataTable.h"
+#include "assettable/AssetDataTable.h"
 
 #include <gtest/gtest.h>
 
-#include "AssetTableTestSupport.h"
-#include "Nrbf.h"
+#include "testing/AssetTableTestSupport.h"
+#include "assettable/Nrbf.h"
 
 using Hostrun::LogKind;
 using Ostra::ABUnit;

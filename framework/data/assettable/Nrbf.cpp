@@ -1,4 +1,4 @@
-#include "Nrbf.h"
+#include "assettable/Nrbf.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "Log.h"
+#include "log/Log.h"
 
 namespace Ostra::Nrbf {
 

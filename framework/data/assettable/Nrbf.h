@@ -18,8 +18,8 @@
 #include <variant>
 #include <vector>
 
-#include "ABUnit.h"
-#include "AssetDataPackage.h"
+#include "assettable/ABUnit.h"
+#include "assettable/AssetDataPackage.h"
 
 namespace Ostra::Nrbf {
 

@@ -1,11 +1,11 @@
-#include "Nrbf.h"
+#include "assettable/Nrbf.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <sstream>
 
-#include "AssetTableTestSupport.h"
+#include "testing/AssetTableTestSupport.h"
 
 using Ostra::ABUnit;
 using Ostra::AssetData;

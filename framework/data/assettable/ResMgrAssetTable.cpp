@@ -3,14 +3,14 @@
 #include <filesystem>
 #include <system_error>
 
-#include "AssetDataTable.h"
-#include "FileMgr.h"
-#include "FilePath.h"
-#include "Log.h"
-#include "ProjectPathConfig.h"
-#include "ResFactory.h"
-#include "ResMgr.h"
-#include "StoredSettings.h"
+#include "assettable/AssetDataTable.h"
+#include "files/FileMgr.h"
+#include "files/FilePath.h"
+#include "log/Log.h"
+#include "config/ProjectPathConfig.h"
+#include "resources/ResFactory.h"
+#include "resources/ResMgr.h"
+#include "io/StoredSettings.h"
 
 namespace Ostra {
 

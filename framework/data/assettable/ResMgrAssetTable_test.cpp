@@ -2,15 +2,15 @@
 // new-install pass, and the table answering the resource factory.
 #include <gtest/gtest.h>
 
-#include "AssetBundleRes.h"
-#include "AssetDataTable.h"
-#include "AssetRes.h"
-#include "AssetTableTestSupport.h"
-#include "BuiltIns.h"
-#include "Nrbf.h"
-#include "ResFactory.h"
-#include "ResMgr.h"
-#include "World.h"
+#include "resources/AssetBundleRes.h"
+#include "assettable/AssetDataTable.h"
+#include "resources/AssetRes.h"
+#include "testing/AssetTableTestSupport.h"
+#include "assets/BuiltIns.h"
+#include "assettable/Nrbf.h"
+#include "resources/ResFactory.h"
+#include "resources/ResMgr.h"
+#include "scene/World.h"
 
 using Hostrun::LogKind;
 using Hostrun::StoredSettings;

@@ -3,8 +3,8 @@
 #include <fstream>
 #include <system_error>
 
-#include "Log.h"
-#include "SerializeHelper.h"
+#include "log/Log.h"
+#include "saves/SerializeHelper.h"
 
 namespace Ostra {
 

@@ -2,8 +2,8 @@
 
 #include <sstream>
 
-#include "AssetTableTestSupport.h"
-#include "SerializeHelper.h"
+#include "testing/AssetTableTestSupport.h"
+#include "saves/SerializeHelper.h"
 
 using Hostrun::LogKind;
 using Ostra::ABUnit;

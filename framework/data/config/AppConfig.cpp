@@ -1,12 +1,12 @@
-#include "AppConfig.h"
+#include "config/AppConfig.h"
 
 #include <nlohmann/json.hpp>
 
-#include "CloudTexts.h"
-#include "ProjectPathConfig.h"
-#include "Registry.h"
-#include "ResLoader.h"
-#include "World.h"
+#include "i18n/CloudTexts.h"
+#include "config/ProjectPathConfig.h"
+#include "scene/Registry.h"
+#include "resources/ResLoader.h"
+#include "scene/World.h"
 
 namespace Ostra {
 

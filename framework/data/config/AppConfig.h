@@ -12,10 +12,10 @@
 #include <cstdint>
 #include <string>
 
-#include "Asset.h"
-#include "DebugLogger.h"
-#include "Log.h"
-#include "Object.h"
+#include "assets/Asset.h"
+#include "log/DebugLogger.h"
+#include "log/Log.h"
+#include "scene/Object.h"
 
 namespace Ostra {
 

@@ -1,11 +1,11 @@
-#include "ConfigMgr.h"
+#include "config/ConfigMgr.h"
 
 #include <string>
 
-#include "Helper.h"
-#include "StoredSettings.h"
-#include "TDRemoteConfig.h"
-#include "Text.h"
+#include "parse/Helper.h"
+#include "io/StoredSettings.h"
+#include "tables/TDRemoteConfig.h"
+#include "text/Text.h"
 
 namespace Ostra {
 

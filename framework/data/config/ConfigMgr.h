@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "Singleton.h"
+#include "app/Singleton.h"
 
 namespace Ostra {
 

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "AppConfig.h"
-#include "ProjectPathConfig.h"
-#include "ResTestSupport.h"
+#include "config/AppConfig.h"
+#include "config/ProjectPathConfig.h"
+#include "testing/ResTestSupport.h"
 
 using namespace Ostra;
 using Hostrun::LogKind;
@@ -200,7 +200,7 @@ TEST_F(ConfigTest, BundleNamesLeavingTheFolderAreRefused) {
 
 TEST_F(ConfigTest, ShippedAssetsLoadWithoutFallingBack) {
     Hostrun::BuiltIns::SetFolder(
-        (std::filesystem::path(__FILE__).parent_path() / "../../assets/Resources")
+        (std::filesystem::path(__FILE__).parent_path() / "../../../assets/Resources")
             .lexically_normal()
             .string());
     LogCapture warnings(LogKind::Warning);

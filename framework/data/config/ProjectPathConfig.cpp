@@ -1,14 +1,14 @@
-#include "ProjectPathConfig.h"
+#include "config/ProjectPathConfig.h"
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "BuiltIns.h"
-#include "FilePath.h"
-#include "Log.h"
-#include "Paths.h"
-#include "Registry.h"
-#include "World.h"
+#include "assets/BuiltIns.h"
+#include "files/FilePath.h"
+#include "log/Log.h"
+#include "io/Paths.h"
+#include "scene/Registry.h"
+#include "scene/World.h"
 
 namespace Ostra {
 

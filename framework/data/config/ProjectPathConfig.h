@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "Asset.h"
-#include "Object.h"
+#include "assets/Asset.h"
+#include "scene/Object.h"
 
 namespace Ostra {
 

@@ -1,12 +1,12 @@
-#include "AutoTranslation.h"
+#include "i18n/AutoTranslation.h"
 
 #include <cwctype>
 
-#include "Log.h"
-#include "Scenit.h"
-#include "TDLanguage.h"
-#include "Text.h"
-#include "World.h"
+#include "log/Log.h"
+#include "scene/Scenit.h"
+#include "i18n/TDLanguage.h"
+#include "text/Text.h"
+#include "scene/World.h"
 
 namespace Ostra {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "Behaviour.h"
-#include "Boxed.h"
-#include "Object.h"
-#include "UiText.h"
+#include "scene/Behaviour.h"
+#include "scene/Boxed.h"
+#include "scene/Object.h"
+#include "ui/UiText.h"
 
 namespace Ostra {
 

@@ -1,6 +1,6 @@
-#include "CloudTexts.h"
+#include "i18n/CloudTexts.h"
 
-#include "Log.h"
+#include "log/Log.h"
 
 namespace Ostra {
 

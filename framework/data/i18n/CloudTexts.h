@@ -4,7 +4,7 @@
 // store installs itself here (CloudMgr::InstallAsTextSource).
 #include <string>
 
-#include "Run.h"
+#include "events/Run.h"
 
 namespace Ostra {
 

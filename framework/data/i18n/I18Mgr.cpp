@@ -1,13 +1,13 @@
-#include "I18Mgr.h"
+#include "i18n/I18Mgr.h"
 
 #include <array>
 
-#include "AbstractApplicationMgr.h"
-#include "Device.h"
-#include "EventSystem.h"
-#include "Log.h"
-#include "StoredSettings.h"
-#include "Text.h"
+#include "app/AbstractApplicationMgr.h"
+#include "device/Device.h"
+#include "events/EventSystem.h"
+#include "log/Log.h"
+#include "io/StoredSettings.h"
+#include "text/Text.h"
 
 namespace Ostra {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "Singleton.h"
+#include "app/Singleton.h"
 
 namespace Ostra {
 

@@ -1,13 +1,13 @@
-#include "I18Mgr.h"
+#include "i18n/I18Mgr.h"
 
 #include <gtest/gtest.h>
 
-#include "AbstractApplicationMgr.h"
-#include "Device.h"
-#include "EventSystem.h"
-#include "StoredSettings.h"
-#include "TableTestSupport.h"
-#include "World.h"
+#include "app/AbstractApplicationMgr.h"
+#include "device/Device.h"
+#include "events/EventSystem.h"
+#include "io/StoredSettings.h"
+#include "testing/TableTestSupport.h"
+#include "scene/World.h"
 
 using namespace Ostra;
 using Hostrun::Device;

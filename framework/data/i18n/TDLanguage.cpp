@@ -1,12 +1,12 @@
-#include "TDLanguage.h"
+#include "i18n/TDLanguage.h"
 
-#include "AutoTranslation.h"
-#include "CloudTexts.h"
-#include "DateFormatHelper.h"
-#include "EventSystem.h"
-#include "FileMgr.h"
-#include "Helper.h"
-#include "I18Mgr.h"
+#include "i18n/AutoTranslation.h"
+#include "i18n/CloudTexts.h"
+#include "time/DateFormatHelper.h"
+#include "events/EventSystem.h"
+#include "files/FileMgr.h"
+#include "parse/Helper.h"
+#include "i18n/I18Mgr.h"
 
 namespace Ostra {
 

@@ -18,9 +18,9 @@
 #include <string>
 #include <string_view>
 
-#include "Boxed.h"
-#include "TDTable.h"
-#include "Text.h"
+#include "scene/Boxed.h"
+#include "tables/TDTable.h"
+#include "text/Text.h"
 
 namespace Ostra {
 

@@ -1,4 +1,4 @@
-#include "TDLanguage.h"
+#include "i18n/TDLanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -9,17 +9,17 @@
 #include <set>
 #include <thread>
 
-#include "AutoTranslation.h"
-#include "CloudTexts.h"
-#include "DateFormatHelper.h"
-#include "Device.h"
-#include "EventSystem.h"
-#include "I18Mgr.h"
-#include "TableMgr.h"
-#include "TableTestSupport.h"
-#include "TestLocale.h"
-#include "UiText.h"
-#include "World.h"
+#include "i18n/AutoTranslation.h"
+#include "i18n/CloudTexts.h"
+#include "time/DateFormatHelper.h"
+#include "device/Device.h"
+#include "events/EventSystem.h"
+#include "i18n/I18Mgr.h"
+#include "tables/TableMgr.h"
+#include "testing/TableTestSupport.h"
+#include "testing/TestLocale.h"
+#include "ui/UiText.h"
+#include "scene/World.h"
 
 using namespace Ostra;
 using AT = Ostra::AutoTranslation;

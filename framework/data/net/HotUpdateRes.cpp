@@ -1,6 +1,6 @@
-#include "HotUpdateRes.h"
+#include "net/HotUpdateRes.h"
 
-#include "ResDownloader.h"
+#include "net/ResDownloader.h"
 
 namespace Ostra {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "AbstractRes.h"
-#include "IDownloadTask.h"
-#include "WWWDownloader.h"
+#include "resources/AbstractRes.h"
+#include "net/IDownloadTask.h"
+#include "net/WWWDownloader.h"
 
 namespace Ostra {
 

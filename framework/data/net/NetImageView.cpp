@@ -1,8 +1,8 @@
-#include "NetImageView.h"
+#include "net/NetImageView.h"
 
-#include "Asset.h"
-#include "ResMgr.h"
-#include "Scenit.h"
+#include "assets/Asset.h"
+#include "resources/ResMgr.h"
+#include "scene/Scenit.h"
 
 namespace Ostra {
 

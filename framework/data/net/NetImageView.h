@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "Behaviour.h"
-#include "IRes.h"
-#include "Object.h"
-#include "UiImage.h"
+#include "scene/Behaviour.h"
+#include "resources/IRes.h"
+#include "scene/Object.h"
+#include "ui/UiImage.h"
 
 namespace Ostra {
 

@@ -1,12 +1,12 @@
-#include "NetRes.h"
+#include "net/NetRes.h"
 
 #include <algorithm>
 
-#include "Asset.h"
-#include "FilePath.h"
-#include "Log.h"
-#include "ResMgr.h"
-#include "WWWDownloader.h"
+#include "assets/Asset.h"
+#include "files/FilePath.h"
+#include "log/Log.h"
+#include "resources/ResMgr.h"
+#include "net/WWWDownloader.h"
 
 namespace Ostra {
 

@@ -1,21 +1,21 @@
 // Network images and texts, the net image view and the sprite component.
-#include "NetRes.h"
+#include "net/NetRes.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "AssetTableTestSupport.h"
-#include "AssetTestSupport.h"
-#include "AsyncSpriteRenderer.h"
-#include "LoopbackHttpForTests.h"
-#include "NetImageView.h"
-#include "ResFactory.h"
-#include "ResLoader.h"
-#include "ResMgr.h"
-#include "Scenit.h"
-#include "ShaderFinder.h"
-#include "World.h"
+#include "testing/AssetTableTestSupport.h"
+#include "testing/AssetTestSupport.h"
+#include "resources/AsyncSpriteRenderer.h"
+#include "testing/LoopbackHttpForTests.h"
+#include "net/NetImageView.h"
+#include "resources/ResFactory.h"
+#include "resources/ResLoader.h"
+#include "resources/ResMgr.h"
+#include "scene/Scenit.h"
+#include "resources/ShaderFinder.h"
+#include "scene/World.h"
 
 using Hostrun::ImageAsset;
 using Hostrun::LogKind;

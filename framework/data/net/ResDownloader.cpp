@@ -1,9 +1,9 @@
-#include "ResDownloader.h"
+#include "net/ResDownloader.h"
 
 #include <algorithm>
 
-#include "Log.h"
-#include "WWWDownloader.h"
+#include "log/Log.h"
+#include "net/WWWDownloader.h"
 
 namespace Ostra {
 

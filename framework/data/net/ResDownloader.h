@@ -11,8 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "IDownloadTask.h"
-#include "Singleton.h"
+#include "net/IDownloadTask.h"
+#include "app/Singleton.h"
 
 namespace Ostra {
 

@@ -1,18 +1,18 @@
 // The download queue and hot-update resources against a loopback server.
-#include "ResDownloader.h"
+#include "net/ResDownloader.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <stdexcept>
 
-#include "AssetTableTestSupport.h"
-#include "HotUpdateRes.h"
-#include "LoopbackHttpForTests.h"
-#include "ResLoader.h"
-#include "ResMgr.h"
-#include "WWWDownloader.h"
-#include "World.h"
+#include "testing/AssetTableTestSupport.h"
+#include "net/HotUpdateRes.h"
+#include "testing/LoopbackHttpForTests.h"
+#include "resources/ResLoader.h"
+#include "resources/ResMgr.h"
+#include "net/WWWDownloader.h"
+#include "scene/World.h"
 
 using Hostrun::LogKind;
 using Ostra::HotUpdateRes;

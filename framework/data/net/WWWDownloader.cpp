@@ -1,10 +1,10 @@
-#include "WWWDownloader.h"
+#include "net/WWWDownloader.h"
 
 #include <chrono>
 
-#include "Files.h"
-#include "Log.h"
-#include "Text.h"
+#include "io/Files.h"
+#include "log/Log.h"
+#include "text/Text.h"
 
 namespace Ostra {
 

@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "Delegate.h"
-#include "MonoSingleton.h"
-#include "UrlRequest.h"
+#include "scene/Delegate.h"
+#include "app/MonoSingleton.h"
+#include "net/UrlRequest.h"
 
 namespace Ostra {
 

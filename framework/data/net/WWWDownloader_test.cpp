@@ -1,13 +1,13 @@
-#include "WWWDownloader.h"
+#include "net/WWWDownloader.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <optional>
 
-#include "AssetTableTestSupport.h"
-#include "LoopbackHttpForTests.h"
-#include "World.h"
+#include "testing/AssetTableTestSupport.h"
+#include "testing/LoopbackHttpForTests.h"
+#include "scene/World.h"
 
 using Hostrun::LogKind;
 using Ostra::WWWDownloader;

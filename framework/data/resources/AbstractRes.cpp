@@ -1,8 +1,8 @@
-#include "AbstractRes.h"
+#include "resources/AbstractRes.h"
 
-#include "Log.h"
-#include "ResLoaderStrategy.h"
-#include "ResMgr.h"
+#include "log/Log.h"
+#include "resources/ResLoaderStrategy.h"
+#include "resources/ResMgr.h"
 
 namespace Ostra {
 

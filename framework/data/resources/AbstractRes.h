@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "Asset.h"
-#include "IRes.h"
-#include "Object.h"
+#include "assets/Asset.h"
+#include "resources/IRes.h"
+#include "scene/Object.h"
 
 namespace Ostra {
 

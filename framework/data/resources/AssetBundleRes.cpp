@@ -1,10 +1,10 @@
-#include "AssetBundleRes.h"
+#include "resources/AssetBundleRes.h"
 
-#include "Log.h"
-#include "ProjectPathConfig.h"
-#include "ResFactory.h"
-#include "ResLoaderStrategy.h"
-#include "ResMgr.h"
+#include "log/Log.h"
+#include "config/ProjectPathConfig.h"
+#include "resources/ResFactory.h"
+#include "resources/ResLoaderStrategy.h"
+#include "resources/ResMgr.h"
 
 namespace Ostra {
 

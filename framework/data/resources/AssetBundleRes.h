@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "AbstractRes.h"
-#include "AssetRequest.h"
-#include "Bundle.h"
+#include "resources/AbstractRes.h"
+#include "assets/AssetRequest.h"
+#include "assets/Bundle.h"
 
 namespace Ostra {
 

@@ -1,10 +1,10 @@
-#include "AssetRes.h"
+#include "resources/AssetRes.h"
 
-#include "AssetBundleRes.h"
-#include "Log.h"
-#include "ResFactory.h"
-#include "ResLoaderStrategy.h"
-#include "ResMgr.h"
+#include "resources/AssetBundleRes.h"
+#include "log/Log.h"
+#include "resources/ResFactory.h"
+#include "resources/ResLoaderStrategy.h"
+#include "resources/ResMgr.h"
 
 namespace Ostra {
 

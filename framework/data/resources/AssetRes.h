@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "AssetRequest.h"
-#include "BaseRes.h"
+#include "assets/AssetRequest.h"
+#include "resources/BaseRes.h"
 
 namespace Ostra {
 

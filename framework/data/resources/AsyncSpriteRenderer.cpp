@@ -1,7 +1,7 @@
-#include "AsyncSpriteRenderer.h"
+#include "resources/AsyncSpriteRenderer.h"
 
-#include "ResLoader.h"
-#include "Scenit.h"
+#include "resources/ResLoader.h"
+#include "scene/Scenit.h"
 
 namespace Ostra {
 

@@ -4,10 +4,10 @@
 // clears the renderer's sprite. Main thread only.
 #include <string>
 
-#include "Behaviour.h"
-#include "IRes.h"
-#include "Object.h"
-#include "UiImage.h"
+#include "scene/Behaviour.h"
+#include "resources/IRes.h"
+#include "scene/Object.h"
+#include "ui/UiImage.h"
 
 namespace Ostra {
 

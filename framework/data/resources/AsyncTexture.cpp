@@ -1,10 +1,10 @@
-#include "AsyncTexture.h"
+#include "resources/AsyncTexture.h"
 
 #include <nlohmann/json.hpp>
 
-#include "MonoSingleton.h"
-#include "ResLoader.h"
-#include "Scenit.h"
+#include "app/MonoSingleton.h"
+#include "resources/ResLoader.h"
+#include "scene/Scenit.h"
 
 namespace Ostra {
 

@@ -4,10 +4,10 @@
 // older path is ignored. Template fields: "m_TexturePath", "m_AutoHide".
 #include <string>
 
-#include "Behaviour.h"
-#include "IRes.h"
-#include "Object.h"
-#include "UiImage.h"
+#include "scene/Behaviour.h"
+#include "resources/IRes.h"
+#include "scene/Object.h"
+#include "ui/UiImage.h"
 
 namespace Ostra {
 

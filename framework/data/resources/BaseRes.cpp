@@ -1,4 +1,4 @@
-#include "BaseRes.h"
+#include "resources/BaseRes.h"
 
 namespace Ostra {
 

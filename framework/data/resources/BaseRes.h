@@ -1,6 +1,6 @@
 #pragma once
 // Base of the kinds whose assets the engine unloads one by one.
-#include "AbstractRes.h"
+#include "resources/AbstractRes.h"
 
 namespace Ostra {
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "Delegate.h"
-#include "ObjectPool.h"
-#include "RefCounter.h"
-#include "ResDefine.h"
-#include "Routine.h"
+#include "scene/Delegate.h"
+#include "pools/ObjectPool.h"
+#include "resources/RefCounter.h"
+#include "resources/ResDefine.h"
+#include "scene/Routine.h"
 
 namespace Hostrun {
 class Asset;

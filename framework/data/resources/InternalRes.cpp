@@ -1,9 +1,9 @@
-#include "InternalRes.h"
+#include "resources/InternalRes.h"
 
-#include "BuiltIns.h"
-#include "Log.h"
-#include "ResLoaderStrategy.h"
-#include "ResMgr.h"
+#include "assets/BuiltIns.h"
+#include "log/Log.h"
+#include "resources/ResLoaderStrategy.h"
+#include "resources/ResMgr.h"
 
 namespace Ostra {
 

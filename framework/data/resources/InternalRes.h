@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "AssetRequest.h"
-#include "BaseRes.h"
+#include "assets/AssetRequest.h"
+#include "resources/BaseRes.h"
 
 namespace Ostra {
 

@@ -1,10 +1,10 @@
-#include "LocalAudioRes.h"
+#include "resources/LocalAudioRes.h"
 
 #include <algorithm>
 
-#include "Asset.h"
-#include "Log.h"
-#include "ResMgr.h"
+#include "assets/Asset.h"
+#include "log/Log.h"
+#include "resources/ResMgr.h"
 
 namespace Ostra {
 

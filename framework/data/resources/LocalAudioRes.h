@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "AbstractRes.h"
-#include "IDownloadTask.h"
-#include "UrlRequest.h"
+#include "resources/AbstractRes.h"
+#include "net/IDownloadTask.h"
+#include "net/UrlRequest.h"
 
 namespace Ostra {
 

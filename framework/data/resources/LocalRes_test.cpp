@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "AssetBundleRes.h"
-#include "AssetRes.h"
-#include "AsyncTexture.h"
-#include "InternalRes.h"
-#include "LocalAudioRes.h"
-#include "ProjectPathConfig.h"
-#include "ResLoader.h"
-#include "ResTestSupport.h"
-#include "Scenit.h"
-#include "ZipWriteForTests.h"
+#include "resources/AssetBundleRes.h"
+#include "resources/AssetRes.h"
+#include "resources/AsyncTexture.h"
+#include "resources/InternalRes.h"
+#include "resources/LocalAudioRes.h"
+#include "config/ProjectPathConfig.h"
+#include "resources/ResLoader.h"
+#include "testing/ResTestSupport.h"
+#include "scene/Scenit.h"
+#include "testing/ZipWriteForTests.h"
 
 using namespace Ostra;
 using Hostrun::LogKind;

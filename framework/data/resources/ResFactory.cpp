@@ -1,14 +1,14 @@
-#include "ResFactory.h"
+#include "resources/ResFactory.h"
 
-#include "AssetBundleRes.h"
-#include "AssetRes.h"
-#include "HotUpdateRes.h"
-#include "InternalRes.h"
-#include "LocalAudioRes.h"
-#include "Log.h"
-#include "NetRes.h"
-#include "Registry.h"
-#include "SpritesData.h"
+#include "resources/AssetBundleRes.h"
+#include "resources/AssetRes.h"
+#include "net/HotUpdateRes.h"
+#include "resources/InternalRes.h"
+#include "resources/LocalAudioRes.h"
+#include "log/Log.h"
+#include "net/NetRes.h"
+#include "scene/Registry.h"
+#include "resources/SpritesData.h"
 
 namespace Ostra {
 

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "IAssetTable.h"
-#include "IRes.h"
+#include "resources/IAssetTable.h"
+#include "resources/IRes.h"
 
 namespace Ostra {
 

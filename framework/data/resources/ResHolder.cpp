@@ -1,7 +1,7 @@
-#include "ResHolder.h"
+#include "resources/ResHolder.h"
 
-#include "Log.h"
-#include "ResLoader.h"
+#include "log/Log.h"
+#include "resources/ResLoader.h"
 
 namespace Ostra {
 

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "IRes.h"
-#include "Render.h"
-#include "Singleton.h"
+#include "resources/IRes.h"
+#include "render/Render.h"
+#include "app/Singleton.h"
 
 namespace Ostra {
 

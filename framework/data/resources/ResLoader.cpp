@@ -1,12 +1,12 @@
-#include "ResLoader.h"
+#include "resources/ResLoader.h"
 
 #include <algorithm>
 #include <iterator>
 
-#include "AbstractRes.h"
-#include "Log.h"
-#include "MonoSingleton.h"
-#include "ResMgr.h"
+#include "resources/AbstractRes.h"
+#include "log/Log.h"
+#include "app/MonoSingleton.h"
+#include "resources/ResMgr.h"
 
 namespace Ostra {
 

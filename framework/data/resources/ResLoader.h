@@ -30,9 +30,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "DisposableObject.h"
-#include "IRes.h"
-#include "ResLoaderStrategy.h"
+#include "resources/DisposableObject.h"
+#include "resources/IRes.h"
+#include "resources/ResLoaderStrategy.h"
 
 namespace Hostrun {
 class Asset;

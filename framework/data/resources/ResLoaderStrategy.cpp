@@ -1,7 +1,7 @@
-#include "ResLoaderStrategy.h"
+#include "resources/ResLoaderStrategy.h"
 
-#include "AssetBundleRes.h"
-#include "PathHelper.h"
+#include "resources/AssetBundleRes.h"
+#include "parse/PathHelper.h"
 
 namespace Ostra {
 

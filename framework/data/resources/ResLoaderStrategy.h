@@ -4,8 +4,8 @@
 // loading.
 #include <string>
 
-#include "IRes.h"
-#include "Singleton.h"
+#include "resources/IRes.h"
+#include "app/Singleton.h"
 
 namespace Ostra {
 

@@ -1,14 +1,14 @@
-#include "ResLoader.h"
+#include "resources/ResLoader.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <stdexcept>
 
-#include "DisposableObject.h"
-#include "InternalRes.h"
-#include "ResHolder.h"
-#include "ResTestSupport.h"
+#include "resources/DisposableObject.h"
+#include "resources/InternalRes.h"
+#include "resources/ResHolder.h"
+#include "testing/ResTestSupport.h"
 
 using namespace Ostra;
 using Hostrun::LogKind;

@@ -1,12 +1,12 @@
-#include "ResMgr.h"
+#include "resources/ResMgr.h"
 
 #include <algorithm>
 #include <memory>
 
-#include "AssetBundleRes.h"
-#include "Log.h"
-#include "ResFactory.h"
-#include "ResLoader.h"
+#include "resources/AssetBundleRes.h"
+#include "log/Log.h"
+#include "resources/ResFactory.h"
+#include "resources/ResLoader.h"
 
 namespace Ostra {
 

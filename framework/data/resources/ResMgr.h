@@ -20,9 +20,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "IRes.h"
-#include "MonoSingleton.h"
-#include "TimeDebugger.h"
+#include "resources/IRes.h"
+#include "app/MonoSingleton.h"
+#include "time/TimeDebugger.h"
 
 namespace Ostra {
 

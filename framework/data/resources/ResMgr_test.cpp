@@ -1,14 +1,14 @@
-#include "ResMgr.h"
+#include "resources/ResMgr.h"
 
 #include <gtest/gtest.h>
 
-#include "AssetBundleRes.h"
-#include "AssetRes.h"
-#include "InternalRes.h"
-#include "LocalAudioRes.h"
-#include "ResFactory.h"
-#include "ResTestSupport.h"
-#include "TableTestSupport.h"
+#include "resources/AssetBundleRes.h"
+#include "resources/AssetRes.h"
+#include "resources/InternalRes.h"
+#include "resources/LocalAudioRes.h"
+#include "resources/ResFactory.h"
+#include "testing/ResTestSupport.h"
+#include "testing/TableTestSupport.h"
 
 using namespace Ostra;
 using Hostrun::LogKind;

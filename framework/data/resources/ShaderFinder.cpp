@@ -1,7 +1,7 @@
-#include "ShaderFinder.h"
+#include "resources/ShaderFinder.h"
 
-#include "Log.h"
-#include "ResHolder.h"
+#include "log/Log.h"
+#include "resources/ResHolder.h"
 
 namespace Ostra {
 

@@ -4,7 +4,7 @@
 // the lookup by resource finds none. Main thread only.
 #include <string_view>
 
-#include "Render.h"
+#include "render/Render.h"
 
 namespace Ostra {
 

@@ -1,4 +1,4 @@
-#include "SpritesData.h"
+#include "resources/SpritesData.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>

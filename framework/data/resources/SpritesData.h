@@ -11,9 +11,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Asset.h"
-#include "Object.h"
-#include "UiImage.h"
+#include "assets/Asset.h"
+#include "scene/Object.h"
+#include "ui/UiImage.h"
 
 namespace Ostra {
 

@@ -1,12 +1,12 @@
-#include "DataClassHandler.h"
+#include "saves/DataClassHandler.h"
 
 #include <cxxabi.h>
 
 #include <cstdlib>
 #include <filesystem>
 
-#include "FilePath.h"
-#include "Files.h"
+#include "files/FilePath.h"
+#include "io/Files.h"
 
 namespace Ostra {
 

@@ -14,12 +14,12 @@
 #include <string_view>
 #include <typeinfo>
 
-#include "Boxed.h"
-#include "DataDirtyHandler.h"
-#include "EventSystem.h"
-#include "Log.h"
-#include "SerializeHelper.h"
-#include "Timer.h"
+#include "scene/Boxed.h"
+#include "saves/DataDirtyHandler.h"
+#include "events/EventSystem.h"
+#include "log/Log.h"
+#include "saves/SerializeHelper.h"
+#include "time/Timer.h"
 
 namespace Ostra {
 

@@ -1,4 +1,4 @@
-#include "DataClassHandler.h"
+#include "saves/DataClassHandler.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -7,14 +7,14 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "AbstractApplicationMgr.h"
-#include "DataRefreshTimeRecorder.h"
-#include "DataTestSupport.h"
-#include "EncryptUtil.h"
-#include "Files.h"
-#include "ItemPair.h"
-#include "SaveCipherKeys.h"
-#include "World.h"
+#include "app/AbstractApplicationMgr.h"
+#include "saves/DataRefreshTimeRecorder.h"
+#include "saves/DataTestSupport.h"
+#include "crypto/EncryptUtil.h"
+#include "io/Files.h"
+#include "saves/ItemPair.h"
+#include "saves/SaveCipherKeys.h"
+#include "scene/World.h"
 
 using namespace Ostra;
 using Ostra::Testing::LogRecord;

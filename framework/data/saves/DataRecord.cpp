@@ -1,8 +1,8 @@
-#include "DataRecord.h"
+#include "saves/DataRecord.h"
 
-#include "FilePath.h"
-#include "StoredSettings.h"
-#include "Text.h"
+#include "files/FilePath.h"
+#include "io/StoredSettings.h"
+#include "text/Text.h"
 
 namespace Ostra {
 

@@ -1,14 +1,14 @@
-#include "DataRecord.h"
+#include "saves/DataRecord.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
-#include "DataTestSupport.h"
-#include "ItemPair.h"
-#include "StoredSettings.h"
-#include "TestLocale.h"
-#include "Text.h"
+#include "saves/DataTestSupport.h"
+#include "saves/ItemPair.h"
+#include "io/StoredSettings.h"
+#include "testing/TestLocale.h"
+#include "text/Text.h"
 
 using namespace Ostra;
 using Hostrun::StoredSettings;

@@ -1,6 +1,6 @@
-#include "DataRefreshTimeRecorder.h"
+#include "saves/DataRefreshTimeRecorder.h"
 
-#include "World.h"
+#include "scene/World.h"
 
 namespace Ostra {
 

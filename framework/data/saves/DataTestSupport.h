@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "EngineLog.h"
-#include "FilePath.h"
-#include "Paths.h"
-#include "StoredSettings.h"
+#include "log/EngineLog.h"
+#include "files/FilePath.h"
+#include "io/Paths.h"
+#include "io/StoredSettings.h"
 
 namespace Ostra::Testing {
 

@@ -1,4 +1,4 @@
-#include "ItemPair.h"
+#include "saves/ItemPair.h"
 
 namespace Ostra {
 

@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "DataDirtyHandler.h"
-#include "SaveJson.h"
+#include "saves/DataDirtyHandler.h"
+#include "saves/SaveJson.h"
 
 namespace Ostra {
 

@@ -1,4 +1,4 @@
-#include "SaveCipherKeys.h"
+#include "saves/SaveCipherKeys.h"
 
 #include <stdexcept>
 

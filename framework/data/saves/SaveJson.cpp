@@ -1,9 +1,9 @@
-#include "SaveJson.h"
+#include "saves/SaveJson.h"
 
 #include <charconv>
 #include <cmath>
 
-#include "Text.h"
+#include "text/Text.h"
 
 namespace Ostra {
 

@@ -1,4 +1,4 @@
-#include "SerializeHelper.h"
+#include "saves/SerializeHelper.h"
 
 #include <filesystem>
 #include <iterator>
@@ -7,12 +7,12 @@
 #include <utility>
 #include <vector>
 
-#include "EncryptUtil.h"
-#include "FileMgr.h"
-#include "Files.h"
-#include "Log.h"
-#include "SaveCipherKeys.h"
-#include "Text.h"
+#include "crypto/EncryptUtil.h"
+#include "files/FileMgr.h"
+#include "io/Files.h"
+#include "log/Log.h"
+#include "saves/SaveCipherKeys.h"
+#include "text/Text.h"
 
 namespace Ostra {
 

@@ -15,9 +15,9 @@
 #include <string>
 #include <string_view>
 
-#include "Nrbf.h"
-#include "SaveJson.h"
-#include "TypeName.h"
+#include "assettable/Nrbf.h"
+#include "saves/SaveJson.h"
+#include "scene/TypeName.h"
 
 namespace Ostra {
 

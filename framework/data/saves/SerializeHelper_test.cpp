@@ -1,4 +1,4 @@
-#include "SerializeHelper.h"
+#include "saves/SerializeHelper.h"
 
 #include <gtest/gtest.h>
 
@@ -7,12 +7,12 @@
 #include <map>
 #include <sstream>
 
-#include "DataTestSupport.h"
-#include "EncryptUtil.h"
-#include "FileMgr.h"
-#include "Files.h"
-#include "SaveCipherKeys.h"
-#include "TestLocale.h"
+#include "saves/DataTestSupport.h"
+#include "crypto/EncryptUtil.h"
+#include "files/FileMgr.h"
+#include "io/Files.h"
+#include "saves/SaveCipherKeys.h"
+#include "testing/TestLocale.h"
 
 using namespace Ostra;
 using Ostra::Testing::LogRecord;

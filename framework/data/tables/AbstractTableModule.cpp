@@ -1,12 +1,12 @@
-#include "AbstractTableModule.h"
+#include "tables/AbstractTableModule.h"
 
-#include "AbstractActor.h"
-#include "AutoTranslation.h"
-#include "EventSystem.h"
-#include "Log.h"
-#include "TDLanguage.h"
-#include "TableMgr.h"
-#include "Text.h"
+#include "actors/AbstractActor.h"
+#include "i18n/AutoTranslation.h"
+#include "events/EventSystem.h"
+#include "log/Log.h"
+#include "i18n/TDLanguage.h"
+#include "tables/TableMgr.h"
+#include "text/Text.h"
 
 namespace Ostra {
 

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "AbstractModule.h"
-#include "Boxed.h"
-#include "Run.h"
-#include "TDTableMetaData.h"
+#include "actors/AbstractModule.h"
+#include "scene/Boxed.h"
+#include "events/Run.h"
+#include "tables/TDTableMetaData.h"
 
 namespace Ostra {
 

@@ -1,20 +1,20 @@
-#include "AbstractTableModule.h"
+#include "tables/AbstractTableModule.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 
-#include "AbstractActor.h"
-#include "EventSystem.h"
-#include "I18Mgr.h"
-#include "Scenit.h"
-#include "TDLanguage.h"
-#include "TDRemoteConfig.h"
-#include "TableConfig.h"
-#include "TableMgr.h"
-#include "TableTestSupport.h"
-#include "World.h"
+#include "actors/AbstractActor.h"
+#include "events/EventSystem.h"
+#include "i18n/I18Mgr.h"
+#include "scene/Scenit.h"
+#include "i18n/TDLanguage.h"
+#include "tables/TDRemoteConfig.h"
+#include "tables/TableConfig.h"
+#include "tables/TableMgr.h"
+#include "testing/TableTestSupport.h"
+#include "scene/World.h"
 
 using namespace Ostra;
 

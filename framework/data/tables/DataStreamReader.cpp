@@ -1,12 +1,12 @@
-#include "DataStreamReader.h"
+#include "tables/DataStreamReader.h"
 
 #include <algorithm>
 #include <cstring>
 #include <boost/stacktrace.hpp>
 
-#include "Helper.h"
-#include "Log.h"
-#include "Text.h"
+#include "parse/Helper.h"
+#include "log/Log.h"
+#include "text/Text.h"
 
 namespace Ostra {
 

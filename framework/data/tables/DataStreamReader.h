@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Math.h"
-#include "TxtReader.h"
+#include "math/Math.h"
+#include "tables/TxtReader.h"
 
 namespace Ostra {
 

@@ -1,8 +1,8 @@
-#include "TDAppConfig.h"
+#include "tables/TDAppConfig.h"
 
-#include "Device.h"
-#include "I18Mgr.h"
-#include "RandomHelper.h"
+#include "device/Device.h"
+#include "i18n/I18Mgr.h"
+#include "math/RandomHelper.h"
 
 namespace Ostra {
 

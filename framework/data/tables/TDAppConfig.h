@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "TDTable.h"
+#include "tables/TDTable.h"
 
 namespace Ostra {
 

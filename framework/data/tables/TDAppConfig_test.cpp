@@ -1,13 +1,13 @@
-#include "TDAppConfig.h"
+#include "tables/TDAppConfig.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "Device.h"
-#include "I18Mgr.h"
-#include "RandomHelper.h"
-#include "TableTestSupport.h"
+#include "device/Device.h"
+#include "i18n/I18Mgr.h"
+#include "math/RandomHelper.h"
+#include "testing/TableTestSupport.h"
 
 using namespace Ostra;
 using Ostra::Testing::Bytes;

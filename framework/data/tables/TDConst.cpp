@@ -1,8 +1,8 @@
-#include "TDConst.h"
+#include "tables/TDConst.h"
 
 #include <algorithm>
 
-#include "Helper.h"
+#include "parse/Helper.h"
 
 namespace Ostra {
 

@@ -15,7 +15,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "TDTable.h"
+#include "tables/TDTable.h"
 
 namespace Ostra {
 

@@ -1,12 +1,12 @@
-#include "TDConst.h"
+#include "tables/TDConst.h"
 
 #include <gtest/gtest.h>
 
-#include "ConfigMgr.h"
-#include "Helper.h"
-#include "StoredSettings.h"
-#include "TDRemoteConfig.h"
-#include "TableTestSupport.h"
+#include "config/ConfigMgr.h"
+#include "parse/Helper.h"
+#include "io/StoredSettings.h"
+#include "tables/TDRemoteConfig.h"
+#include "testing/TableTestSupport.h"
 
 using namespace Ostra;
 using Ostra::Testing::Bytes;

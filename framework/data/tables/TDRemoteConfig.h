@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "TDTable.h"
+#include "tables/TDTable.h"
 
 namespace Ostra {
 

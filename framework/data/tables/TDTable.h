@@ -43,10 +43,10 @@
 #include <variant>
 #include <vector>
 
-#include "DataStreamReader.h"
-#include "Log.h"
-#include "TDTableMetaData.h"
-#include "TypeName.h"
+#include "tables/DataStreamReader.h"
+#include "log/Log.h"
+#include "tables/TDTableMetaData.h"
+#include "scene/TypeName.h"
 
 namespace Ostra {
 

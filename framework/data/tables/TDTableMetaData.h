@@ -5,8 +5,8 @@
 #include <string_view>
 #include <utility>
 
-#include "DataStreamReader.h"
-#include "Delegate.h"
+#include "tables/DataStreamReader.h"
+#include "scene/Delegate.h"
 
 namespace Ostra {
 

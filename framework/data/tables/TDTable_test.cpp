@@ -1,9 +1,9 @@
-#include "TDTable.h"
+#include "tables/TDTable.h"
 
 #include <gtest/gtest.h>
 
-#include "TDRemoteConfig.h"
-#include "TableTestSupport.h"
+#include "tables/TDRemoteConfig.h"
+#include "testing/TableTestSupport.h"
 
 using Ostra::TableReadError;
 using Ostra::Testing::Bytes;

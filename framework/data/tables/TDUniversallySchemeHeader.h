@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "DataStreamReader.h"
+#include "tables/DataStreamReader.h"
 
 namespace Ostra {
 

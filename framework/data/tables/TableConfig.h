@@ -3,7 +3,7 @@
 // loading: the start-up tables and those read later on demand.
 #include <vector>
 
-#include "TDTableMetaData.h"
+#include "tables/TDTableMetaData.h"
 
 namespace Ostra {
 

@@ -1,6 +1,6 @@
-#include "TableMgr.h"
+#include "tables/TableMgr.h"
 
-#include "TableConfig.h"
+#include "tables/TableConfig.h"
 
 namespace Ostra {
 

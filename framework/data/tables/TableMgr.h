@@ -7,11 +7,11 @@
 #include <memory>
 #include <vector>
 
-#include "Routine.h"
-#include "Run.h"
-#include "Singleton.h"
-#include "TDTableMetaData.h"
-#include "TableReadThreadWork.h"
+#include "scene/Routine.h"
+#include "events/Run.h"
+#include "app/Singleton.h"
+#include "tables/TDTableMetaData.h"
+#include "tables/TableReadThreadWork.h"
 
 namespace Ostra {
 

@@ -1,4 +1,4 @@
-#include "TableMgr.h"
+#include "tables/TableMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -6,13 +6,13 @@
 #include <chrono>
 #include <thread>
 
-#include "Behaviour.h"
-#include "Scenit.h"
-#include "TDTable.h"
-#include "TableConfig.h"
-#include "TableTestSupport.h"
-#include "World.h"
-#include "ZipWriteForTests.h"
+#include "scene/Behaviour.h"
+#include "scene/Scenit.h"
+#include "tables/TDTable.h"
+#include "tables/TableConfig.h"
+#include "testing/TableTestSupport.h"
+#include "scene/World.h"
+#include "testing/ZipWriteForTests.h"
 
 using namespace Ostra;
 using Ostra::Testing::Bytes;

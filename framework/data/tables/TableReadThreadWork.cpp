@@ -1,10 +1,10 @@
-#include "TableReadThreadWork.h"
+#include "tables/TableReadThreadWork.h"
 
 #include <boost/stacktrace.hpp>
 #include <exception>
 
-#include "FileMgr.h"
-#include "Log.h"
+#include "files/FileMgr.h"
+#include "log/Log.h"
 
 namespace Ostra {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <thread>
 
-#include "TDTableMetaData.h"
+#include "tables/TDTableMetaData.h"
 
 namespace Ostra {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "DataStreamReader.h"
-#include "TableTestSupport.h"
-#include "TxtReader.h"
+#include "tables/DataStreamReader.h"
+#include "testing/TableTestSupport.h"
+#include "tables/TxtReader.h"
 
 using Ostra::DataStreamReader;
 using Ostra::TableReadError;

@@ -1,10 +1,10 @@
-#include "TxtReader.h"
+#include "tables/TxtReader.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "Helper.h"
-#include "Text.h"
+#include "parse/Helper.h"
+#include "text/Text.h"
 
 namespace Ostra {
 

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "EngineLog.h"
-#include "FileMgr.h"
-#include "FilePath.h"
-#include "Nrbf.h"
-#include "Paths.h"
-#include "StoredSettings.h"
-#include "ZipWriteForTests.h"
+#include "log/EngineLog.h"
+#include "files/FileMgr.h"
+#include "files/FilePath.h"
+#include "assettable/Nrbf.h"
+#include "io/Paths.h"
+#include "io/StoredSettings.h"
+#include "testing/ZipWriteForTests.h"
 
 namespace Ostra::Testing {
 
@@ -106,7 +106,7 @@ inline std::string PackageBytes(const AssetDataPackage::SerializeData& data) {
 }
 
 inline fs::path GoldenFolder() {
-    return fs::path(__FILE__).parent_path() / "testdata";
+    return fs::path(__FILE__).parent_path().parent_path() / "assettable" / "testdata";
 }
 
 inline std::vector<uint8_t> ReadBytes(const fs::path& path) {

@@ -10,17 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "AbstractRes.h"
-#include "AssetTestSupport.h"
-#include "BuiltIns.h"
-#include "FilePath.h"
-#include "IAssetTable.h"
-#include "MonoSingleton.h"
-#include "Paths.h"
-#include "ResFactory.h"
-#include "ResLoader.h"
-#include "ResMgr.h"
-#include "World.h"
+#include "resources/AbstractRes.h"
+#include "testing/AssetTestSupport.h"
+#include "assets/BuiltIns.h"
+#include "files/FilePath.h"
+#include "resources/IAssetTable.h"
+#include "app/MonoSingleton.h"
+#include "io/Paths.h"
+#include "resources/ResFactory.h"
+#include "resources/ResLoader.h"
+#include "resources/ResMgr.h"
+#include "scene/World.h"
 
 namespace Ostra::Testing {
 

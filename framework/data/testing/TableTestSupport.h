@@ -10,12 +10,12 @@
 #include <string_view>
 #include <vector>
 
-#include "DataStreamReader.h"
-#include "EngineLog.h"
-#include "FileMgr.h"
-#include "FilePath.h"
-#include "Paths.h"
-#include "StoredSettings.h"
+#include "tables/DataStreamReader.h"
+#include "log/EngineLog.h"
+#include "files/FileMgr.h"
+#include "files/FilePath.h"
+#include "io/Paths.h"
+#include "io/StoredSettings.h"
 
 namespace Ostra::Testing {
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "AppConfig.h"
-#include "CloudTexts.h"
-#include "Device.h"
-#include "Log.h"
-#include "UrlRequest.h"
+#include "config/AppConfig.h"
+#include "i18n/CloudTexts.h"
+#include "device/Device.h"
+#include "log/Log.h"
+#include "net/UrlRequest.h"
 
 namespace Ostra {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "MonoSingleton.h"
-#include "Run.h"
+#include "app/MonoSingleton.h"
+#include "events/Run.h"
 
 namespace Hostrun {
 class UrlRequest;

@@ -9,13 +9,13 @@
 
 #include <thread>
 
-#include "CloudTexts.h"
-#include "Device.h"
-#include "I18Mgr.h"
-#include "LoopbackHttpForTests.h"
-#include "TDLanguage.h"
-#include "TableTestSupport.h"
-#include "World.h"
+#include "i18n/CloudTexts.h"
+#include "device/Device.h"
+#include "i18n/I18Mgr.h"
+#include "testing/LoopbackHttpForTests.h"
+#include "i18n/TDLanguage.h"
+#include "testing/TableTestSupport.h"
+#include "scene/World.h"
 
 using namespace Ostra;
 
