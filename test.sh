@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/deps.sh
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DTAMBRO_SANITIZE=address,undefined -DTAMBRO_BENCH=ON >/dev/null
 cmake --build build/asan -j "$jobs"
