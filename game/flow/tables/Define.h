@@ -1,0 +1,53 @@
+#pragma once
+// Game-wide constants and the animator state names. Only a few are read:
+// SIGN_DAY_KEY (the day check of the save record), LONG_SCREEN_OFFSET_TOP
+// (the tall-screen fit), EVT_SHARE (the share routine) and
+// AD_PLACEMENT_REWARD, which is the text the framework's ad shortcut looks
+// for in a placement id to tell a rewarded one.
+#include <cstdint>
+#include <string_view>
+
+namespace Tambro::Game {
+
+class Define {
+public:
+    Define() = delete;
+
+    static constexpr std::string_view FIRST_BONUS = "first_bonus";
+    static constexpr std::string_view SOUND_DEFAULT_SOUND = "Click";
+    static constexpr int32_t LONG_SCREEN_OFFSET_TOP = 60;
+    static constexpr int32_t LONG_SCREEN_OFFSET_BOTTOM = 15;
+    static constexpr std::string_view START_GAME = "StartGaming";
+    static constexpr std::string_view BUZZ_STATE = "Buzz_State";
+    static constexpr std::string_view SHAKE_STATE = "Shake_State";
+    static constexpr std::string_view EVT_SHARE = "ShareGameLink";
+    static constexpr std::string_view AD_PLACEMENT_REWARD = "MainReward";
+    static constexpr std::string_view AD_PLACEMENT_INTER = "MainInter";
+    static constexpr std::string_view AD_PLACEMENT_LEVEL_VURERIR = "LevelVurErir";
+    static constexpr std::string_view AD_PLACEMENT_INFO_VURERIR = "InfoVurErir";
+    static constexpr std::string_view AD_PLACEMENT_FAIL_VURERIR = "FailVurErir";
+    static constexpr std::string_view AD_PLACEMENT_RED_VURERIR = "RedVurErir";
+    static constexpr std::string_view AD_PLACEMENT_FAKE_RED_VURERIR = "FakeRedVurErir";
+    static constexpr std::string_view AD_PLACEMENT_FAKE_LEVEL_VURERIR = "FakeLevelVurErir";
+    static constexpr std::string_view AD_PLACEMENT_ACT_VURERIR = "ActVurErir";
+    static constexpr std::string_view SIGN_DAY_KEY = "Gameplay_StartDate";
+
+    // Animator states, switched by their names.
+    enum class RoleAnimState : int32_t {
+        None = 0,
+        Idle = 1,
+        Fire = 2,
+        Reload = 3,
+        Move = 4,
+        Attack = 5,
+        Hit = 6,
+        Death = 7,
+        Clothes = 8,
+        IdleEmpty = 9,
+        MoveEmpty = 10,
+        Weapon = 11,
+    };
+    enum class WeaponAnimState : int32_t { None = 0, Fire = 1, Reload = 2 };
+};
+
+}  // namespace Tambro::Game
