@@ -1,5 +1,6 @@
 #include "anim/EngineBehaviours.h"
 
+#include "anim/AnimatedElement.h"
 #include "anim/Skeletal.h"
 #include "audio/AudioSource.h"
 #include "particles/ParticleSystem.h"
@@ -12,6 +13,7 @@ void RegisterEngineBehaviours() {
     r.Add<AudioSource>();
     r.Add<ParticleSystem>();
     r.Add<SkeletalAnimator>();
+    r.Add<AnimatedElement>();
 }
 
 }  // namespace Hostrun
