@@ -25,6 +25,8 @@
 #include <memory>
 #include <vector>
 
+#include "math/Color.h"
+#include "math/Math.h"
 #include "scene/Object.h"
 #include "scene/World.h"
 #include "tween/Ease.h"
@@ -188,13 +190,18 @@ public:
     float cursor = 0;
 };
 
+inline float Lerp(float a, float b, float f) { return a + (b - a) * f; }
+inline Vec3 Lerp(Vec3 a, Vec3 b, float f) { return a + (b - a) * f; }
+inline Color Lerp(const Color& a, const Color& b, float f) {
+    return {Lerp(a.r, b.r, f), Lerp(a.g, b.g, f), Lerp(a.b, b.b, f), Lerp(a.a, b.a, f)};
+}
+
 // A tween of one value between two ends through a getter and a setter.
 template <class T>
 class ValueNode : public TweenNode {
 public:
     std::function<T()> get;
     std::function<void(const T&)> set;
-    std::function<T(const T&, const T&, float)> lerp;
     T from{}, to{}, end{};
     void Startup() override {
         from = get();
@@ -203,7 +210,7 @@ public:
         else
             to = end;
     }
-    void Render(float f, float) override { set(lerp(from, to, f)); }
+    void Render(float f, float) override { set(Lerp(from, to, f)); }
 };
 
 // A tween whose shape is a function of its progress (paths, jumps, punches).

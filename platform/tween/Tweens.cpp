@@ -11,11 +11,7 @@ namespace {
 using detail::ShapeNode;
 using detail::ValueNode;
 
-float Lerp(float a, float b, float f) { return a + (b - a) * f; }
-Vec3 Lerp(Vec3 a, Vec3 b, float f) { return a + (b - a) * f; }
-Color Lerp(const Color& a, const Color& b, float f) {
-    return {Lerp(a.r, b.r, f), Lerp(a.g, b.g, f), Lerp(a.b, b.b, f), Lerp(a.a, b.a, f)};
-}
+using detail::Lerp;
 
 float Dot(Quat a, Quat b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
 
@@ -77,7 +73,6 @@ Tween AddValue(const Object* target, std::function<T()> get, std::function<void(
     auto n = std::make_unique<ValueNode<T>>();
     n->get = std::move(get);
     n->set = std::move(set);
-    n->lerp = [](const T& a, const T& b, float f) { return Lerp(a, b, f); };
     n->end = end;
     n->duration = std::max(duration, 0.f);
     Tween t = Runtime().Add(std::move(n));
