@@ -8,6 +8,8 @@
 #include "log/EngineLog.h"
 #include "io/Paths.h"
 #include "io/StoredSettings.h"
+#include "anim/EngineBehaviours.h"
+#include "audio/AudioOutput.h"
 #include "scene/World.h"
 
 namespace {
@@ -37,7 +39,10 @@ int main(int argc, char** argv) {
     std::printf("tambro: package %s\n", Hostrun::Paths::PackageFile().c_str());
     std::printf("tambro: headless, %lu frames at 60 fps\n", frames);
 
+    Hostrun::RegisterEngineBehaviours();
     Hostrun::World world;
+    // Sound through the first audio device; silent, with the same timing, without one.
+    std::printf("tambro: sound %s\n", world.Service<Hostrun::AudioOutput>().OpenDevice() ? "on" : "silent");
     Hostrun::Scenit::Create("[App]")->AddBehaviour<Heartbeat>();
     world.Run(60, frames);
     world.SendQuit();

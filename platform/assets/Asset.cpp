@@ -1,6 +1,7 @@
 #include "assets/Asset.h"
 
 #include <png.h>
+#include <sndfile.h>
 
 #include <algorithm>
 #include <cstring>
@@ -135,11 +136,87 @@ std::unique_ptr<SoundAsset> SoundAsset::DecodeWav(std::string_view bytes, std::s
             if (!haveFormat) return fail("WAV data before its format");
             // Writers that stream put a placeholder length; count what is there.
             const uint64_t present = std::min<uint64_t>(length, size - body);
-            return std::make_unique<SoundAsset>(channels, frequency, static_cast<int64_t>(present / blockAlign));
+            return std::make_unique<SoundAsset>(channels, frequency, static_cast<int64_t>(present / blockAlign),
+                                                std::make_shared<const std::string>(bytes));
         }
         at = body + length + (length & 1);
     }
     return fail("WAV file without data");
+}
+
+namespace {
+// libsndfile reads from memory through these.
+struct MemoryFile {
+    std::string_view bytes;
+    sf_count_t at = 0;
+};
+sf_count_t MemLength(void* user) { return static_cast<sf_count_t>(static_cast<MemoryFile*>(user)->bytes.size()); }
+sf_count_t MemSeek(sf_count_t offset, int whence, void* user) {
+    auto* f = static_cast<MemoryFile*>(user);
+    sf_count_t size = static_cast<sf_count_t>(f->bytes.size());
+    sf_count_t to = whence == SEEK_SET ? offset : whence == SEEK_CUR ? f->at + offset : size + offset;
+    f->at = std::clamp<sf_count_t>(to, 0, size);
+    return f->at;
+}
+sf_count_t MemRead(void* out, sf_count_t count, void* user) {
+    auto* f = static_cast<MemoryFile*>(user);
+    sf_count_t n = std::min<sf_count_t>(count, static_cast<sf_count_t>(f->bytes.size()) - f->at);
+    std::memcpy(out, f->bytes.data() + f->at, static_cast<size_t>(n));
+    f->at += n;
+    return n;
+}
+sf_count_t MemWrite(const void*, sf_count_t, void*) { return 0; }
+sf_count_t MemTell(void* user) { return static_cast<MemoryFile*>(user)->at; }
+
+// An open sound file over bytes; closes itself.
+struct SoundFile {
+    MemoryFile file;
+    SF_VIRTUAL_IO io{MemLength, MemSeek, MemRead, MemWrite, MemTell};
+    SF_INFO info{};
+    SNDFILE* sf = nullptr;
+    explicit SoundFile(std::string_view bytes) : file{bytes} { sf = sf_open_virtual(&io, SFM_READ, &info, &file); }
+    ~SoundFile() {
+        if (sf) sf_close(sf);
+    }
+    SoundFile(const SoundFile&) = delete;
+    SoundFile& operator=(const SoundFile&) = delete;
+};
+}  // namespace
+
+std::unique_ptr<SoundAsset> SoundAsset::DecodeOgg(std::string_view bytes, std::string* error) {
+    SoundFile f(bytes);
+    if (!f.sf || (f.info.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_OGG) {
+        if (error) *error = f.sf ? "not an Ogg file" : std::string("not an Ogg file: ") + sf_strerror(nullptr);
+        return nullptr;
+    }
+    if (f.info.channels <= 0 || f.info.samplerate <= 0) {
+        if (error) *error = "damaged Ogg file";
+        return nullptr;
+    }
+    return std::make_unique<SoundAsset>(f.info.channels, f.info.samplerate, static_cast<int64_t>(f.info.frames),
+                                        std::make_shared<const std::string>(bytes));
+}
+
+std::unique_ptr<SoundAsset> SoundAsset::Decode(std::string_view bytes, std::string* error) {
+    if (bytes.substr(0, 4) == "OggS") return DecodeOgg(bytes, error);
+    return DecodeWav(bytes, error);
+}
+
+bool SoundAsset::ReadSamples(std::vector<int16_t>& out, std::string* error) const {
+    out.clear();
+    if (!file_) {
+        if (error) *error = "the clip has no file";
+        return false;
+    }
+    SoundFile f(*file_);
+    if (!f.sf) {
+        if (error) *error = std::string("the clip does not decode: ") + sf_strerror(nullptr);
+        return false;
+    }
+    out.resize(static_cast<size_t>(samples_) * static_cast<size_t>(channels_));
+    sf_count_t got = sf_readf_short(f.sf, out.data(), samples_);
+    out.resize(static_cast<size_t>(std::max<sf_count_t>(got, 0)) * static_cast<size_t>(channels_));
+    return true;
 }
 
 }  // namespace Hostrun

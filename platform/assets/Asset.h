@@ -10,7 +10,7 @@
 //   ".scene"     SceneAsset (Template.h): roots of a scene, JSON
 //   ".config"    ConfigAsset: a typed object read from JSON
 //   ".png"       ImageAsset: RGBA pixels
-//   ".wav"       SoundAsset: a sound's format and length
+//   ".wav", ".ogg"  SoundAsset: a sound clip
 //   anything else ("txt", "json", "bytes", ...): FileAsset, bytes and text
 // The asset's name is its file name without the extension.
 #include <cstdint>
@@ -66,11 +66,12 @@ private:
     std::vector<uint8_t> pixels_;
 };
 
-// A sound's format and length; the samples are not kept (nothing plays them).
+// A sound clip: its format and length, and the file it came from, which the
+// audio output decodes when it first plays the clip.
 class SoundAsset final : public Asset {
 public:
-    SoundAsset(int channels, int frequency, int64_t samples)
-        : channels_(channels), frequency_(frequency), samples_(samples) {}
+    SoundAsset(int channels, int frequency, int64_t samples, std::shared_ptr<const std::string> file = {})
+        : channels_(channels), frequency_(frequency), samples_(samples), file_(std::move(file)) {}
     int channels() const { return channels_; }
     int frequency() const { return frequency_; }
     // Sample frames per channel.
@@ -79,11 +80,19 @@ public:
     float length() const { return frequency_ > 0 ? static_cast<float>(samples_) / frequency_ : 0.f; }
     // A WAV file's format; null with the reason in `error` when it is not one.
     static std::unique_ptr<SoundAsset> DecodeWav(std::string_view bytes, std::string* error = nullptr);
+    // An Ogg Vorbis file's format.
+    static std::unique_ptr<SoundAsset> DecodeOgg(std::string_view bytes, std::string* error = nullptr);
+    // WAV or Ogg Vorbis, told apart by their first bytes.
+    static std::unique_ptr<SoundAsset> Decode(std::string_view bytes, std::string* error = nullptr);
+    // The samples as interleaved 16-bit frames; false with the reason when
+    // the clip has no file or it does not decode.
+    bool ReadSamples(std::vector<int16_t>& out, std::string* error = nullptr) const;
 
 private:
     std::unique_ptr<Asset> Clone() const override { return std::make_unique<SoundAsset>(*this); }
     int channels_, frequency_;
     int64_t samples_;
+    std::shared_ptr<const std::string> file_;
 };
 
 // Base of configuration assets. A ".config" file is a JSON object whose

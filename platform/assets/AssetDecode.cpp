@@ -71,6 +71,8 @@ std::unique_ptr<Asset> DecodeAsset(std::string_view path, std::string bytes, std
         asset = ImageAsset::DecodePng(bytes, error);
     } else if (ext == ".wav") {
         asset = SoundAsset::DecodeWav(bytes, error);
+    } else if (ext == ".ogg") {
+        asset = SoundAsset::DecodeOgg(bytes, error);
     } else {
         asset = std::make_unique<FileAsset>(std::move(bytes));
     }

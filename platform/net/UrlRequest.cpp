@@ -321,7 +321,7 @@ ImageAsset* UrlRequest::image() {
 SoundAsset* UrlRequest::sound() {
     if (SoundAsset* a = sound_.get()) return a;
     if (!done_ || bytes_.empty()) return nullptr;
-    std::unique_ptr<SoundAsset> decoded = SoundAsset::DecodeWav(bytes_);
+    std::unique_ptr<SoundAsset> decoded = SoundAsset::Decode(bytes_);
     if (!decoded) return nullptr;
     decoded->SetName(NameFromUrl(url_));
     sound_ = static_cast<SoundAsset*>(Assets::Adopt(std::move(decoded)));

@@ -4,6 +4,7 @@
 // drawing backend; these are the data a backend would read.
 #include <string>
 
+#include "particles/ParticleSystem.h"
 #include "scene/Behaviour.h"
 
 namespace Hostrun {
@@ -20,7 +21,5 @@ class Renderer : public Behaviour {
 public:
     Material* material = nullptr;  // not owned
 };
-
-class ParticleSystem : public Behaviour {};
 
 }  // namespace Hostrun

@@ -435,6 +435,7 @@ void World::Step(double unscaledGameDelta, double realDelta) {
         if (b && b->firstRunDone_ && !b->destroyPending_ && b->isActiveAndEnabled())
             CallHook(*b, "OnFrame", [b] { b->OnFrame(); });
     }
+    for (size_t i = 0; i < services_.size(); ++i) services_[i].second->OnFrameUpdate();
     RunRoutines(false);
     for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i];

@@ -8,10 +8,16 @@
 //   2. first runs: OnFirstRun of every active, enabled behaviour that has not
 //      had one, including behaviours added during this pass;
 //   3. OnFrame of every active, enabled behaviour that existed before the pass;
-//   4. routines waiting for a frame, for game or real seconds or a condition;
-//   5. OnAfterFrame, as in 3;
-//   6. routines waiting for the end of the frame;
-//   7. destruction of what Destroy marked, then a deferred scene load.
+//   4. the engine's animation pass (services, in the order they were made):
+//      tweens, each on its own clock (the scaled game clock or the real
+//      clock), particle systems and skeletal animations on the game clock,
+//      and the instance pool's delayed despawns on the game clock;
+//   5. routines waiting for a frame, for game or real seconds or a condition;
+//   6. OnAfterFrame, as in 3;
+//   7. routines waiting for the end of the frame;
+//   8. destruction of what Destroy marked, then a deferred scene load.
+// Audio sources keep time in step 1: they advance on the real clock (times
+// their pitch), and what played to its end stops there.
 // Behaviours are called in creation order. Nothing else about the order between
 // different behaviours is promised, and nothing may rely on it.
 #include <cstdint>
@@ -38,6 +44,8 @@ class WorldService {
 public:
     virtual ~WorldService() = default;
     virtual void OnFrameStart() {}
+    // Step 4 of the frame: after the per-frame calls, before the routines.
+    virtual void OnFrameUpdate() {}
 };
 
 class World {

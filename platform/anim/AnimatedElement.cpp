@@ -1,0 +1,176 @@
+#include "anim/AnimatedElement.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "log/EngineLog.h"
+#include "scene/Scenit.h"
+#include "scene/World.h"
+#include "tween/Tweens.h"
+
+namespace Hostrun {
+
+namespace {
+struct ElementList final : WorldService {
+    std::vector<AnimatedElement*> all;  // creation order
+};
+
+ElementAnimation DefaultHide() {
+    ElementAnimation a;
+    a.ease = Ease::InBack;
+    return a;
+}
+
+void ReadAnimation(const nlohmann::json& f, const char* key, ElementAnimation& a, const std::string& owner) {
+    auto it = f.find(key);
+    if (it == f.end() || !it->is_object()) return;
+    std::string motion = it->value("motion", std::string());
+    if (motion == "None") a.motion = ElementMotion::None;
+    if (motion == "Scale") a.motion = ElementMotion::Scale;
+    if (motion == "Move") a.motion = ElementMotion::Move;
+    if (auto h = it->find("hidden"); h != it->end() && h->is_array() && h->size() == 3)
+        a.hidden = {(*h)[0].get<float>(), (*h)[1].get<float>(), (*h)[2].get<float>()};
+    a.duration = it->value("duration", a.duration);
+    a.delay = it->value("delay", a.delay);
+    if (auto e = it->find("ease"); e != it->end() && e->is_string() && !ParseEase(e->get<std::string>(), a.ease))
+        EngineLog::Write(LogKind::Error, "AnimatedElement \"" + owner + "\": unknown ease \"" + e->get<std::string>() + "\"");
+}
+
+int ForNamed(std::string_view name, std::string_view category, void (*f)(AnimatedElement&, bool), bool flag) {
+    World* w = World::Current();
+    if (!w) return 0;
+    std::vector<Handle<AnimatedElement>> found;
+    for (AnimatedElement* e : w->Service<ElementList>().all)
+        if (e->isActiveAndEnabled() && e->elementName == name && e->category == category) found.emplace_back(e);
+    for (auto& h : found)
+        if (AnimatedElement* e = h.get()) f(*e, flag);
+    return static_cast<int>(found.size());
+}
+}  // namespace
+
+AnimatedElement::AnimatedElement() : hideAnimation(DefaultHide()) {}
+
+AnimatedElement::AnimatedElement(const AnimatedElement& o)
+    : Behaviour(o),
+      elementName(o.elementName),
+      category(o.category),
+      startHidden(o.startHidden),
+      animateAtStart(o.animateAtStart),
+      showAnimation(o.showAnimation),
+      hideAnimation(o.hideAnimation) {}
+
+void AnimatedElement::Initialise() {
+    Scenit* s = scenit();
+    if (!s) return;
+    running_.Kill();
+    if (!initialised_) {
+        shownScale_ = s->localScale();
+        shownPosition_ = s->localPosition();
+        initialised_ = true;
+    }
+    visible_ = !startHidden;
+    Pose(visible_);
+    if (animateAtStart) {
+        visible_ = false;
+        Show();
+    }
+}
+
+void AnimatedElement::Pose(bool shown) {
+    Scenit* s = scenit();
+    const ElementAnimation& a = shown ? showAnimation : hideAnimation;
+    s->SetLocalScale(shownScale_);
+    s->SetLocalPosition(shownPosition_);
+    if (shown) return;
+    if (a.motion == ElementMotion::Scale) s->SetLocalScale(a.hidden);
+    if (a.motion == ElementMotion::Move) s->SetLocalPosition(shownPosition_ + a.hidden);
+}
+
+Tween AnimatedElement::Animate(const ElementAnimation& a, bool show) {
+    Scenit* s = scenit();
+    Tween t;
+    switch (a.motion) {
+        case ElementMotion::Scale: t = Tweens::Scale(s, show ? shownScale_ : a.hidden, a.duration); break;
+        case ElementMotion::Move:
+            t = Tweens::LocalMove(s, show ? shownPosition_ : shownPosition_ + a.hidden, a.duration);
+            break;
+        case ElementMotion::None: t = Tweens::To([] { return 0.f; }, [](float) {}, 1, a.duration); break;
+    }
+    // Its own target: killing the scenit's other tweens leaves it be.
+    return t.SetTarget(this).SetEase(a.ease).SetDelay(a.delay).SetUpdate(UpdateClock::Real);
+}
+
+void AnimatedElement::Show() {
+    if (!initialised_) Initialise();
+    bool hiding = running_.IsActive() && !visible_;
+    running_.Kill();
+    bool already = visible_ && !hiding;
+    visible_ = true;
+    onShowStart();
+    if (already) {
+        onShowEnd();
+        return;
+    }
+    if (!hiding) {
+        // From hidden: the show starts from its own hidden pose.
+        Scenit* s = scenit();
+        s->SetLocalScale(showAnimation.motion == ElementMotion::Scale ? showAnimation.hidden : shownScale_);
+        s->SetLocalPosition(showAnimation.motion == ElementMotion::Move ? shownPosition_ + showAnimation.hidden
+                                                                        : shownPosition_);
+    }
+    Handle<AnimatedElement> self(this);
+    running_ = Animate(showAnimation, true).OnComplete([self] {
+        if (AnimatedElement* e = self.get()) e->onShowEnd();
+    });
+}
+
+void AnimatedElement::Hide(bool instant) {
+    if (!initialised_) Initialise();
+    bool showing = running_.IsActive() && visible_;
+    running_.Kill();
+    bool already = !visible_ && !showing;
+    visible_ = false;
+    onHideStart();
+    if (already || instant) {
+        Pose(false);
+        onHideEnd();
+        return;
+    }
+    Handle<AnimatedElement> self(this);
+    running_ = Animate(hideAnimation, false).OnComplete([self] {
+        if (AnimatedElement* e = self.get()) e->onHideEnd();
+    });
+}
+
+void AnimatedElement::OnCreated() {
+    if (World* w = World::Current()) w->Service<ElementList>().all.push_back(this);
+}
+
+void AnimatedElement::OnFirstRun() {
+    if (!initialised_) Initialise();
+}
+
+void AnimatedElement::OnDestroyed() {
+    running_.Kill();
+    if (World* w = World::Current()) std::erase(w->Service<ElementList>().all, this);
+}
+
+void AnimatedElement::Read(const nlohmann::json& f) {
+    elementName = f.value("elementName", elementName);
+    category = f.value("category", category);
+    startHidden = f.value("startHidden", startHidden);
+    animateAtStart = f.value("animateAtStart", animateAtStart);
+    ReadAnimation(f, "show", showAnimation, elementName);
+    ReadAnimation(f, "hide", hideAnimation, elementName);
+}
+
+int AnimatedElements::ShowByName(std::string_view name, std::string_view category) {
+    return ForNamed(name, category, [](AnimatedElement& e, bool) { e.Show(); }, false);
+}
+
+int AnimatedElements::HideByName(std::string_view name, std::string_view category, bool instant) {
+    return ForNamed(name, category, [](AnimatedElement& e, bool i) { e.Hide(i); }, instant);
+}
+
+}  // namespace Hostrun

@@ -1,0 +1,19 @@
+#include "anim/EngineBehaviours.h"
+
+#include "anim/AnimatedElement.h"
+#include "anim/Skeletal.h"
+#include "audio/AudioSource.h"
+#include "particles/ParticleSystem.h"
+#include "scene/Registry.h"
+
+namespace Hostrun {
+
+void RegisterEngineBehaviours() {
+    auto& r = Registry<Behaviour>::Global();
+    r.Add<AudioSource>();
+    r.Add<ParticleSystem>();
+    r.Add<SkeletalAnimator>();
+    r.Add<AnimatedElement>();
+}
+
+}  // namespace Hostrun

@@ -1,0 +1,7 @@
+#pragma once
+// Allows the engine's own behaviours (audio sources, particle systems,
+// skeletal animators, animated UI elements) in Registry<Behaviour>, so that
+// templates can name them. Once, at start-up, before templates load.
+namespace Hostrun {
+void RegisterEngineBehaviours();
+}
