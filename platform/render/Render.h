@@ -4,6 +4,7 @@
 // drawing backend; these are the data a backend would read.
 #include <string>
 
+#include "math/Math.h"
 #include "scene/Behaviour.h"
 
 namespace Hostrun {
@@ -16,9 +17,16 @@ struct Material {
     const Shader* shader = nullptr;
 };
 
+// An axis-aligned box in world space.
+struct Bounds {
+    Vec3 center;
+    Vec3 size;
+};
+
 class Renderer : public Behaviour {
 public:
     Material* material = nullptr;  // not owned
+    Bounds bounds;                 // what it covers, as a drawing backend sets it
 };
 
 class ParticleSystem : public Behaviour {};
