@@ -8,6 +8,7 @@
 // SortScore(), compared by identity; a null one is refused) or values with
 // SortScore() and ==. The iterator is good until the tree changes. Caller's
 // thread, no locks.
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <iostream>

@@ -3,6 +3,7 @@
 // the short science text of a value, colours from hexadecimal text,
 // enumeration members by name, and handlers made by class name from a
 // registry of allowed types. Main thread only.
+#include <concepts>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include "log/Log.h"
 #include "math/Color.h"
