@@ -1,8 +1,13 @@
 #include "device/Device.h"
 
+#include <sys/utsname.h>
+#include <unistd.h>
+
 #include <array>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <mutex>
 #include <string>
 
@@ -48,11 +53,45 @@ struct State {
     std::mutex mutex;
     std::optional<SystemLanguage> pinned;
     std::optional<std::string> applicationId;
+    std::optional<RuntimePlatform> platform;
+    std::optional<std::string> model;
+    std::optional<std::string> uniqueId;
     std::atomic<int> vibrations{0};
 };
 State& state() {
     static State s;
     return s;
+}
+// Pinned value, else the environment variable, else `fallback()`.
+template <class F>
+std::string Pinned(const std::optional<std::string> State::*field, const char* env, F fallback) {
+    {
+        State& s = state();
+        std::lock_guard lock(s.mutex);
+        if (s.*field) return *(s.*field);
+    }
+    const char* v = std::getenv(env);
+    return v && *v ? std::string(v) : fallback();
+}
+
+void Pin(std::optional<std::string> State::*field, std::optional<std::string> value) {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    s.*field = std::move(value);
+}
+
+uint64_t Fnv1a(std::string_view text, uint64_t hash) {
+    for (unsigned char c : text) hash = (hash ^ c) * 0x100000001b3ull;
+    return hash;
+}
+
+std::string MachineSeed() {
+    std::string id;
+    if (std::ifstream in("/etc/machine-id"); in) std::getline(in, id);
+    if (!id.empty()) return id;
+    char host[256] = {};
+    if (::gethostname(host, sizeof host - 1) == 0) return host;
+    return "hostrun";
 }
 }  // namespace
 
@@ -95,19 +134,48 @@ void Device::SetSystemLanguage(std::optional<SystemLanguage> language) {
 }
 
 std::string Device::applicationIdentifier() {
-    {
-        State& s = state();
-        std::lock_guard lock(s.mutex);
-        if (s.applicationId) return *s.applicationId;
-    }
-    const char* v = std::getenv("HOSTRUN_APP_ID");
-    return v ? v : "";
+    return Pinned(&State::applicationId, "HOSTRUN_APP_ID", [] { return std::string(); });
 }
 
 void Device::SetApplicationIdentifier(std::optional<std::string> identifier) {
+    Pin(&State::applicationId, std::move(identifier));
+}
+
+RuntimePlatform Device::platform() {
     State& s = state();
     std::lock_guard lock(s.mutex);
-    s.applicationId = std::move(identifier);
+    return s.platform.value_or(RuntimePlatform::LinuxPlayer);
+}
+
+void Device::SetPlatform(std::optional<RuntimePlatform> platform) {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    s.platform = platform;
+}
+
+std::string Device::deviceModel() {
+    return Pinned(&State::model, "HOSTRUN_DEVICE_MODEL", [] {
+        utsname u{};
+        if (::uname(&u) != 0) return std::string("Linux");
+        return std::string(u.sysname) + " " + u.machine;
+    });
+}
+
+void Device::SetDeviceModel(std::optional<std::string> model) { Pin(&State::model, std::move(model)); }
+
+std::string Device::deviceUniqueIdentifier() {
+    return Pinned(&State::uniqueId, "HOSTRUN_DEVICE_ID", [] {
+        const std::string seed = "hostrun-device:" + MachineSeed();
+        char hex[33];
+        std::snprintf(hex, sizeof hex, "%016llx%016llx",
+                      static_cast<unsigned long long>(Fnv1a(seed, 0xcbf29ce484222325ull)),
+                      static_cast<unsigned long long>(Fnv1a(seed, 0x84222325cbf29ce4ull)));
+        return std::string(hex);
+    });
+}
+
+void Device::SetDeviceUniqueIdentifier(std::optional<std::string> identifier) {
+    Pin(&State::uniqueId, std::move(identifier));
 }
 
 void Device::Vibrate() { state().vibrations.fetch_add(1, std::memory_order_relaxed); }

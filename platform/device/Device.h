@@ -1,9 +1,10 @@
 #pragma once
-// What the program asks of the device: its language and its vibrator. The
-// headless build reads the language from the locale environment and counts
-// vibrations instead of making them.
+// What the program asks of the device: its language, what it is (platform,
+// model, identifier) and its vibrator. The headless build reads the language
+// from the locale environment and counts vibrations instead of making them.
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace Hostrun {
@@ -63,6 +64,9 @@ std::string_view SystemLanguageName(SystemLanguage language);
 // Unknown when it names none.
 SystemLanguage SystemLanguageFromLocale(std::string_view locale);
 
+// The kind of player the program runs in.
+enum class RuntimePlatform : int32_t { LinuxPlayer, Android, IPhonePlayer, OSXPlayer, tvOS, Editor };
+
 class Device {
 public:
     // From LC_ALL, LC_MESSAGES or LANG (the first that is set), unless a
@@ -76,6 +80,18 @@ public:
     // set below (nullopt reads the environment again).
     static std::string applicationIdentifier();
     static void SetApplicationIdentifier(std::optional<std::string> identifier);
+
+    // LinuxPlayer on this host, unless set below (tests play other kinds).
+    static RuntimePlatform platform();
+    static void SetPlatform(std::optional<RuntimePlatform> platform);
+
+    // $HOSTRUN_DEVICE_MODEL, else the system and machine ("Linux x86_64").
+    static std::string deviceModel();
+    static void SetDeviceModel(std::optional<std::string> model);
+    // $HOSTRUN_DEVICE_ID, else 32 hex digits derived from the machine id (or,
+    // without one, the host name), so the raw machine id never leaves.
+    static std::string deviceUniqueIdentifier();
+    static void SetDeviceUniqueIdentifier(std::optional<std::string> identifier);
 
     // The default vibration, once.
     static void Vibrate();

@@ -4,6 +4,7 @@
 // drawing backend; these are the data a backend would read.
 #include <string>
 
+#include "math/Math.h"
 #include "particles/ParticleSystem.h"
 #include "scene/Behaviour.h"
 
@@ -17,9 +18,16 @@ struct Material {
     const Shader* shader = nullptr;
 };
 
+// An axis-aligned box in world space.
+struct Bounds {
+    Vec3 center;
+    Vec3 size;
+};
+
 class Renderer : public Behaviour {
 public:
     Material* material = nullptr;  // not owned
+    Bounds bounds;                 // what it covers, as a drawing backend sets it
 };
 
 }  // namespace Hostrun
