@@ -6,7 +6,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev openssl libzip-dev nlohmann-json3-dev libcurl4-openssl-dev libpng-dev
   libboost-dev libboost-stacktrace-dev libgmp-dev
-  locales
+  locales nginx
 )
 missing=()
 for p in "${packages[@]}"; do

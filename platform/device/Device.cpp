@@ -49,6 +49,7 @@ struct State {
     std::optional<SystemLanguage> pinned;
     std::optional<std::string> applicationId;
     std::atomic<int> vibrations{0};
+    std::atomic<NetworkReachability> reachability{NetworkReachability::ReachableViaLocalAreaNetwork};
 };
 State& state() {
     static State s;
@@ -112,5 +113,8 @@ void Device::SetApplicationIdentifier(std::optional<std::string> identifier) {
 
 void Device::Vibrate() { state().vibrations.fetch_add(1, std::memory_order_relaxed); }
 int Device::vibrateCount() { return state().vibrations.load(std::memory_order_relaxed); }
+
+NetworkReachability Device::internetReachability() { return state().reachability.load(); }
+void Device::SetInternetReachability(NetworkReachability reachability) { state().reachability.store(reachability); }
 
 }  // namespace Hostrun
