@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "resources/ResLoader.h"
 #include "testing/AssetTestSupport.h"
 #include "scene/World.h"
 
@@ -35,8 +36,12 @@ class MemoryMgrTest : public ::testing::Test {
 
 TEST_F(MemoryMgrTest, ReadOutShowsMegabytesAndCounts) {
     g_Reading = {MB, 5 * MB / 2, 3 * MB, MB / 4};
-    EXPECT_EQ(memory->GuiLines(), (std::vector<std::string>{"Reserved：1M, TotalAllocated:2.5M",
-                                                             "Heap：3M, HeadUsed:0.25M", "ResLoader:0, Res:0, AB:0"}));
+    Ostra::ResLoader* loader = Ostra::ResLoader::Allocate("read-out");
+    const std::string loaders = std::to_string(Ostra::ResLoader::activeResLoaderCount());
+    EXPECT_EQ(memory->GuiLines(),
+              (std::vector<std::string>{"Reserved：1M, TotalAllocated:2.5M", "Heap：3M, HeadUsed:0.25M",
+                                        "ResLoader:" + loaders + ", Res:0, AB:0"}));
+    loader->Recycle2Cache();
     memory->m_DisplayOnGUI = false;
     EXPECT_TRUE(memory->GuiLines().empty());
     // The process's own figures are there to read.

@@ -77,6 +77,7 @@ TEST_F(SceneMgrTest, BundleSceneMissingFromTheTableFailsAtOnceAndKeepsTheCurrent
 }
 
 TEST_F(SceneMgrTest, SecondBundleSceneRecyclesTheFirstLoader) {
+    const int32_t others = ResLoader::activeResLoaderCount();
     EXPECT_EQ(LoadedOverFrames([&](SceneLoadCallback cb) { scenes->LoadABSceneAsync("Shop", cb); }), true);
     EXPECT_NE(world.Find("Counter"), nullptr);
     ResLoader* first = scenes->currentLoader();
@@ -84,11 +85,11 @@ TEST_F(SceneMgrTest, SecondBundleSceneRecyclesTheFirstLoader) {
     Step();
     // The scene is built; its bundle is released, the loader kept.
     EXPECT_EQ(AssetBundleRes::s_ActiveCount, 0);
-    EXPECT_EQ(ResLoader::activeResLoaderCount(), 1);
+    EXPECT_EQ(ResLoader::activeResLoaderCount(), others + 1);
 
     std::optional<bool> answer;
     scenes->LoadABSceneAsync("Arena", SceneLoadCallback([&](const std::string&, bool ok) { answer = ok; }));
-    EXPECT_EQ(ResLoader::activeResLoaderCount(), 1);  // the first went back at once
+    EXPECT_EQ(ResLoader::activeResLoaderCount(), others + 1);  // the first went back at once
     EXPECT_NE(scenes->currentLoader(), first);
     for (int i = 0; i < 10 && !answer; ++i) Step();
     EXPECT_EQ(answer, true);
