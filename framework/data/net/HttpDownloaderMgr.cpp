@@ -18,30 +18,8 @@ constexpr int64_t kMaxFileBytes = std::numeric_limits<int32_t>::max();
 bool HttpDownloaderMgr::AddDownloadTask(const std::string& uri, const std::string& localPath,
                                         OnDownloadProgress onProgress, OnDownloadError onError,
                                         OnDownloadFinished onFinshed, OnDownloadBegin onBegin) {
-    if (m_IsDownloading) {
-        Log::e("HttpDownloaderMgr is busy!");
+    if (!WWWDownloader::AcceptsTask(m_IsDownloading, uri, localPath, onError && onFinshed))
         return false;
-    }
-    if (uri.empty()) {
-        Log::e("uri is empty");
-        return false;
-    }
-    if (localPath.empty()) {
-        Log::e("LocalPath is empty");
-        return false;
-    }
-    if (!onError || !onFinshed) {
-        Log::e("onError & onFinshed should not be null!");
-        return false;
-    }
-    if (!WWWDownloader::IsWebUrl(uri)) {
-        Log::e("Refused a download that is not http or https: {0}", uri);
-        return false;
-    }
-    if (!WWWDownloader::IsConfinedPath(localPath)) {
-        Log::e("Refused a download path outside its folder: {0}", localPath);
-        return false;
-    }
     m_OnProgress = std::move(onProgress);
     m_OnError = std::move(onError);
     m_OnFinished = std::move(onFinshed);
@@ -73,7 +51,8 @@ void HttpDownloaderMgr::OnFrame() {
     if (have) Deliver(event, error);  // outside the lock: the callbacks may add a task
 
     if (m_IsDownloading) {
-        if (WWWDownloader::currentTimeTick() - m_LastResponseTime > TIME_OUT) RecordError(std::string(TimeOutError));
+        if (WWWDownloader::currentTimeTick() - m_LastResponseTime > TIME_OUT)
+            RecordError(std::string(TimeOutError));
         return;
     }
     if (m_TaskCount > 0) StartDownload();
@@ -95,12 +74,14 @@ void HttpDownloaderMgr::Deliver(DownloadEvent event, const std::string& error) {
             break;
         }
         case DownloadEvent::Progress:
-            if (OnDownloadProgress callback = m_OnProgress) callback(m_CurrentDownloadByte, m_FileLength);
+            if (OnDownloadProgress callback = m_OnProgress)
+                callback(m_CurrentDownloadByte, m_FileLength);
             break;
         case DownloadEvent::Finish: {
             m_IsDownloading = false;
             CloseRequest();
-            if (OnDownloadFinished callback = m_OnFinished) callback(m_SaveFile, m_CurrentDownloadByte, m_FileLength);
+            if (OnDownloadFinished callback = m_OnFinished)
+                callback(m_SaveFile, m_CurrentDownloadByte, m_FileLength);
             break;
         }
         case DownloadEvent::DownloadOrExit:
@@ -125,7 +106,8 @@ void HttpDownloaderMgr::StartDownload() {
         m_ErrorWaiting = false;
     }
     Touch();
-    m_UseWifi = Hostrun::Device::internetReachability() != Hostrun::NetworkReachability::ReachableViaCarrierDataNetwork;
+    m_UseWifi = Hostrun::Device::internetReachability() !=
+                Hostrun::NetworkReachability::ReachableViaCarrierDataNetwork;
     m_TmpFile = m_SaveFile + ".temp";
     if (!PrepareTempFile()) {
         m_StartPosition = -1;
@@ -134,9 +116,10 @@ void HttpDownloaderMgr::StartDownload() {
     }
     Touch();
     m_Request = std::make_unique<Hostrun::HttpStream>(
-        m_Uri, Hostrun::HttpStream::Handlers{[this](const Hostrun::HttpStream::Head& h) { return OnResponse(h); },
-                                             [this](std::string_view bytes) { return OnRead(bytes); },
-                                             [this](const std::string& e) { OnEnd(e); }});
+        m_Uri, Hostrun::HttpStream::Handlers{
+                   [this](const Hostrun::HttpStream::Head& h) { return OnResponse(h); },
+                   [this](std::string_view bytes) { return OnRead(bytes); },
+                   [this](const std::string& e) { OnEnd(e); }});
     m_Request->SetRangeFrom(m_StartPosition);
     m_Request->SetBufferSize(BUFFER_SIZE);
     m_Request->Start();
@@ -200,7 +183,8 @@ bool HttpDownloaderMgr::OnResponse(const Hostrun::HttpStream::Head& head) {
     if (m_StartPosition > 0 && head.status != 206) {
         // The range was ignored: the whole file comes, so it restarts.
         m_StartPosition = 0;
-        if (::ftruncate(::fileno(m_FileStream), 0) != 0 || std::fseek(m_FileStream, 0, SEEK_SET) != 0) {
+        if (::ftruncate(::fileno(m_FileStream), 0) != 0 ||
+            std::fseek(m_FileStream, 0, SEEK_SET) != 0) {
             RecordError("CheckLocalFile fail");
             return false;
         }
@@ -216,7 +200,8 @@ bool HttpDownloaderMgr::OnResponse(const Hostrun::HttpStream::Head& head) {
     m_FileLength = static_cast<int32_t>(total);
     m_CurrentDownloadByte = static_cast<int32_t>(m_StartPosition);
     Queue(DownloadEvent::Begin);
-    if (Hostrun::Device::internetReachability() == Hostrun::NetworkReachability::ReachableViaCarrierDataNetwork &&
+    if (Hostrun::Device::internetReachability() ==
+            Hostrun::NetworkReachability::ReachableViaCarrierDataNetwork &&
         total > MOBILE_DATA_LIMIT) {
         Queue(DownloadEvent::DownloadOrExit);
         m_IsDownloading = false;
@@ -226,7 +211,8 @@ bool HttpDownloaderMgr::OnResponse(const Hostrun::HttpStream::Head& head) {
 }
 
 bool HttpDownloaderMgr::OnRead(std::string_view bytes) {
-    if (static_cast<int64_t>(m_CurrentDownloadByte) + static_cast<int64_t>(bytes.size()) > kMaxFileBytes) {
+    if (static_cast<int64_t>(m_CurrentDownloadByte) + static_cast<int64_t>(bytes.size()) >
+        kMaxFileBytes) {
         RecordError("File Too Large");
         return false;
     }

@@ -45,8 +45,9 @@ class HttpDownloaderMgr : public TMonoSingleton<HttpDownloaderMgr> {
     // one runs, without an address, a path or the error and finished
     // callbacks, for an address that is not http or https and for a path with
     // a ".." segment. A task added before the waiting one started replaces it.
-    bool AddDownloadTask(const std::string& uri, const std::string& localPath, OnDownloadProgress onProgress,
-                         OnDownloadError onError, OnDownloadFinished onFinshed, OnDownloadBegin onBegin = nullptr);
+    bool AddDownloadTask(const std::string& uri, const std::string& localPath,
+                         OnDownloadProgress onProgress, OnDownloadError onError,
+                         OnDownloadFinished onFinshed, OnDownloadBegin onBegin = nullptr);
     // The player's answer to the mobile-data question.
     void WorkForground() { m_IsWaitDownloadOrExit = false; }
     void ShowDownloadOrExitPanel() { m_IsWaitDownloadOrExit = false; }

@@ -53,14 +53,7 @@ class HttpDownloaderThreaded : public T::TempDataFolder {
         Ostra::WWWDownloader::SetClockForTests(nullptr);
         T::TempDataFolder::TearDown();
     }
-    bool StepUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 3000; ++i) {
-            world.Step(0.016);
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
-    }
+    bool StepUntil(const std::function<bool()>& done) { return T::StepUntil(world, done); }
     // Starts a download whose callbacks note what they hear and on which thread.
     bool Download(const std::string& url) {
         return downloader->AddDownloadTask(
@@ -71,15 +64,19 @@ class HttpDownloaderThreaded : public T::TempDataFolder {
             Ostra::OnDownloadFinished([this](const std::string& file, int32_t done, int32_t total) {
                 Note("finished " + file + " " + std::to_string(done) + "/" + std::to_string(total));
             }),
-            Ostra::OnDownloadBegin([this](int32_t total) { Note("begin " + std::to_string(total)); }));
+            Ostra::OnDownloadBegin(
+                [this](int32_t total) { Note("begin " + std::to_string(total)); }));
     }
     void Note(const std::string& what, bool keep = true) {
         if (std::this_thread::get_id() != mainThread) offMainThread = true;
-        if (keep) told.push_back(what);
-        else lastProgress = what;
+        if (keep)
+            told.push_back(what);
+        else
+            lastProgress = what;
     }
     bool Ended() const {
-        return !told.empty() && (told.back().starts_with("error") || told.back().starts_with("finished"));
+        return !told.empty() &&
+               (told.back().starts_with("error") || told.back().starts_with("finished"));
     }
 
     Hostrun::World world;
@@ -198,12 +195,14 @@ TEST_F(HttpDownloaderThreaded, TasksItCannotTakeAreRefused) {
         {"http://127.0.0.1:1/x", "", true, "LocalPath is empty"},
         {"http://127.0.0.1:1/x", target, false, "onError & onFinshed should not be null!"},
         {"file:///etc/hostname", target, true, "Refused a download that is not http or https"},
-        {"http://127.0.0.1:1/x", data + "/../outside", true, "Refused a download path outside its folder"},
+        {"http://127.0.0.1:1/x", data + "/../outside", true,
+         "Refused a download path outside its folder"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         log.Clear();
-        EXPECT_FALSE(downloader->AddDownloadTask(c.uri, c.path, nullptr, c.withCallbacks ? error : nullptr,
+        EXPECT_FALSE(downloader->AddDownloadTask(c.uri, c.path, nullptr,
+                                                 c.withCallbacks ? error : nullptr,
                                                  c.withCallbacks ? finished : nullptr));
         EXPECT_TRUE(log.Has(LogKind::Error, c.message));
     }

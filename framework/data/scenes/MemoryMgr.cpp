@@ -48,9 +48,11 @@ std::vector<std::string> MemoryMgr::GuiLines() const {
     return {
         Hostrun::Text::Format("Reserved：{0}M, TotalAllocated:{1}M", ByteToM(m.residentBytes),
                               ByteToM(m.allocatedBytes)),
-        Hostrun::Text::Format("Heap：{0}M, HeadUsed:{1}M", ByteToM(m.heapBytes), ByteToM(m.heapUsedBytes)),
+        Hostrun::Text::Format("Heap：{0}M, HeadUsed:{1}M", ByteToM(m.heapBytes),
+                              ByteToM(m.heapUsedBytes)),
         Hostrun::Text::Format("ResLoader:{0}, Res:{1}, AB:{2}", ResLoader::activeResLoaderCount(),
-                              registry ? registry->totalResCount() : 0, AssetBundleRes::s_ActiveCount),
+                              registry ? registry->totalResCount() : 0,
+                              AssetBundleRes::s_ActiveCount),
     };
 }
 
@@ -58,10 +60,10 @@ void MemoryMgr::MonitorMemorySize() {
     const Hostrun::ProcessMemory m = Read();
     // The 70% mark reads the resident set; the limit and the message the
     // allocated total, so the warning reports what was compared.
-    Check(ByteToM(m.residentBytes), ByteToM(m.allocatedBytes), m_MaxMemoryUse, s_isFreeMemory, s_isFreeMemory2,
-          "总内存超标告警 ！当前总内存使用量： ");
-    Check(ByteToM(m.heapUsedBytes), ByteToM(m.heapUsedBytes), m_MaxHeapMemoryUse, s_isFreeHeapMemory,
-          s_isFreeHeapMemory2, "堆内存超标告警 ！当前堆内存使用量： ");
+    Check(ByteToM(m.residentBytes), ByteToM(m.allocatedBytes), m_MaxMemoryUse, s_isFreeMemory,
+          s_isFreeMemory2, "总内存超标告警 ！当前总内存使用量： ");
+    Check(ByteToM(m.heapUsedBytes), ByteToM(m.heapUsedBytes), m_MaxHeapMemoryUse,
+          s_isFreeHeapMemory, s_isFreeHeapMemory2, "堆内存超标告警 ！当前堆内存使用量： ");
 }
 
 }  // namespace Ostra

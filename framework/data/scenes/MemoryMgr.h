@@ -35,8 +35,8 @@ class MemoryMgr : public TMonoSingleton<MemoryMgr> {
     // Where the figures come from; the process's own when null.
     static void SetMemoryReaderForTests(Hostrun::ProcessMemory (*reader)()) { s_Reader = reader; }
 
-    int32_t m_MaxMemoryUse = 170;      // megabytes
-    int32_t m_MaxHeapMemoryUse = 50;   // megabytes
+    int32_t m_MaxMemoryUse = 170;     // megabytes
+    int32_t m_MaxHeapMemoryUse = 50;  // megabytes
     bool m_DisplayOnGUI = true;
 
     // Set while the measure is above 70% of its limit (the first of each
@@ -47,7 +47,9 @@ class MemoryMgr : public TMonoSingleton<MemoryMgr> {
     static inline bool s_isFreeHeapMemory2 = false;
 
   private:
-    static Hostrun::ProcessMemory Read() { return s_Reader ? s_Reader() : Hostrun::ProcessMemory::Read(); }
+    static Hostrun::ProcessMemory Read() {
+        return s_Reader ? s_Reader() : Hostrun::ProcessMemory::Read();
+    }
 
     static inline Hostrun::ProcessMemory (*s_Reader)() = nullptr;
 };

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "resources/ResLoader.h"
-#include "testing/AssetTestSupport.h"
 #include "scene/World.h"
+#include "testing/AssetTestSupport.h"
 
 using namespace Ostra;
 using Hostrun::LogKind;
@@ -38,9 +38,10 @@ TEST_F(MemoryMgrTest, ReadOutShowsMegabytesAndCounts) {
     g_Reading = {MB, 5 * MB / 2, 3 * MB, MB / 4};
     Ostra::ResLoader* loader = Ostra::ResLoader::Allocate("read-out");
     const std::string loaders = std::to_string(Ostra::ResLoader::activeResLoaderCount());
-    EXPECT_EQ(memory->GuiLines(),
-              (std::vector<std::string>{"Reserved：1M, TotalAllocated:2.5M", "Heap：3M, HeadUsed:0.25M",
-                                        "ResLoader:" + loaders + ", Res:0, AB:0"}));
+    EXPECT_EQ(
+        memory->GuiLines(),
+        (std::vector<std::string>{"Reserved：1M, TotalAllocated:2.5M", "Heap：3M, HeadUsed:0.25M",
+                                  "ResLoader:" + loaders + ", Res:0, AB:0"}));
     loader->Recycle2Cache();
     memory->m_DisplayOnGUI = false;
     EXPECT_TRUE(memory->GuiLines().empty());
@@ -73,8 +74,10 @@ TEST_F(MemoryMgrTest, EachWarningIsLoggedOncePerCrossing) {
         memory->MonitorMemorySize();
         size_t total = 0, heap = 0;
         for (const std::string& line : errors.lines) {
-            if (line == "总内存超标告警 ！当前总内存使用量： " + std::to_string(r.allocated) + "M") ++total;
-            if (line == "堆内存超标告警 ！当前堆内存使用量： " + std::to_string(r.heapUsed) + "M") ++heap;
+            if (line == "总内存超标告警 ！当前总内存使用量： " + std::to_string(r.allocated) + "M")
+                ++total;
+            if (line == "堆内存超标告警 ！当前堆内存使用量： " + std::to_string(r.heapUsed) + "M")
+                ++heap;
         }
         EXPECT_EQ(errors.lines.size(), total + heap) << errors.lines.front();
         EXPECT_EQ(total, r.totalWarnings);

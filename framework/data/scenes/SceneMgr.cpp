@@ -52,7 +52,8 @@ bool SceneMgr::LoadABSceneFromSync(const std::string& sceneName, LoadSceneMode m
     return loaded;
 }
 
-void SceneMgr::LoadABSceneAsync(const std::string& sceneName, SceneLoadCallback loadCallback, LoadSceneMode mode) {
+void SceneMgr::LoadABSceneAsync(const std::string& sceneName, SceneLoadCallback loadCallback,
+                                LoadSceneMode mode) {
     ResLoader* loader = ResLoader::Allocate("SceneMgr");
     if (!AddSceneAB2Loader(sceneName, loader)) {
         loader->Recycle2Cache();
@@ -69,10 +70,11 @@ void SceneMgr::LoadABSceneAsync(const std::string& sceneName, SceneLoadCallback 
     });
 }
 
-Hostrun::Routine SceneMgr::LoadSceneAsync(std::string sceneName, SceneLoadCallback loadCallback, LoadSceneMode mode,
-                                          bool abMode) {
+Hostrun::Routine SceneMgr::LoadSceneAsync(std::string sceneName, SceneLoadCallback loadCallback,
+                                          LoadSceneMode mode, bool abMode) {
     std::string error;
-    std::shared_ptr<Hostrun::SceneRequest> request = Hostrun::Scenes::LoadAsync(sceneName, mode, &error);
+    std::shared_ptr<Hostrun::SceneRequest> request =
+        Hostrun::Scenes::LoadAsync(sceneName, mode, &error);
     if (request) {
         auto done = Hostrun::WaitUntil([request] { return request->isDone(); });
         co_await done;

@@ -27,15 +27,17 @@ class SceneMgr : public TMonoSingleton<SceneMgr> {
     static constexpr TMonoSingletonAttribute kSingletonAttribute{SingletonPath::SceneMgr};
     using LoadSceneMode = Hostrun::SceneLoadMode;
 
-    bool LoadBuildInSceneSync(const std::string& sceneName, LoadSceneMode mode = LoadSceneMode::Single);
+    bool LoadBuildInSceneSync(const std::string& sceneName,
+                              LoadSceneMode mode = LoadSceneMode::Single);
     void LoadBuildInSceneAsync(const std::string& sceneName, SceneLoadCallback loadCallback,
                                LoadSceneMode mode = LoadSceneMode::Single);
-    bool LoadABSceneFromSync(const std::string& sceneName, LoadSceneMode mode = LoadSceneMode::Single);
+    bool LoadABSceneFromSync(const std::string& sceneName,
+                             LoadSceneMode mode = LoadSceneMode::Single);
     void LoadABSceneAsync(const std::string& sceneName, SceneLoadCallback loadCallback,
                           LoadSceneMode mode = LoadSceneMode::Single);
     // The load over frames; `abMode` when the scene comes from a bundle.
-    Hostrun::Routine LoadSceneAsync(std::string sceneName, SceneLoadCallback loadCallback, LoadSceneMode mode,
-                                    bool abMode);
+    Hostrun::Routine LoadSceneAsync(std::string sceneName, SceneLoadCallback loadCallback,
+                                    LoadSceneMode mode, bool abMode);
 
     // Queues the scene's bundle on `loader`; false when the asset table
     // names none.

@@ -41,11 +41,13 @@ class SceneMgrTest : public Ostra::Testing::ResFixture {
         ResFixture::TearDown();
         AssetDataTable::S().Reset();
     }
-    static void AddBundleScene(const std::string& bundle, const std::string& scene, const std::string& root) {
+    static void AddBundleScene(const std::string& bundle, const std::string& scene,
+                               const std::string& root) {
         const std::string folder = FilePath::persistentDataPath4Res() + "Assets";
         std::filesystem::create_directories(folder);
-        Hostrun::Testing::WriteZip(folder + "/" + bundle,
-                                   {{"scenes/" + scene + ".scene", R"({"roots": [{"name": ")" + root + R"("}]})"}});
+        Hostrun::Testing::WriteZip(
+            folder + "/" + bundle,
+            {{"scenes/" + scene + ".scene", R"({"roots": [{"name": ")" + root + R"("}]})"}});
         int32_t index = AssetDataTable::S().AddAssetBundleName(bundle, {}, "", 1, 1);
         AssetDataTable::S().AddAssetData(bundle, AssetData(scene, eResType::kABScene, index));
     }
@@ -78,7 +80,8 @@ TEST_F(SceneMgrTest, BundleSceneMissingFromTheTableFailsAtOnceAndKeepsTheCurrent
 
 TEST_F(SceneMgrTest, SecondBundleSceneRecyclesTheFirstLoader) {
     const int32_t others = ResLoader::activeResLoaderCount();
-    EXPECT_EQ(LoadedOverFrames([&](SceneLoadCallback cb) { scenes->LoadABSceneAsync("Shop", cb); }), true);
+    EXPECT_EQ(LoadedOverFrames([&](SceneLoadCallback cb) { scenes->LoadABSceneAsync("Shop", cb); }),
+              true);
     EXPECT_NE(world.Find("Counter"), nullptr);
     ResLoader* first = scenes->currentLoader();
     ASSERT_NE(first, nullptr);
@@ -88,7 +91,8 @@ TEST_F(SceneMgrTest, SecondBundleSceneRecyclesTheFirstLoader) {
     EXPECT_EQ(ResLoader::activeResLoaderCount(), others + 1);
 
     std::optional<bool> answer;
-    scenes->LoadABSceneAsync("Arena", SceneLoadCallback([&](const std::string&, bool ok) { answer = ok; }));
+    scenes->LoadABSceneAsync("Arena",
+                             SceneLoadCallback([&](const std::string&, bool ok) { answer = ok; }));
     EXPECT_EQ(ResLoader::activeResLoaderCount(), others + 1);  // the first went back at once
     EXPECT_NE(scenes->currentLoader(), first);
     for (int i = 0; i < 10 && !answer; ++i) Step();
@@ -111,12 +115,16 @@ TEST_F(SceneMgrTest, SynchronousLoadsAndWhatTheEngineRefuses) {
         Names errors;
     };
     const Case cases[] = {
-        {"built-in not registered", [&] { return scenes->LoadBuildInSceneSync("Nowhere"); },
+        {"built-in not registered",
+         [&] { return scenes->LoadBuildInSceneSync("Nowhere"); },
          {"SceneManager LoadBuildInSceneSysn Failed! SceneName:Nowhere",
           "no scene named \"Nowhere\" is registered"}},
-        {"bundle without the scene", [&] { return scenes->LoadABSceneFromSync("Ghost"); },
-         {"SceneManager LoadABSceneFromSync Failed! SceneName:Ghost", "no scene named \"Ghost\" is registered"}},
-        {"not in the table", [&] { return scenes->LoadABSceneFromSync("Nowhere"); },
+        {"bundle without the scene",
+         [&] { return scenes->LoadABSceneFromSync("Ghost"); },
+         {"SceneManager LoadABSceneFromSync Failed! SceneName:Ghost",
+          "no scene named \"Ghost\" is registered"}},
+        {"not in the table",
+         [&] { return scenes->LoadABSceneFromSync("Nowhere"); },
          {"Not Find AssetData For Asset:Nowhere"}},
     };
     for (const Case& c : cases) {
@@ -131,14 +139,20 @@ TEST_F(SceneMgrTest, SynchronousLoadsAndWhatTheEngineRefuses) {
 }
 
 TEST_F(SceneMgrTest, BuiltInSceneOverFramesAndOneTheEngineRefuses) {
-    EXPECT_EQ(LoadedOverFrames([&](SceneLoadCallback cb) { scenes->LoadBuildInSceneAsync("Home", cb); }), true);
+    EXPECT_EQ(
+        LoadedOverFrames([&](SceneLoadCallback cb) { scenes->LoadBuildInSceneAsync("Home", cb); }),
+        true);
     EXPECT_NE(world.Find("Menu"), nullptr);
 
     LogCapture errors(LogKind::Error);
-    EXPECT_EQ(LoadedOverFrames([&](SceneLoadCallback cb) { scenes->LoadBuildInSceneAsync("Nowhere", cb); }), false);
+    EXPECT_EQ(LoadedOverFrames(
+                  [&](SceneLoadCallback cb) { scenes->LoadBuildInSceneAsync("Nowhere", cb); }),
+              false);
     EXPECT_EQ(errors.lines, (Names{"SceneManager LoadBuindInSceneAsync Not Done! SceneName:Nowhere",
                                    "no scene named \"Nowhere\" is registered"}));
-    EXPECT_EQ(LoadedOverFrames([&](SceneLoadCallback cb) { scenes->LoadABSceneAsync("Ghost", cb); }), false);
+    EXPECT_EQ(
+        LoadedOverFrames([&](SceneLoadCallback cb) { scenes->LoadABSceneAsync("Ghost", cb); }),
+        false);
     EXPECT_EQ(errors.lines.at(2), "SceneManager LoadABSceneAsync Not Done! SceneName:Ghost");
 }
 

@@ -30,7 +30,8 @@ std::string ResPackage::zipUrl() const {
 
 std::string ResPackage::relativeLocalParentFolder() const {
     const size_t slash = m_PackageName.rfind('/');
-    return m_RelativePath + (slash == std::string::npos ? std::string() : m_PackageName.substr(0, slash + 1));
+    return m_RelativePath +
+           (slash == std::string::npos ? std::string() : m_PackageName.substr(0, slash + 1));
 }
 
 std::string ResPackage::GetABLocalRelativePath(std::string_view abName) const {

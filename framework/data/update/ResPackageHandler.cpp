@@ -26,9 +26,8 @@ constexpr int32_t kZipExpectedSize = 10000;
 // or an empty md5 is not checked.
 bool IsTheBundle(const ABUnit& unit, std::string_view bytes) {
     const bool sizeOk = unit.fileSize <= 0 || bytes.size() == static_cast<size_t>(unit.fileSize);
-    const bool md5Ok =
-        unit.md5.empty() || Hostrun::Text::AsciiToLower(EncryptUtil::Md532(bytes)) ==
-                                Hostrun::Text::AsciiToLower(unit.md5);
+    const bool md5Ok = unit.md5.empty() || Hostrun::Text::AsciiToLower(EncryptUtil::Md532(bytes)) ==
+                                               Hostrun::Text::AsciiToLower(unit.md5);
     if (!sizeOk || !md5Ok)
         Log::e("Update Res Rejected:{0} ({1} bytes, {2} expected{3})", unit.abName, bytes.size(),
                unit.fileSize, md5Ok ? "" : ", md5 differs");
@@ -172,8 +171,9 @@ void ResPackageHandler::InnerStartUpdate(std::vector<ABUnit> units) {
         const std::string relative = m_Package.GetABLocalRelativePath(unit.abName);
         Queue(name, ResListener(this, &ResPackageHandler::OnUnitLoaded),
               FilePath::persistentDataPath4Res() + relative, ResPackage::GetAssetUrl(relative),
-              unit.fileSize,
-              OnDownloadValidCheck([unit](std::string_view bytes) { return IsTheBundle(unit, bytes); }));
+              unit.fileSize, OnDownloadValidCheck([unit](std::string_view bytes) {
+                  return IsTheBundle(unit, bytes);
+              }));
     }
     m_Loader->LoadAsync([this] { OnUpdateFinished(); });
 }
@@ -271,8 +271,8 @@ void ResPackageHandler::DownloadPackage(Listener listener) {
 
 void ResPackageHandler::UnZipPackage() {
     if (ZipMgr* zips = ZipMgr::S())
-        zips->UnZip(FilePath::persistentDownloadCachePath() + m_Package.relativeLocalParentFolder() +
-                        m_Package.zipFileName(),
+        zips->UnZip(FilePath::persistentDownloadCachePath() +
+                        m_Package.relativeLocalParentFolder() + m_Package.zipFileName(),
                     FilePath::persistentDataPath4Res() + m_Package.relativeLocalParentFolder());
 }
 

@@ -61,9 +61,11 @@ void ResUpdateMgr::StartUpdate(ResultListener listener) {
 
 void ResUpdateMgr::TryStartNextUpdate() {
     while (++m_UpdateIndex < static_cast<int32_t>(m_UpdatePackageList.size())) {
-        ResPackageHandler& handler = m_UpdatePackageList[static_cast<size_t>(m_UpdateIndex)]->handler();
+        ResPackageHandler& handler =
+            m_UpdatePackageList[static_cast<size_t>(m_UpdateIndex)]->handler();
         if (!handler.needUpdate()) continue;
-        handler.StartUpdate(ResPackageHandler::Listener(this, &ResUpdateMgr::OnPackageUpdateResult));
+        handler.StartUpdate(
+            ResPackageHandler::Listener(this, &ResUpdateMgr::OnPackageUpdateResult));
         return;
     }
     FireUpdateEvent();

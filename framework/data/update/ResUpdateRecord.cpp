@@ -33,8 +33,8 @@ void ResUpdateRecord::RecordCell::SetData(std::string n, std::string m, int32_t 
 ResUpdateRecord::ResUpdateRecord(ResPackage package) : m_Package(std::move(package)) {}
 
 std::string ResUpdateRecord::recordFilePath() const {
-    return FilePath::persistentDataPath4Res() + m_Package.relativePath() +
-           m_Package.packageName() + "/update_config.bin";
+    return FilePath::persistentDataPath4Res() + m_Package.relativePath() + m_Package.packageName() +
+           "/update_config.bin";
 }
 
 bool ResUpdateRecord::OpenRecordFileStream(bool create) {

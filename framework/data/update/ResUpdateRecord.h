@@ -43,7 +43,8 @@ class ResUpdateRecord {
     // build time is not a number.
     void Load();
     // Appends and flushes a line (making the file), and adds it to the list.
-    void AddRecord(const std::string& name, const std::string& md5, int32_t fileSize, int64_t buildTime);
+    void AddRecord(const std::string& name, const std::string& md5, int32_t fileSize,
+                   int64_t buildTime);
     // Gives each recorded bundle its recorded md5, size and build time in the
     // table, adding the bundles the table does not know.
     void ModifyAssetDataTable(AssetDataTable& table) const;

@@ -140,14 +140,7 @@ class ResUpdateTest : public T::TempDataFolder {
             if (std::find(withhold.begin(), withhold.end(), b.name) == withhold.end())
                 T::WriteBytes(fs::path(www) / "Assets" / b.name, b.bytes);
     }
-    bool StepUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 3000; ++i) {
-            world.Step(0.016);
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
-    }
+    bool StepUntil(const std::function<bool()>& done) { return T::StepUntil(world, done); }
     bool Run(const std::function<void(ResPackageHandler::Listener)>& start) {
         bool told = false;
         start(ResPackageHandler::Listener([&](ResPackageHandler*) { told = true; }));
@@ -233,13 +226,15 @@ TEST_F(ResUpdateTest, FullUpdateSkipsTheBlackListAndMovesTheTableIntoRes) {
     EXPECT_EQ(T::ReadText(Res("Assets/ui/c.bundle")), "c2 new");
     EXPECT_EQ(Asked("/Assets/ui/d.bundle"), 0u);
     EXPECT_EQ(Asked("/Assets/ui/b.bundle"), 0u);
-    EXPECT_EQ(T::ReadText(installedTable()), T::ReadText(www + "/Assets/ui/asset_bindle_config.bin"));
+    EXPECT_EQ(T::ReadText(installedTable()),
+              T::ReadText(www + "/Assets/ui/asset_bindle_config.bin"));
     EXPECT_FALSE(fs::exists(data + "/Download/Assets/ui/asset_bindle_config.bin"));
     EXPECT_FALSE(fs::exists(Res("Assets/ui/update_config.bin")));
 }
 
 TEST_F(ResUpdateTest, UpdateThatGivesUpKeepsTheInstalledTableAndTheNextCheckResumes) {
-    const std::vector<Bundle> remote = {{"ui/a.bundle", "a2 newer", 2}, {"ui/c.bundle", "c2 new", 2}};
+    const std::vector<Bundle> remote = {{"ui/a.bundle", "a2 newer", 2},
+                                        {"ui/c.bundle", "c2 new", 2}};
     Serve(remote, {"ui/c.bundle"});
     // The server has a c whose bytes are not the ones its table describes.
     T::WriteBytes(fs::path(www) / "Assets/ui/c.bundle", std::string_view("c2 damaged"));
@@ -254,7 +249,8 @@ TEST_F(ResUpdateTest, UpdateThatGivesUpKeepsTheInstalledTableAndTheNextCheckResu
         EXPECT_EQ(handler.alreadyUpdateFileCount(), 1);
     }
     EXPECT_EQ(Asked("/Assets/ui/c.bundle"), 1u + ResPackageHandler::MAX_RETRY_COUNT);
-    EXPECT_TRUE(log.Has(LogKind::Error, "Update Res Gave Up:1 bundles of ui still failed after 3 retries"));
+    EXPECT_TRUE(
+        log.Has(LogKind::Error, "Update Res Gave Up:1 bundles of ui still failed after 3 retries"));
     EXPECT_TRUE(log.Has(LogKind::Error, "Update Res Rejected:ui/c.bundle"));
     EXPECT_FALSE(fs::exists(Res("Assets/ui/c.bundle")));  // rejected bytes are never written
     EXPECT_EQ(T::ReadText(installedTable()), tableBefore);
@@ -314,7 +310,8 @@ TEST(ResPackageTest, NamesAndAddresses) {
     EXPECT_EQ(nested.relativeLocalPackageFolder(), "Assets/i18res/cn/ui");
     EXPECT_EQ(ResPackage::GetAssetUrl(nested.GetABLocalRelativePath("ui/a b?.bundle")),
               "http://files/Assets/ui/a%20b%3F.bundle");
-    EXPECT_EQ(ResPackageHandler::AssetName2ResName("app_config.txt"), "HotUpdateRes:app_config.txt");
+    EXPECT_EQ(ResPackageHandler::AssetName2ResName("app_config.txt"),
+              "HotUpdateRes:app_config.txt");
     ResUpdateConfig::RES_WEB_URL.clear();
     ResUpdateConfig::ZIP_WEB_URL.clear();
 }

@@ -9,8 +9,8 @@ namespace Ostra {
 
 using Hostrun::ZipArchive;
 
-ZipMgr::ZipWorker::ZipWorker(std::string zipFilePath, std::string outDirPath, OnZipFinished onFinished,
-                             OnZipError onError, OnZipProgress onProgress)
+ZipMgr::ZipWorker::ZipWorker(std::string zipFilePath, std::string outDirPath,
+                             OnZipFinished onFinished, OnZipError onError, OnZipProgress onProgress)
     : m_ZipFilePath(std::move(zipFilePath)),
       m_OutDirPath(std::move(outDirPath)),
       m_OnZipFinished(std::move(onFinished)),
@@ -60,14 +60,15 @@ void ZipMgr::ZipWorker::OnCompletedFile() {
     ++m_FileCompletedCount;
 }
 
-float ZipMgr::ZipWorker::CalculateProgress(bool counted, int64_t fileTotal, int64_t fileCompleted, bool byteSeen,
-                                           int64_t processed, int64_t expected) {
+float ZipMgr::ZipWorker::CalculateProgress(bool counted, int64_t fileTotal, int64_t fileCompleted,
+                                           bool byteSeen, int64_t processed, int64_t expected) {
     if (!counted) return 0;
     if (fileTotal == 1) {
         if (!byteSeen) return fileCompleted > 0 ? 1.f : 0.f;  // a folder entry has no bytes
         return expected == 0 ? 1.f : static_cast<float>(static_cast<double>(processed) / expected);
     }
-    return fileTotal == 0 ? 1.f : static_cast<float>(static_cast<double>(fileCompleted) / fileTotal);
+    return fileTotal == 0 ? 1.f
+                          : static_cast<float>(static_cast<double>(fileCompleted) / fileTotal);
 }
 
 void ZipMgr::ZipWorker::Update() {
@@ -79,9 +80,10 @@ void ZipMgr::ZipWorker::Update() {
     }
     const bool finished = isFinish();  // before the counts, so the last progress is whole
     if (m_OnZipProgress)
-        m_OnZipProgress(CalculateProgress(m_Counted, m_FileTotalCount, m_FileCompletedCount, m_ByteSeen,
-                                          m_CurFileProcessByteCount, m_CurFileTotalByteCount),
-                        m_ZipFilePath, m_OutDirPath);
+        m_OnZipProgress(
+            CalculateProgress(m_Counted, m_FileTotalCount, m_FileCompletedCount, m_ByteSeen,
+                              m_CurFileProcessByteCount, m_CurFileTotalByteCount),
+            m_ZipFilePath, m_OutDirPath);
     if (finished) {
         OnZipFinished callback = m_OnZipFinished;
         Forget();
@@ -89,10 +91,10 @@ void ZipMgr::ZipWorker::Update() {
     }
 }
 
-void ZipMgr::UnZip(const std::string& zipFilePath, const std::string& outDirPath, OnZipFinished onFinished,
-                   OnZipError onError, OnZipProgress onProgress) {
-    auto worker = std::make_unique<ZipWorker>(zipFilePath, outDirPath, std::move(onFinished), std::move(onError),
-                                              std::move(onProgress));
+void ZipMgr::UnZip(const std::string& zipFilePath, const std::string& outDirPath,
+                   OnZipFinished onFinished, OnZipError onError, OnZipProgress onProgress) {
+    auto worker = std::make_unique<ZipWorker>(zipFilePath, outDirPath, std::move(onFinished),
+                                              std::move(onError), std::move(onProgress));
     worker->Start();
     m_ZipWorkerList.push_back(std::move(worker));
 }

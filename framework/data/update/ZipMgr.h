@@ -21,7 +21,8 @@ namespace Ostra {
 // (zip path, folder)
 using OnZipFinished = Hostrun::Delegate<void(const std::string&, const std::string&)>;
 // (zip path, folder, error text)
-using OnZipError = Hostrun::Delegate<void(const std::string&, const std::string&, const std::string&)>;
+using OnZipError =
+    Hostrun::Delegate<void(const std::string&, const std::string&, const std::string&)>;
 // (progress 0 to 1, zip path, folder)
 using OnZipProgress = Hostrun::Delegate<void(float, const std::string&, const std::string&)>;
 
@@ -35,8 +36,8 @@ class ZipMgr : public TMonoSingleton<ZipMgr> {
     // One unzip job. Any callback may be null.
     class ZipWorker {
       public:
-        ZipWorker(std::string zipFilePath, std::string outDirPath, OnZipFinished onFinished, OnZipError onError,
-                  OnZipProgress onProgress);
+        ZipWorker(std::string zipFilePath, std::string outDirPath, OnZipFinished onFinished,
+                  OnZipError onError, OnZipProgress onProgress);
         // Waits for the thread.
         ~ZipWorker();
         ZipWorker(const ZipWorker&) = delete;
@@ -54,8 +55,8 @@ class ZipMgr : public TMonoSingleton<ZipMgr> {
         // With one entry, that entry's bytes; with any other count, whole
         // entries. 0 until the count is known (or a byte is seen), 1 for an
         // empty archive or an empty single entry.
-        static float CalculateProgress(bool counted, int64_t fileTotal, int64_t fileCompleted, bool byteSeen,
-                                       int64_t processed, int64_t expected);
+        static float CalculateProgress(bool counted, int64_t fileTotal, int64_t fileCompleted,
+                                       bool byteSeen, int64_t processed, int64_t expected);
 
       private:
         void Work();
@@ -82,8 +83,9 @@ class ZipMgr : public TMonoSingleton<ZipMgr> {
     };
 
     // Starts a job; any callback may be null.
-    void UnZip(const std::string& zipFilePath, const std::string& outDirPath, OnZipFinished onFinished = nullptr,
-               OnZipError onError = nullptr, OnZipProgress onProgress = nullptr);
+    void UnZip(const std::string& zipFilePath, const std::string& outDirPath,
+               OnZipFinished onFinished = nullptr, OnZipError onError = nullptr,
+               OnZipProgress onProgress = nullptr);
     // Every entry of an in-memory zip into the folder now, replacing files;
     // false (logged) when it cannot.
     bool UnZipData(const std::vector<uint8_t>& data, const std::string& outDirPath);

@@ -8,8 +8,8 @@
 #include <functional>
 #include <thread>
 
-#include "testing/AssetTableTestSupport.h"
 #include "scene/World.h"
+#include "testing/AssetTableTestSupport.h"
 #include "testing/ZipWriteForTests.h"
 
 using namespace Ostra;
@@ -43,8 +43,8 @@ TEST(ZipProgressTest, OneEntryCountsItsBytesOtherCountsWholeEntries) {
         {"an empty archive", true, 0, 0, false, 0, 0, 1.f},
     };
     for (const Row& r : rows)
-        EXPECT_FLOAT_EQ(ZipMgr::ZipWorker::CalculateProgress(r.counted, r.total, r.completed, r.byteSeen,
-                                                             r.processed, r.expected),
+        EXPECT_FLOAT_EQ(ZipMgr::ZipWorker::CalculateProgress(r.counted, r.total, r.completed,
+                                                             r.byteSeen, r.processed, r.expected),
                         r.progress)
             << r.what;
 }
@@ -57,14 +57,7 @@ class ZipMgrThreaded : public T::TempDataFolder {
         zips = ZipMgr::S();
         out = (root / "out").string();
     }
-    bool StepUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 2000; ++i) {
-            world.Step(0.016);
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
-    }
+    bool StepUntil(const std::function<bool()>& done) { return T::StepUntil(world, done); }
     // Records what a job tells, in order.
     struct Told {
         std::vector<float> progress;
@@ -72,10 +65,15 @@ class ZipMgrThreaded : public T::TempDataFolder {
     };
     void UnZip(const std::string& zip, Told& told) {
         zips->UnZip(
-            zip, out,
-            OnZipFinished([&told](const std::string& z, const std::string& f) { told.events.push_back("finished " + z + " " + f); }),
-            OnZipError([&told](const std::string&, const std::string&, const std::string& e) { told.events.push_back("error " + e); }),
-            OnZipProgress([&told](float p, const std::string&, const std::string&) { told.progress.push_back(p); }));
+            zip, out, OnZipFinished([&told](const std::string& z, const std::string& f) {
+                told.events.push_back("finished " + z + " " + f);
+            }),
+            OnZipError([&told](const std::string&, const std::string&, const std::string& e) {
+                told.events.push_back("error " + e);
+            }),
+            OnZipProgress([&told](float p, const std::string&, const std::string&) {
+                told.progress.push_back(p);
+            }));
     }
 
     Hostrun::World world;
@@ -86,7 +84,9 @@ class ZipMgrThreaded : public T::TempDataFolder {
 
 TEST_F(ZipMgrThreaded, TenEntriesUnpackWithProgressInTenthsAndOneFinish) {
     std::vector<ZipItem> items;
-    for (int i = 0; i < 10; ++i) items.push_back({"res/f" + std::to_string(i) + ".txt", std::string(static_cast<size_t>(1000 + i), static_cast<char>('a' + i))});
+    for (int i = 0; i < 10; ++i)
+        items.push_back({"res/f" + std::to_string(i) + ".txt",
+                         std::string(static_cast<size_t>(1000 + i), static_cast<char>('a' + i))});
     const std::string zip = (root / "ten.zip").string();
     WriteZip(zip, items);
     Told told;
