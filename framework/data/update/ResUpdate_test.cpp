@@ -300,6 +300,21 @@ TEST_F(ResUpdateTest, PackageZipDownloadsAndUnpacksIntoRes) {
     EXPECT_EQ(T::ReadText(Res("Assets/ui/e.bundle")), "zipped e");
 }
 
+TEST(ResPackageTest, DeleteListHoldsTheOldBundlesTheNewTableLacks) {
+    T::RecordedLog log;
+    AssetDataTable old, fresh, empty;
+    for (const char* name : {"ui/a.bundle", "ui/b.bundle", "ui/c.bundle"})
+        old.AddAssetBundleName(name, {}, "", 1, 1);
+    fresh.AddAssetBundleName("ui/b.bundle", {}, "", 1, 2);
+    const auto gone = ResPackageHandler::CalculateDeleteList(&old, &fresh);
+    ASSERT_TRUE(gone);
+    ASSERT_EQ(gone->size(), 2u);
+    EXPECT_EQ((*gone)[0].abName, "ui/c.bundle");  // walked from the last
+    EXPECT_EQ((*gone)[1].abName, "ui/a.bundle");
+    EXPECT_FALSE(ResPackageHandler::CalculateDeleteList(&old, &empty));
+    EXPECT_FALSE(ResPackageHandler::CalculateDeleteList(nullptr, &fresh));
+}
+
 TEST(ResPackageTest, NamesAndAddresses) {
     ResUpdateConfig::RES_WEB_URL = "http://files/";
     ResUpdateConfig::ZIP_WEB_URL = "http://zips/";
