@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "io/Paths.h"
 #include "scene/Registry.h"
 #include "assets/Template.h"
 
@@ -20,14 +21,7 @@ std::string_view AssetExtension(std::string_view path) {
 }
 
 bool IsConfinedPath(std::string_view path) {
-    if (path.empty() || path.front() == '/') return false;
-    while (!path.empty()) {
-        size_t slash = path.find('/');
-        if (path.substr(0, slash) == "..") return false;
-        if (slash == std::string_view::npos) break;
-        path.remove_prefix(slash + 1);
-    }
-    return true;
+    return Paths::IsConfined(path);
 }
 
 namespace {

@@ -57,6 +57,7 @@ struct State {
     std::optional<std::string> model;
     std::optional<std::string> uniqueId;
     std::atomic<int> vibrations{0};
+    std::atomic<NetworkReachability> reachability{NetworkReachability::ReachableViaLocalAreaNetwork};
 };
 State& state() {
     static State s;
@@ -180,5 +181,8 @@ void Device::SetDeviceUniqueIdentifier(std::optional<std::string> identifier) {
 
 void Device::Vibrate() { state().vibrations.fetch_add(1, std::memory_order_relaxed); }
 int Device::vibrateCount() { return state().vibrations.load(std::memory_order_relaxed); }
+
+NetworkReachability Device::internetReachability() { return state().reachability.load(); }
+void Device::SetInternetReachability(NetworkReachability reachability) { state().reachability.store(reachability); }
 
 }  // namespace Hostrun

@@ -1,7 +1,9 @@
 #pragma once
 // What the program asks of the device: its language, what it is (platform,
-// model, identifier) and its vibrator. The headless build reads the language
-// from the locale environment and counts vibrations instead of making them.
+// model, identifier), its vibrator and its network. The headless build reads
+// the language from the locale environment, counts vibrations instead of
+// making them and reports a local network (never mobile data) unless told
+// otherwise.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -67,6 +69,12 @@ SystemLanguage SystemLanguageFromLocale(std::string_view locale);
 // The kind of player the program runs in.
 enum class RuntimePlatform : int32_t { LinuxPlayer, Android, IPhonePlayer, OSXPlayer, tvOS, Editor };
 
+enum class NetworkReachability : int32_t {
+    NotReachable = 0,
+    ReachableViaCarrierDataNetwork = 1,  // mobile data
+    ReachableViaLocalAreaNetwork = 2,    // Wi-Fi or cable
+};
+
 class Device {
 public:
     // From LC_ALL, LC_MESSAGES or LANG (the first that is set), unless a
@@ -96,6 +104,10 @@ public:
     // The default vibration, once.
     static void Vibrate();
     static int vibrateCount();
+
+    // How the device reaches the internet; any thread may ask.
+    static NetworkReachability internetReachability();
+    static void SetInternetReachability(NetworkReachability reachability);
 };
 
 }  // namespace Hostrun

@@ -22,4 +22,8 @@ void SetPersistentData(std::string folder);
 std::string PackageFile();
 void SetPackageFile(std::string file);
 
+// A relative path that stays inside the folder it is joined to: not empty,
+// not absolute and without a ".." segment.
+bool IsConfined(std::string_view path);
+
 }  // namespace Hostrun::Paths

@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <mutex>
+
+#include "io/Files.h"
+#include "io/Paths.h"
 
 namespace Hostrun {
 
@@ -166,6 +170,55 @@ std::unique_ptr<std::istream> ZipArchive::OpenStream(const Entry& entry) const {
     std::lock_guard lock(m_Handle->mutex);
     zip_file_t* file = OpenEntry(*m_Handle, entry, m_FileName);
     return std::make_unique<EntryStream>(m_Handle, file, entry.name);
+}
+
+void ZipArchive::ExtractAll(const std::string& folder, const ExtractListener& listener) const {
+    namespace fs = std::filesystem;
+    for (const Entry& entry : m_Entries)
+        if (!Paths::IsConfined(entry.name))
+            throw ZipError("refused " + m_FileName + ": the entry \"" + entry.name + "\" leaves its folder");
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) throw ZipError("cannot make the folder " + folder + ": " + ec.message());
+    std::array<char, 64 * 1024> chunk;
+    for (const Entry& entry : m_Entries) {
+        const fs::path target = fs::path(folder) / entry.name;
+        if (entry.IsFolder()) {
+            fs::create_directories(target, ec);
+            if (ec) throw ZipError("cannot make the folder " + target.string() + ": " + ec.message());
+            if (listener.onCompleted) listener.onCompleted(entry);
+            continue;
+        }
+        std::string bytes;
+        std::string error;
+        {
+            std::unique_lock lock(m_Handle->mutex);
+            zip_file_t* file = OpenEntry(*m_Handle, entry, m_FileName);
+            while (error.empty()) {
+                zip_int64_t n = zip_fread(file, chunk.data(), chunk.size());
+                if (n < 0) {
+                    error = zip_file_strerror(file);
+                } else if (n == 0) {
+                    break;
+                } else if (bytes.size() + static_cast<size_t>(n) > entry.size) {
+                    error = "longer than its stated size";
+                } else {
+                    bytes.append(chunk.data(), static_cast<size_t>(n));
+                    if (listener.onProgress) {
+                        lock.unlock();  // the listener may take its time
+                        listener.onProgress(entry, bytes.size(), entry.size);
+                        lock.lock();
+                    }
+                }
+            }
+            zip_fclose(file);
+        }
+        if (error.empty() && bytes.size() != entry.size) error = "shorter than its stated size";
+        if (!error.empty()) throw ZipError("cannot read " + entry.name + " in " + m_FileName + ": " + error);
+        if (bytes.empty() && listener.onProgress) listener.onProgress(entry, 0, 0);
+        if (!Files::WriteAtomic(target.string(), bytes, &error)) throw ZipError(error);
+        if (listener.onCompleted) listener.onCompleted(entry);
+    }
 }
 
 }  // namespace Hostrun

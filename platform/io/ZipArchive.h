@@ -1,5 +1,6 @@
 #pragma once
-// Read-only zip archives (the installed package, asset bundles) over libzip.
+// Read-only zip archives (the installed package, asset bundles, downloaded
+// packages) over libzip, and their extraction into a folder.
 //
 // Threads: a libzip handle must never be used by two threads at once, so every
 // archive serialises its reads behind one lock of its own (whole-entry reads
@@ -8,6 +9,7 @@
 // The entry index is built when the archive opens and never changes, so
 // lookups take no lock.
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <map>
 #include <memory>
@@ -58,6 +60,23 @@ public:
     // cannot be opened. Damaged data sets badbit on the stream; read through
     // its buffer directly (istreambuf_iterator) it throws ZipError instead.
     std::unique_ptr<std::istream> OpenStream(const Entry& entry) const;
+
+    // What ExtractAll tells as it goes, on the thread that extracts.
+    struct ExtractListener {
+        // Bytes of a file entry read so far and its stated size, after every
+        // piece (once with 0 and 0 for an empty file).
+        std::function<void(const Entry& entry, uint64_t done, uint64_t expected)> onProgress;
+        // Once the entry (a folder too) is in place.
+        std::function<void(const Entry& entry)> onCompleted;
+    };
+    // Writes every entry under `folder` (made when missing), in archive
+    // order, replacing files of the same names; each file is written beside
+    // its target and renamed over it, so a failure leaves the older file
+    // whole. Entry names are checked first: an archive with a name that is
+    // absolute or climbs out with ".." is refused whole, nothing written.
+    // Throws ZipError for that, for damaged data and for a file that cannot
+    // be written.
+    void ExtractAll(const std::string& folder, const ExtractListener& listener = {}) const;
 
     struct Handle;  // the libzip handle and its lock, shared with open streams
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -146,19 +147,22 @@ TEST_F(ZipArchiveTest, MissingOrBrokenArchiveThrows) {
     EXPECT_THROW(ZipArchive(dir.string()), ZipError);
 }
 
+// Changes one byte of a stored entry's data, 100 bytes after `marker`.
+void Damage(const std::string& zip, const std::string& marker) {
+    std::fstream f(zip, std::ios::in | std::ios::out | std::ios::binary);
+    std::string all = Slurp(f);
+    size_t at = all.find(marker);
+    ASSERT_NE(at, std::string::npos);
+    f.clear();
+    f.seekp(static_cast<std::streamoff>(at + 100));
+    f.put('!');
+}
+
 TEST_F(ZipArchiveTest, DamagedEntryFailsItsCrcCheck) {
     std::string content = "MARKER" + std::string(5000, 'q') + "END";
     std::string zip = Path("a.zip");
     WriteZip(zip, {{"good", "fine"}, {"bad", content, true}});
-    {
-        std::fstream f(zip, std::ios::in | std::ios::out | std::ios::binary);
-        std::string all = Slurp(f);
-        size_t at = all.find("MARKER");
-        ASSERT_NE(at, std::string::npos);
-        f.clear();
-        f.seekp(static_cast<std::streamoff>(at + 100));
-        f.put('!');
-    }
+    Damage(zip, "MARKER");
     ZipArchive archive(zip);
     EXPECT_EQ(Bytes(archive.Read(*archive.Find("good", false))), "fine");
     EXPECT_THROW(archive.Read(*archive.Find("bad", false)), ZipError);
@@ -234,6 +238,85 @@ TEST_F(ZipArchiveTest, ThreadedReadsOfDifferentEntriesStayCorrect) {
         });
     for (auto& th : threads) th.join();
     for (int t = 0; t < kEntries; ++t) EXPECT_EQ(failures[static_cast<size_t>(t)], 0) << "entry " << t;
+}
+
+// ------------------------------------------------------------ extraction
+
+std::string FileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Slurp(in);
+}
+
+TEST_F(ZipArchiveTest, ExtractAllWritesEveryEntryAndTellsItsProgress) {
+    const std::string big = Noise(200000, 3);
+    std::string zip = Path("a.zip");
+    WriteZip(zip, {{"ui/", ""}, {"ui/big.bin", big}, {"ui/empty.txt", ""}, {"top.txt", "new"}});
+    std::ifstream in(zip, std::ios::binary);
+    const std::string bytes = Slurp(in);
+    // Opened from bytes, as a downloaded package is.
+    ZipArchive archive("download", std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    const fs::path out = dir / "out";
+    fs::create_directories(out);
+    std::ofstream(out / "top.txt") << "old";
+
+    std::vector<std::string> completed;
+    std::vector<std::pair<uint64_t, uint64_t>> bigProgress;
+    std::vector<std::pair<uint64_t, uint64_t>> emptyProgress;
+    ZipArchive::ExtractListener listener;
+    listener.onProgress = [&](const ZipArchive::Entry& e, uint64_t done, uint64_t expected) {
+        if (e.name == "ui/big.bin") bigProgress.emplace_back(done, expected);
+        if (e.name == "ui/empty.txt") emptyProgress.emplace_back(done, expected);
+    };
+    listener.onCompleted = [&](const ZipArchive::Entry& e) { completed.push_back(e.name); };
+    archive.ExtractAll(out.string(), listener);
+
+    EXPECT_EQ(completed, (std::vector<std::string>{"ui/", "ui/big.bin", "ui/empty.txt", "top.txt"}));
+    EXPECT_EQ(FileText(out / "ui/big.bin"), big);
+    EXPECT_TRUE(fs::is_regular_file(out / "ui/empty.txt"));
+    EXPECT_EQ(FileText(out / "top.txt"), "new");
+    // Several pieces, rising to the whole entry.
+    ASSERT_GT(bigProgress.size(), 1u);
+    EXPECT_TRUE(std::is_sorted(bigProgress.begin(), bigProgress.end()));
+    EXPECT_EQ(bigProgress.back(), std::make_pair(uint64_t{200000}, uint64_t{200000}));
+    EXPECT_EQ(emptyProgress, (std::vector<std::pair<uint64_t, uint64_t>>{{0, 0}}));
+    // Nothing but the entries is left behind.
+    size_t files = 0;
+    for (auto& e : fs::recursive_directory_iterator(out)) files += e.is_regular_file();
+    EXPECT_EQ(files, 3u);
+}
+
+TEST_F(ZipArchiveTest, ExtractAllRefusesAnArchiveWithAnEntryLeavingItsFolder) {
+    for (const char* name : {"../up.txt", "/abs.txt", "ui/../../up.txt"}) {
+        SCOPED_TRACE(name);
+        std::string zip = Path("evil.zip");
+        WriteZip(zip, {{"first.txt", "1"}, {name, "out"}});
+        const fs::path out = dir / "box" / "out";
+        try {
+            ZipArchive(zip).ExtractAll(out.string());
+            ADD_FAILURE() << "extracted";
+        } catch (const ZipError& e) {
+            EXPECT_NE(std::string(e.what()).find(std::string("the entry \"") + name + "\" leaves its folder"),
+                      std::string::npos)
+                << e.what();
+        }
+        // Nothing written, inside the folder or beside it.
+        EXPECT_FALSE(fs::exists(out / "first.txt"));
+        EXPECT_FALSE(fs::exists(dir / "box" / "up.txt"));
+        EXPECT_FALSE(fs::exists(dir / "up.txt"));
+        fs::remove_all(dir / "box");
+    }
+}
+
+TEST_F(ZipArchiveTest, ExtractAllOfADamagedEntryLeavesTheOlderFileWhole) {
+    std::string zip = Path("a.zip");
+    WriteZip(zip, {{"bad", "MARKER" + std::string(5000, 'q'), true}});
+    Damage(zip, "MARKER");
+    const fs::path out = dir / "out";
+    fs::create_directories(out);
+    std::ofstream(out / "bad") << "older";
+    EXPECT_THROW(ZipArchive(zip).ExtractAll(out.string()), ZipError);
+    EXPECT_EQ(FileText(out / "bad"), "older");
+    EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 1);
 }
 
 }  // namespace

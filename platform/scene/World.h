@@ -16,6 +16,7 @@
 //   6. OnAfterFrame, as in 3;
 //   7. routines waiting for the end of the frame;
 //   8. destruction of what Destroy marked, then a deferred scene load.
+// Asynchronous scene loads (assets/SceneRequest.h) activate in step 1.
 // Audio sources keep time in step 1: they advance on the real clock (times
 // their pitch), and what played to its end stops there.
 // Behaviours are called in creation order. Nothing else about the order between
@@ -85,9 +86,11 @@ public:
 
     // Scenes: a builder fills a scene when it loads. Loading in Single mode
     // destroys every root not kept across loads; inside a frame the load waits
-    // for the end of the frame.
+    // for the end of the frame. A name without a builder loads an empty scene
+    // (Scenes::Load in assets/SceneRequest.h refuses it instead).
     void RegisterScene(const std::string& name, std::function<void()> builder);
     void LoadScene(const std::string& name, SceneLoadMode mode = SceneLoadMode::Single);
+    bool HasScene(const std::string& name) const { return sceneBuilders_.contains(name); }
     const std::string& activeScene() const { return activeScene_; }
 
     const std::vector<std::unique_ptr<Scenit>>& roots() const { return roots_; }
@@ -129,6 +132,7 @@ private:
     friend class Scenit;
     friend class Behaviour;
     friend struct detail::WaitAwaiter;
+    friend class SceneRequestQueue;  // activates scenes at the start of a frame
     // Held while engine code runs hooks: what dies meanwhile keeps its memory
     // until the outermost one ends, so no walk or hook is left on freed memory.
     struct Busy {

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "assettable/AssetDataPackage.h"
@@ -51,6 +52,11 @@ class AssetDataTable : public TSingleton<AssetDataTable>, public IAssetTable {
     std::vector<std::string> GetAllDependenciesByUrl(std::string_view url) const;
     // A bundle by name from any package, the last loaded first; null if none.
     const ABUnit* GetABUnit(std::string_view name) const;
+    // The same, to correct a bundle's md5, size and build time in place (the
+    // update record does).
+    ABUnit* GetABUnit(std::string_view name) {
+        return const_cast<ABUnit*>(std::as_const(*this).GetABUnit(name));
+    }
     // Every package's bundles, from the last loaded package to the first.
     std::vector<ABUnit> GetAllABUnit() const;
     // A package by key, the last loaded first; null if none.

@@ -43,14 +43,7 @@ class NetResThreaded : public T::TempDataFolder {
         server.Put("/held.png",
                    {"200 OK", Hostrun::Testing::MakePng(3, 1, std::vector<uint8_t>(12, 9)), 10});
     }
-    bool StepUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 3000; ++i) {
-            world.Step(0.016);
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
-    }
+    bool StepUntil(const std::function<bool()>& done) { return T::StepUntil(world, done); }
     void Steps(int n) {
         for (int i = 0; i < n; ++i) world.Step(0.016);
     }

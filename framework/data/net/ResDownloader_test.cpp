@@ -70,14 +70,7 @@ class DownloadThreaded : public T::TempDataFolder {
         WWWDownloader::SetClockForTests(nullptr);
         T::TempDataFolder::TearDown();
     }
-    bool StepUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 3000; ++i) {
-            world.Step(0.016);
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
-    }
+    bool StepUntil(const std::function<bool()>& done) { return T::StepUntil(world, done); }
     void Steps(int n) {
         for (int i = 0; i < n; ++i) world.Step(0.016);
     }

@@ -35,12 +35,9 @@ bool WWWDownloader::IsConfinedPath(std::string_view path) {
     return true;
 }
 
-bool WWWDownloader::AddDownloadTask(const std::string& uri, const std::string& localPath,
-                                    int32_t fileSize, OnDownloadProgress onProgress,
-                                    OnDownloadError onError, OnDownloadFinished onFinished,
-                                    OnDownloadBegin onBegin, OnDownloadValidCheck onValidCheck,
-                                    bool logError) {
-    if (m_IsDownloading) {
+bool WWWDownloader::AcceptsTask(bool busy, const std::string& uri, const std::string& localPath,
+                                bool hasCallbacks) {
+    if (busy) {
         Log::e("HttpDownloaderMgr is busy!");
         return false;
     }
@@ -52,7 +49,7 @@ bool WWWDownloader::AddDownloadTask(const std::string& uri, const std::string& l
         Log::e("LocalPath is empty");
         return false;
     }
-    if (!onError || !onFinished) {
+    if (!hasCallbacks) {
         Log::e("onError & onFinshed should not be null!");
         return false;
     }
@@ -64,6 +61,15 @@ bool WWWDownloader::AddDownloadTask(const std::string& uri, const std::string& l
         Log::e("Refused a download path outside its folder: {0}", localPath);
         return false;
     }
+    return true;
+}
+
+bool WWWDownloader::AddDownloadTask(const std::string& uri, const std::string& localPath,
+                                    int32_t fileSize, OnDownloadProgress onProgress,
+                                    OnDownloadError onError, OnDownloadFinished onFinished,
+                                    OnDownloadBegin onBegin, OnDownloadValidCheck onValidCheck,
+                                    bool logError) {
+    if (!AcceptsTask(m_IsDownloading, uri, localPath, onError && onFinished)) return false;
     Clear();
     m_Uri = uri;
     m_SaveFile = localPath;

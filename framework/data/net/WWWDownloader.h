@@ -63,6 +63,11 @@ class WWWDownloader : public TMonoSingleton<WWWDownloader> {
     static int64_t currentTimeTick();
     static void SetClockForTests(int64_t (*clock)());
 
+    // The refusals of both downloaders, each logged: busy, no address, no
+    // local path, no error or finished callback, an address that is not
+    // http or https, a path with a ".." segment.
+    static bool AcceptsTask(bool busy, const std::string& uri, const std::string& localPath,
+                            bool hasCallbacks);
     // Whether an address is http or https (the scheme in any letter case).
     static bool IsWebUrl(std::string_view url);
     // Whether a path holds no ".." segment.

@@ -21,15 +21,7 @@ int64_t FakeClock() {
     return g_Now;
 }
 
-// Steps frames, with a short real pause each, until `done` or a bound.
-bool StepUntil(Hostrun::World& world, const std::function<bool()>& done) {
-    for (int i = 0; i < 3000; ++i) {
-        world.Step(0.016);
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return false;
-}
+using Ostra::Testing::StepUntil;
 
 // What one download reported.
 struct Outcome {

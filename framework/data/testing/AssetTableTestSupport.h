@@ -5,11 +5,14 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "log/EngineLog.h"
@@ -18,6 +21,7 @@
 #include "assettable/Nrbf.h"
 #include "io/Paths.h"
 #include "io/StoredSettings.h"
+#include "scene/World.h"
 #include "testing/ZipWriteForTests.h"
 
 namespace Ostra::Testing {
@@ -98,6 +102,17 @@ class TempDataFolder : public ::testing::Test {
     std::string data;
     std::string package;
 };
+
+// Steps frames, with a short real pause each (a server or a thread is at
+// work), until `done` or a bound.
+inline bool StepUntil(Hostrun::World& world, const std::function<bool()>& done) {
+    for (int i = 0; i < 3000; ++i) {
+        world.Step(0.016);
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+}
 
 // A package written by our own writer, as the bytes of a file.
 inline std::string PackageBytes(const AssetDataPackage::SerializeData& data) {

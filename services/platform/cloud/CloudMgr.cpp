@@ -6,6 +6,7 @@
 #include "i18n/CloudTexts.h"
 #include "device/Device.h"
 #include "log/Log.h"
+#include "net/Url.h"
 #include "net/UrlRequest.h"
 
 namespace Ostra {
@@ -18,24 +19,6 @@ struct Server {
 Server& server() {
     static Server s;
     return s;
-}
-
-// A path segment with everything but the unreserved characters
-// percent-encoded.
-std::string EncodeSegment(std::string_view segment) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : segment) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-            c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 0xF];
-        }
-    }
-    return out;
 }
 }  // namespace
 
@@ -61,7 +44,8 @@ void CloudMgr::InstallAsTextSource() {
 }
 
 void CloudMgr::GetCloudTextRes(const std::string& fileName, OnGetCloudTextSuccess success, OnGetCloudError error) {
-    std::string url = cloudUrl() + "/" + EncodeSegment(bundleIdentifier()) + "/" + EncodeSegment(fileName);
+    std::string url = cloudUrl() + "/" + Hostrun::Url::EncodeSegment(bundleIdentifier()) + "/" +
+                      Hostrun::Url::EncodeSegment(fileName);
     auto request = std::make_unique<Hostrun::UrlRequest>(std::move(url));
     request->SetTimeout(kTimeoutSeconds);
     request->SetConnectTimeout(kTimeoutSeconds);
