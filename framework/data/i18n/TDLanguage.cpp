@@ -2,21 +2,12 @@
 
 #include "i18n/AutoTranslation.h"
 #include "i18n/CloudTexts.h"
-#include "time/DateFormatHelper.h"
 #include "events/EventSystem.h"
 #include "files/FileMgr.h"
 #include "parse/Helper.h"
 #include "i18n/I18Mgr.h"
 
 namespace Ostra {
-
-namespace {
-// The duration texts take their words from this table.
-const bool kDateWordsInstalled = [] {
-    DateFormatHelper::SetTextLookup(&TDLanguageTable::Get);
-    return true;
-}();
-}  // namespace
 
 void TDLanguage::ReadRow(DataStreamReader& dataR) {
     dataR.MoreFieldOnRow();  // moves to this row after the previous one

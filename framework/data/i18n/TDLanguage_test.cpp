@@ -20,6 +20,7 @@
 #include "testing/TestLocale.h"
 #include "ui/UiText.h"
 #include "scene/World.h"
+#include "start/DataLibrary.h"
 
 using namespace Ostra;
 using AT = Ostra::AutoTranslation;
@@ -129,6 +130,7 @@ TEST_F(TDLanguageTest, TableOfAnEarlierSwitchThatArrivesLastIsDropped) {
 }
 
 TEST_F(TDLanguageTest, DurationWordsComeFromTheLanguageTable) {
+    DataLibrary::Start();
     TDLanguageTable::Parse(Bytes(Table("Day\tjour\nHours\th\nTwo\tdeux\nUI_Summon_Days\tdans {0} jours\n")));
     EXPECT_EQ(DateFormatHelper::FormatMaxUnitDayOutOne(90000), "1jour");
     EXPECT_EQ(DateFormatHelper::FormatMaxUnitDayOutTwo(90000), "1jour1h");
