@@ -1,16 +1,22 @@
 # tambro_library(<target> <folder> DEPS <targets...>)
 # Sources are the folder's *.cpp; tests are its *_test.cpp, built into one
 # test executable per folder and registered with CTest. A suite whose name
-# contains "Threaded" also runs under ThreadSanitizer.
+# contains "Threaded" also runs under ThreadSanitizer. Each *_linktest.cpp is
+# a program of its own (its own main, no GoogleTest), linked against the
+# static library as an application is, so that what the linker drops shows;
+# CTest runs it and it fails by a non-zero exit.
 function(tambro_library target folder)
   cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
   file(GLOB_RECURSE all CONFIGURE_DEPENDS ${dir}/*.cpp)
   set(sources)
   set(tests)
+  set(linktests)
   foreach(f IN LISTS all)
     if(f MATCHES "_test\\.cpp$")
       list(APPEND tests ${f})
+    elseif(f MATCHES "_linktest\\.cpp$")
+      list(APPEND linktests ${f})
     else()
       list(APPEND sources ${f})
     endif()
@@ -28,5 +34,13 @@ function(tambro_library target folder)
     add_executable(${target}_tests ${tests})
     target_link_libraries(${target}_tests PRIVATE ${target} ${ARG_TEST_DEPS} GTest::gtest GTest::gtest_main)
     gtest_discover_tests(${target}_tests DISCOVERY_TIMEOUT 60)
+  endif()
+  if(TAMBRO_TESTS)
+    foreach(f IN LISTS linktests)
+      get_filename_component(name ${f} NAME_WE)
+      add_executable(${name} ${f})
+      target_link_libraries(${name} PRIVATE ${target})
+      add_test(NAME ${name} COMMAND ${name})
+    endforeach()
   endif()
 endfunction()

@@ -1,9 +1,12 @@
 #include "io/Files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -38,20 +41,96 @@ static bool Fail(std::string* error, const std::string& what) {
     return false;
 }
 
+namespace {
+
+constexpr std::string_view kTemporaryMark = ".tmp";
+constexpr size_t kTemporaryDigits = 6;  // the names WriteAtomic makes: 0 .. 999999
+
+// `entry` is `name` + ".tmp" + one to six digits.
+bool IsTemporaryOf(std::string_view entry, std::string_view name) {
+    if (!entry.starts_with(name)) return false;
+    entry.remove_prefix(name.size());
+    if (!entry.starts_with(kTemporaryMark)) return false;
+    entry.remove_prefix(kTemporaryMark.size());
+    if (entry.empty() || entry.size() > kTemporaryDigits) return false;
+    for (char c : entry)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Creates a temporary of its own beside `path`, locked against the cleaner.
+int CreateTemporary(const std::string& path, std::string& tmp) {
+    static thread_local std::mt19937_64 rng{std::random_device{}()};
+    // A name of its own: another writer (a thread, a forked process with the
+    // same generator state) never shares the temporary file.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tmp = path + std::string(kTemporaryMark) + std::to_string(rng() % 1000000);
+        int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            if (errno != EEXIST) return -1;
+            continue;
+        }
+        // Held until the file is closed after its rename; a cleaner that got
+        // in between creating and locking has removed it: take another name.
+        struct stat held, named;
+        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &held) == 0 && ::lstat(tmp.c_str(), &named) == 0 &&
+            SameFile(held, named))
+            return fd;
+        ::close(fd);
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Renames without replacing anything at `to`; false with errno set.
+bool RenameNoReplace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without the flag: a link fails on a taken name as well.
+    if (::link(from.c_str(), to.c_str()) != 0) return false;
+    if (::unlink(from.c_str()) != 0) {
+        const int saved = errno;
+        ::unlink(to.c_str());
+        errno = saved;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int RemoveStaleTemporaries(const std::string& path) {
+    const fs::path target(path);
+    const std::string name = target.filename().string();
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    if (name.empty()) return 0;
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        if (!IsTemporaryOf(entry, name)) continue;
+        const std::string candidate = (folder / entry).string();
+        int fd = ::open(candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        // A writer at work holds the lock; one that died has let it go.
+        struct stat held, named;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
+            ::lstat(candidate.c_str(), &named) == 0 && SameFile(held, named) && ::unlink(candidate.c_str()) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    return removed;
+}
+
 bool WriteAtomic(const std::string& path, std::string_view data, std::string* error) {
     fs::path target(path);
     std::error_code ec;
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    static thread_local std::mt19937_64 rng{std::random_device{}()};
-    // A name of its own: another writer (a thread, a forked process with the
-    // same generator state) never shares the temporary file.
+    RemoveStaleTemporaries(path);
     std::string tmp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        tmp = path + ".tmp" + std::to_string(rng() % 1000000);
-        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0 && errno != EEXIST) break;
-    }
+    int fd = CreateTemporary(path, tmp);
     if (fd < 0) return Fail(error, "cannot create " + tmp);
     auto abandon = [&](const std::string& what) {
         int saved = errno;
@@ -87,10 +166,13 @@ bool WriteAtomic(const std::string& path, std::string_view data, std::string* er
 }
 
 std::string MoveAside(const std::string& path) {
-    std::string aside = path + ".corrupt";
-    std::error_code ec;
-    fs::rename(path, aside, ec);
-    return ec ? std::string() : aside;
+    for (int i = 0; i < kAsideNames; ++i) {
+        std::string aside = path + ".corrupt";
+        if (i > 0) aside += "." + std::to_string(i);
+        if (RenameNoReplace(path, aside)) return aside;
+        if (errno != EEXIST && errno != ENOTEMPTY) return {};
+    }
+    return {};
 }
 
 }  // namespace Hostrun::Files

@@ -1,10 +1,13 @@
 #include "io/Files.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 using namespace Hostrun;
 namespace fs = std::filesystem;
@@ -61,6 +64,71 @@ TEST_F(FilesTest, MoveAsideKeepsTheDamagedFile) {
     EXPECT_FALSE(fs::exists(path));
     EXPECT_EQ(Files::Read(path + ".corrupt"), "{broken");
     EXPECT_EQ(Files::MoveAside(path), "");  // nothing there any more
+}
+
+TEST_F(FilesTest, MoveAsideTakesTheFirstFreeNameAndReplacesNothing) {
+    const std::string path = (dir / "settings.json").string();
+    fs::create_directories(path + ".corrupt");  // a folder in the way
+    std::ofstream(path + ".corrupt.1") << "damaged last week";
+    std::ofstream(path) << "{broken";
+    EXPECT_EQ(Files::MoveAside(path), path + ".corrupt.2");
+    EXPECT_EQ(Files::Read(path + ".corrupt.2"), "{broken");
+    EXPECT_EQ(Files::Read(path + ".corrupt.1"), "damaged last week");
+    EXPECT_TRUE(fs::is_directory(path + ".corrupt"));
+}
+
+TEST_F(FilesTest, MoveAsideWithNoFreeNameLeavesTheFileWhereItIs) {
+    const std::string path = (dir / "settings.json").string();
+    std::ofstream(path + ".corrupt") << "old";
+    for (int i = 1; i < Files::kAsideNames; ++i) std::ofstream(path + ".corrupt." + std::to_string(i)) << "old";
+    std::ofstream(path) << "{broken";
+    EXPECT_EQ(Files::MoveAside(path), "");
+    EXPECT_EQ(Files::Read(path), "{broken");
+    fs::remove(path + ".corrupt.7");
+    EXPECT_EQ(Files::MoveAside(path), path + ".corrupt.7");
+}
+
+TEST_F(FilesTest, StaleTemporariesOfOurWritesGoOnTheNextWrite) {
+    const std::string path = (dir / "settings.json").string();
+    enum Kind { kFile, kFolder, kLink, kHeld };
+    struct Row {
+        const char* name;
+        Kind kind;
+        bool removed;
+    };
+    const Row rows[] = {
+        {"settings.json.tmp123456", kFile, true},   // a writer killed before its rename
+        {"settings.json.tmp7", kFile, true},
+        {"settings.json.tmp42", kHeld, false},      // a writer still at work
+        {"settings.json.tmp1234567", kFile, false}, // not a name we make
+        {"settings.json.tmp", kFile, false},
+        {"settings.json.tmpx1", kFile, false},
+        {"settings.json.tmp12.bak", kFile, false},
+        {"xsettings.json.tmp5", kFile, false},
+        {"other.json.tmp12", kFile, false},
+        {"settings.json.tmp77", kFolder, false},
+        {"settings.json.tmp88", kLink, false},
+    };
+    std::ofstream(dir / "target") << "kept";
+    std::vector<int> held;
+    for (const Row& r : rows) {
+        const fs::path at = dir / r.name;
+        if (r.kind == kFolder) fs::create_directories(at);
+        else if (r.kind == kLink) fs::create_symlink(dir / "target", at);
+        else std::ofstream(at) << "a whole copy";
+        if (r.kind == kHeld) {
+            held.push_back(::open(at.c_str(), O_RDONLY | O_CLOEXEC));
+            ASSERT_EQ(::flock(held.back(), LOCK_EX), 0);
+        }
+    }
+    ASSERT_TRUE(Files::WriteAtomic(path, "new"));
+    for (const Row& r : rows) EXPECT_EQ(!fs::exists(fs::symlink_status(dir / r.name)), r.removed) << r.name;
+    EXPECT_EQ(Files::Read((dir / "target").string()), "kept");
+    EXPECT_EQ(Files::Read(path), "new");
+
+    for (int fd : held) ::close(fd);
+    EXPECT_EQ(Files::RemoveStaleTemporaries(path), 1) << "the writer is gone now";
+    EXPECT_FALSE(fs::exists(dir / "settings.json.tmp42"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "io/StoredSettings.h"
 
 #include <charconv>
+#include <filesystem>
 #include <mutex>
 #include <nlohmann/json.hpp>
 
@@ -12,30 +13,62 @@ namespace Hostrun {
 
 namespace {
 using Json = nlohmann::json;
+namespace fs = std::filesystem;
 
 struct Store {
     std::mutex mutex;
     Json values = Json::object();
     bool loaded = false;
     bool dirty = false;
+    // The file read was damaged and is still where a save would replace it.
+    bool damagedInPlace = false;
 
     void EnsureLoaded() {
         if (loaded) return;
         loaded = true;
         dirty = false;
+        damagedInPlace = false;
         values = Json::object();
         std::string path = StoredSettings::FilePath();
+        Files::RemoveStaleTemporaries(path);
         auto text = Files::Read(path);
-        if (!text) return;
+        if (!text) {
+            std::error_code ec;
+            if (fs::symlink_status(path, ec).type() != fs::file_type::not_found)
+                KeepDamaged(path, "cannot be read");
+            return;
+        }
         try {
             Json parsed = Json::parse(*text);
             if (!parsed.is_object()) throw std::runtime_error("not a JSON object");
             values = std::move(parsed);
         } catch (const std::exception& e) {
-            std::string aside = Files::MoveAside(path);
-            EngineLog::Write(LogKind::Error, "Stored settings " + path + " are damaged (" + e.what() +
-                                                 "); starting from defaults, old file kept as " + aside);
+            KeepDamaged(path, e.what());
         }
+    }
+
+    // A damaged file is never overwritten before it is kept under a name of
+    // its own; until then no save is written.
+    void KeepDamaged(const std::string& path, const std::string& why) {
+        std::string aside = Files::MoveAside(path);
+        damagedInPlace = aside.empty();
+        if (damagedInPlace)
+            EngineLog::Write(LogKind::Error, "Stored settings " + path + " are damaged (" + why +
+                                                 "); starting from defaults. The file could not be kept aside, "
+                                                 "so it stays and no settings are saved over it");
+        else
+            EngineLog::Write(LogKind::Error, "Stored settings " + path + " are damaged (" + why +
+                                                 "); starting from defaults, old file kept as " + aside);
+    }
+
+    // Moves a damaged file still in place aside; false while it cannot be.
+    bool ClearTheWay(const std::string& path) {
+        if (!damagedInPlace) return true;
+        std::string aside = Files::MoveAside(path);
+        if (aside.empty()) return false;
+        damagedInPlace = false;
+        EngineLog::Write(LogKind::Message, "Damaged stored settings kept as " + aside);
+        return true;
     }
 
     const Json* Find(std::string_view key) {
@@ -128,6 +161,11 @@ bool StoredSettings::Save() {
     std::lock_guard lock(store().mutex);
     Store& s = store();
     if (!s.loaded || !s.dirty) return true;
+    if (!s.ClearTheWay(FilePath())) {
+        EngineLog::Write(LogKind::Error, "Stored settings not saved: the damaged file " + FilePath() +
+                                             " could not be kept aside");
+        return false;
+    }
     std::string error;
     if (!Files::WriteAtomic(FilePath(), s.values.dump(1), &error)) {
         EngineLog::Write(LogKind::Error, "Stored settings not saved: " + error);

@@ -20,10 +20,14 @@ public:
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
-    // Writes the file if anything changed since the last write.
+    // Writes the file if anything changed since the last write. False, with
+    // an error logged, when it could not be written, or when a damaged file
+    // is in the way that could not be kept aside yet (it is never replaced).
     static bool Save();
     // Drops what is in memory and reads the file of the current persistent
-    // folder again. A damaged file is moved aside and reads as empty.
+    // folder again, removing what interrupted writes left beside it. A
+    // damaged or unreadable file is moved aside (Files::MoveAside) and reads
+    // as empty.
     static void Reload();
     static std::string FilePath();
 };

@@ -1,8 +1,14 @@
 #include "app/AbstractApplicationMgr.h"
 
 #include "events/EventSystem.h"
+#include "log/Log.h"
 
 namespace Ostra {
+
+void ApplicationStart::InitLanguage() {
+    if (initLanguage) initLanguage();
+    else Log::w("StartApp: no language initialisation installed; call Ostra::DataLibrary::Start() before the first frame");
+}
 
 void ApplicationStart::SendFocus(bool focused) {
     EventSystem& bus = EventSystem::S();

@@ -9,8 +9,10 @@ namespace Ostra {
 
 struct ApplicationStart {
     // The language manager's initialisation, which StartApp runs before the
-    // start steps; set by the language module. Empty: nothing runs.
+    // start steps; installed by the data library's start sequence
+    // (Ostra::DataLibrary::Start). Empty: nothing runs, with a warning.
     static inline Run<> initLanguage;
+    static void InitLanguage();
 
     // OnApplicationFocusChange then OnAfterApplicationFocusChange, each with
     // its own one-element array [focused].
@@ -30,7 +32,7 @@ public:
     // The language manager first, then the three start steps. Exceptions are
     // not caught here.
     void StartApp() {
-        if (ApplicationStart::initLanguage) ApplicationStart::initLanguage();
+        ApplicationStart::InitLanguage();
         InitThirdLibConfig();
         InitAppEnvironment();
         StartGame();

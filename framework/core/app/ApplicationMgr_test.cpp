@@ -76,6 +76,15 @@ TEST_F(ApplicationMgrTest, FirstFrameRunsTheLanguageManagerThenTheThreeStartStep
     EXPECT_EQ(trace.size(), 4u);
 }
 
+TEST_F(ApplicationMgrTest, WithoutTheLanguageHookTheStepsRunAfterAWarning) {
+    Testing::LogSink sink;
+    GameApp::S();
+    world.Step(0.016);
+    EXPECT_EQ(trace, (std::vector<std::string>{"InitThirdLibConfig", "InitAppEnvironment", "StartGame"}));
+    ASSERT_EQ(sink.Count(LogKind::Warning), 1u);
+    EXPECT_NE(sink.texts()[0].find("DataLibrary::Start"), std::string::npos) << sink.texts()[0];
+}
+
 TEST_F(ApplicationMgrTest, UpdateCallbackRunsOncePerFrameWhenSet) {
     GameApp* app = GameApp::S();
     world.Step(0.016);

@@ -3,43 +3,15 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <stdexcept>
 
-#define BOOST_STACKTRACE_LINK
-#include <boost/stacktrace.hpp>
-
 #include "log/Log.h"
+#include "log/StackText.h"
 #include "io/Paths.h"
-#include "text/Text.h"
 
 namespace Ostra {
 
-namespace {
-// "ns::Class::Method(int) const" -> "Method", as a stack line names a method.
-std::string BareMethodName(const std::string& full) {
-    size_t end = full.size();
-    int depth = 0;
-    for (size_t i = 0; i < full.size(); ++i) {
-        char c = full[i];
-        if (c == '<') ++depth;
-        else if (c == '>') --depth;
-        else if (c == '(' && depth == 0 && i > 0) {
-            end = i;
-            break;
-        }
-    }
-    std::string_view name(full.data(), end);
-    depth = 0;
-    size_t start = 0;
-    for (size_t i = 0; i + 1 < name.size(); ++i) {
-        char c = name[i];
-        if (c == '<') ++depth;
-        else if (c == '>') --depth;
-        else if (c == ':' && name[i + 1] == ':' && depth == 0) start = i + 2;
-    }
-    return std::string(name.substr(start));
-}
-}  // namespace
 
 void DebugLogger::InitDebuggerLog(std::string_view dumpPath, bool dump2File, bool dump2Screen) {
     Log::i("Init[DebugLogger]");
@@ -110,14 +82,9 @@ void DebugLogger::OnDestroyed() {
 }
 
 void DebugLogger::DumpStack() {
-    boost::stacktrace::stacktrace stack;
-    std::string text;
-    for (size_t i = 1; i < static_cast<size_t>(MAX_DUMP_STACK_LINE); ++i) {
-        if (i >= stack.size() || stack[i].empty()) break;
-        const boost::stacktrace::frame& f = stack[i];
-        text += Hostrun::Text::Format("{0}: {1}() :[{2}]\n", f.source_file(), BareMethodName(f.name()),
-                                      f.source_line());
-    }
+    // Frames 1 to 5: the callers of this function.
+    const std::string text = StackText::Capture(MAX_DUMP_STACK_LINE - 1, std::numeric_limits<size_t>::max(),
+                                                "Ostra::DebugLogger::DumpStack");
     if (text.empty()) return;
     Log::w("********** BEGIN STACK **********");
     Log::w(text);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "log/EngineLog.h"
+#include "log/StackText.h"
 #include "text/Text.h"
 #include "scene/TypeName.h"
 
@@ -19,17 +20,23 @@ Hostrun::LogKind KindOf(LogLevel level) {
 }
 }  // namespace
 
+std::string Log::StackOf(LogLevel kind) {
+    if (kind == LogLevel::Normal || kind == LogLevel::Max) return {};
+    return StackText::Capture(MAX_STACK_FRAMES, MAX_STACK_CHARS, "Ostra::Log::");
+}
+
 void Log::Emit(LogLevel kind, std::string_view format, std::span<const Hostrun::Boxed> args) {
+    const std::string stack = StackOf(kind);
     if (args.empty()) {
-        Hostrun::EngineLog::Write(KindOf(kind), format);
+        Hostrun::EngineLog::Write(KindOf(kind), format, stack);
         return;
     }
     try {
-        Hostrun::EngineLog::Write(KindOf(kind), Hostrun::Text::Format(format, args));
+        Hostrun::EngineLog::Write(KindOf(kind), Hostrun::Text::Format(format, args), stack);
     } catch (const Hostrun::Text::FormatError& err) {
         // A broken format must not hide the message: write it raw, flagged.
-        Hostrun::EngineLog::Write(KindOf(kind), format);
-        Hostrun::EngineLog::Write(Hostrun::LogKind::Error, std::string("Log format error: ") + err.what());
+        Hostrun::EngineLog::Write(KindOf(kind), format, stack);
+        Hostrun::EngineLog::Write(Hostrun::LogKind::Error, std::string("Log format error: ") + err.what(), stack);
     }
 }
 
@@ -38,7 +45,7 @@ void Log::e(const std::exception& ex) {
     std::string text(Hostrun::CachedTypeName(typeid(ex)));
     text += ": ";
     text += ex.what();
-    Hostrun::EngineLog::Write(Hostrun::LogKind::Exception, text);
+    Hostrun::EngineLog::Write(Hostrun::LogKind::Exception, text, StackOf(LogLevel::Exception));
 }
 
 void Log::e(std::exception_ptr ex) {
@@ -48,7 +55,7 @@ void Log::e(std::exception_ptr ex) {
     } catch (const std::exception& e) {
         Log::e(e);
     } catch (...) {
-        Hostrun::EngineLog::Write(Hostrun::LogKind::Exception, "unknown exception");
+        Hostrun::EngineLog::Write(Hostrun::LogKind::Exception, "unknown exception", StackOf(LogLevel::Exception));
     }
 }
 

@@ -1,11 +1,17 @@
 #pragma once
 // The one logging front end. Filters by one process-wide level before any
 // formatting; writes to the engine log; callable from any thread.
+//
+// Warnings, errors and exceptions carry the stack of the code that logged
+// them (log/StackText.h), at most MAX_STACK_FRAMES frames and MAX_STACK_CHARS
+// characters; plain messages carry none.
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <span>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -17,6 +23,9 @@ enum class LogLevel : int32_t { None = 0, Exception = 1, Error = 2, Warning = 3,
 
 class Log {
 public:
+    static constexpr size_t MAX_STACK_FRAMES = 10;
+    static constexpr size_t MAX_STACK_CHARS = 2048;
+
     // Write-only on purpose: only the filters below read it.
     static void Level(LogLevel level) { s_Level.store(static_cast<int32_t>(level), std::memory_order_relaxed); }
 
@@ -55,6 +64,9 @@ private:
         return std::array<Hostrun::Boxed, sizeof...(A)>{Hostrun::Boxed(args)...};
     }
     static void Emit(LogLevel kind, std::string_view format, std::span<const Hostrun::Boxed> args);
+    // Where the entry was logged, without this class's own frames; none for
+    // plain messages.
+    static std::string StackOf(LogLevel kind);
 
     static inline std::atomic<int32_t> s_Level{static_cast<int32_t>(LogLevel::Normal)};
 };

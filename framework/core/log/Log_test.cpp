@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "log/DebugLogger.h"
 #include "log/LogHelper.h"
@@ -92,6 +95,65 @@ TEST(LogThreadedTest, MessagesFromAnotherThreadReachTheSinkIntact) {
     EXPECT_EQ(sink.Count(LogKind::Warning), 200u);
 }
 
+// Real frames even in optimised builds: no inlining, no tail calls.
+[[gnu::noinline, gnu::optimize("no-optimize-sibling-calls")]] void LogsEachKind() {
+    Log::i("message");
+    Log::w("warning {0}", 1);
+    Log::e("error");
+    Log::e(std::runtime_error("thrown"));
+    asm volatile("");
+}
+
+// A deep stack of frames with long names.
+template <class T>
+[[gnu::noinline, gnu::optimize("no-optimize-sibling-calls")]] void Deep(int depth) {
+    if (depth > 0) Deep<T>(depth - 1);
+    else Log::w("deep");
+    asm volatile("");
+}
+using LongName = std::map<std::string, std::string>;
+using HugeName = std::map<std::string, std::vector<std::map<std::string, std::vector<std::string>>>>;
+
+TEST(LogStackTest, WarningsErrorsAndExceptionsCarryTheStackWhereTheyWereLogged) {
+    Testing::LogSink sink;
+    LogsEachKind();
+    const auto entries = sink.entries();
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries[0].stack, "") << "a plain message carries none";
+    for (size_t i = 1; i < entries.size(); ++i) {
+        SCOPED_TRACE(entries[i].text);
+        const std::string& stack = entries[i].stack;
+        const std::string first = stack.substr(0, stack.find('\n'));
+        // The logging code's own frames are left out.
+        EXPECT_NE(first.find(": LogsEachKind() :["), std::string::npos) << stack;
+        EXPECT_EQ(stack.find("Emit"), std::string::npos) << stack;
+#ifndef NDEBUG
+        EXPECT_NE(first.find("Log_test.cpp: "), std::string::npos) << first;
+        EXPECT_EQ(first.find(":[0]"), std::string::npos) << "a debug build shows the line: " << first;
+#endif
+    }
+}
+
+TEST(LogStackTest, TheStackIsCappedInFramesAndLength) {
+    Testing::LogSink sink;
+    Deep<int>(40);
+    Deep<LongName>(40);  // lines of a few hundred characters
+    Deep<HugeName>(40);  // a line longer than the cap
+    const auto entries = sink.entries();
+    ASSERT_EQ(entries.size(), 3u);
+    auto lines = [](const std::string& s) { return static_cast<size_t>(std::count(s.begin(), s.end(), '\n')); };
+    EXPECT_EQ(lines(entries[0].stack), Log::MAX_STACK_FRAMES) << entries[0].stack;
+    for (size_t i = 1; i < entries.size(); ++i) {
+        const std::string& stack = entries[i].stack;
+        EXPECT_LE(stack.size(), Log::MAX_STACK_CHARS);
+        EXPECT_GT(stack.size(), Log::MAX_STACK_CHARS / 2);
+        EXPECT_TRUE(stack.ends_with("\n")) << "whole lines only";
+        EXPECT_NE(stack.find(": Deep<std::map<"), std::string::npos) << stack.substr(0, 200);
+    }
+    EXPECT_LT(lines(entries[1].stack), Log::MAX_STACK_FRAMES);
+    EXPECT_EQ(lines(entries[2].stack), 1u);
+}
+
 // Debug capture -------------------------------------------------------------------
 
 class DebugLoggerTest : public ::testing::Test {
@@ -148,10 +210,10 @@ TEST_F(DebugLoggerTest, ScreenKeepsTheLast21LinesOfWarningsErrorsAndExceptions) 
     for (int i = 1; i <= 25; ++i) Log::w("w{0}", i);
     const auto& lines = DebugLogger::lines();
     ASSERT_EQ(lines.size(), 21u);
-    // Each message gives its text and its (here empty) stack as two lines.
+    // Each message gives its text and its stack as two lines.
     EXPECT_EQ(lines[1], "w16");
     EXPECT_EQ(lines[19], "w25");
-    EXPECT_EQ(lines[20], "");
+    EXPECT_NE(lines[20].find("TestBody() :["), std::string::npos) << lines[20];
 
     Log::i("plain");
     EXPECT_EQ(lines[19], "w25");

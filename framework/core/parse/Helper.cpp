@@ -4,7 +4,6 @@
 #include <cmath>
 #include <stdexcept>
 
-#define BOOST_STACKTRACE_LINK
 #include <boost/stacktrace.hpp>
 
 #include "text/DateTime.h"

@@ -9,8 +9,8 @@ namespace Ostra {
 
 class DateFormatHelper {
 public:
-    // The language table's text of a key. The language table installs its
-    // lookup when its library is loaded; without one a key stands for itself.
+    // The language table's text of a key. The data library's start sequence
+    // installs the table's lookup; without one a key stands for itself.
     using TextLookup = std::string (*)(std::string_view key);
     static void SetTextLookup(TextLookup lookup);
 

@@ -38,9 +38,7 @@ bool NamesConfined(const AssetDataPackage::SerializeData& data) {
 
 }  // namespace
 
-std::string AssetDataTable::TableFileName() {
-    return "asset_bindle_config.bin";
-}
+std::string AssetDataTable::TableFileName() { return ProjectPathConfig::abConfigfileName(); }
 
 std::optional<AssetDataPackage::SerializeData> AssetDataTable::ReadPackageFile(
     const std::string& path) {

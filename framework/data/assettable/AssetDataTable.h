@@ -79,7 +79,8 @@ class AssetDataTable : public TSingleton<AssetDataTable>, public IAssetTable {
     static void GetPackageKeyFromABName(std::string_view name, std::string& key,
                                         std::string& exportPath);
 
-    // The table file name ("asset_bindle_config.bin" by default).
+    // The table file name: the project configuration's (ProjectPathConfig::
+    // abConfigfileName, "asset_bindle_config.bin" by default).
     static std::string TableFileName();
     // The stored package in a table file; nothing, with "Failed Deserialize
     // AssetDataTable:" (unreadable) or "Failed Load AssetDataTable:" (not a

@@ -200,6 +200,12 @@ class Reader {
 
     // LengthPrefixedString: a 7-bit encoded length, then UTF-8 bytes.
     std::string Text() {
+        std::string s = RawText();
+        if (!ValidUtf8(s)) Fail("text is not UTF-8");
+        return s;
+    }
+    // The same without judging the bytes, for a text the reader ignores.
+    std::string RawText() {
         uint32_t length = 0;
         for (int shift = 0;; shift += 7) {
             uint8_t b = Byte();
@@ -210,13 +216,12 @@ class Reader {
         Need(length);
         std::string s(reinterpret_cast<const char*>(bytes_.data() + pos_), length);
         pos_ += length;
-        if (!ValidUtf8(s)) Fail("text is not UTF-8");
         return s;
     }
 
     void Library() {
         int32_t id = Id();
-        Text();  // the code library's name: not ours to judge
+        RawText();  // the code library's name: ignored, whatever its bytes
         if (!libraries_.insert(id).second) Fail("library id used twice");
     }
     void KnownLibrary() {

@@ -183,6 +183,15 @@ TEST(NrbfRefusal, TheBaseStreamReads) {
               Nrbf::Object(ABUnit("ui/a", {"ui/a", "", "b"}, "ui/a", 9, 7)));
 }
 
+TEST(NrbfRefusal, TheLibraryNameIsIgnoredEvenWhenItIsNotUtf8) {
+    for (std::string_view name : {std::string_view("\xC3\x28"), std::string_view("\xFF\xFE"), std::string_view("")}) {
+        std::string error;
+        EXPECT_EQ(ReadQuietly(Parts().Join("library", Bytes().u8(12).i32(2).text(name)), &error),
+                  Nrbf::Object(ABUnit("ui/a", {"ui/a", "", "b"}, "ui/a", 9, 7)))
+            << error;
+    }
+}
+
 TEST(NrbfRefusal, EachFaultIsRefusedWithItsReason) {
     struct Case {
         const char* part;

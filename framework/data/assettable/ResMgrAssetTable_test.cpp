@@ -65,8 +65,9 @@ class ResMgrAssetTableTest : public T::TempDataFolder {
         WritePackage(items);
     }
     std::string Res(const std::string& relative) const { return data + "/Res/Assets/" + relative; }
-    void Download(const std::string& folder, const Package& data) {
-        T::WriteBytes(Res(folder + "/asset_bindle_config.bin"), Bytes(data));
+    void Download(const std::string& folder, const Package& data,
+                  const std::string& file = "asset_bindle_config.bin") {
+        T::WriteBytes(Res(folder + "/" + file), Bytes(data));
     }
     void DownloadBundle(const std::string& name) {
         T::WriteBytes(Res(name), std::string_view("bundle"));
@@ -159,6 +160,29 @@ TEST_F(ResMgrAssetTableTest, NewInstallCheckByTheLowBitsOfTheBuildTime) {
         ResMgr::S()->ReloadABTable();
         EXPECT_EQ(fs::exists(Res("ui/stale")), !c.isNew);
     }
+}
+
+TEST_F(ResMgrAssetTableTest, TheTableFileNameComesFromTheProjectConfiguration) {
+    const fs::path builtIns = root / "builtins";
+    T::WriteBytes(builtIns / "Config/ProjectConfig.config",
+                  std::string_view(R"({"type": "ProjectPathConfig", "m_ExportABConfigFile": "tables.bin"})"));
+    Hostrun::BuiltIns::SetFolder(builtIns.string());
+    Package shop("shop", {ABUnit("shop/a", {}, "s", 1, 1)}, {AssetData("shop/a", 0, 0)}, 1);
+    std::vector<Hostrun::Testing::ZipItem> items = {
+        {"assets/Assets/ui/tables.bin", Bytes(Ui(10, {{"ui/a", "1", 1}}, "shipped"))},
+        {"assets/Assets/shop/asset_bindle_config.bin", Bytes(shop)}};
+    WritePackage(items);
+    Download("ui", Ui(10, {{"ui/a", "1", 1}}, "downloaded"), "tables.bin");
+    Download("shop", shop);
+    ResMgr::S()->ReloadABTable();
+    EXPECT_NE(table().GetAssetData("downloaded"), nullptr);
+    EXPECT_EQ(table().GetAssetDataPackage("shop"), nullptr) << "files of the default name are not tables here";
+    EXPECT_EQ(AssetDataTable::TableFileName(), "tables.bin");
+
+    AssetDataTable built;
+    built.AddAssetBundleName("map/a", {}, "m", 1, 1);
+    built.Save(root.string() + "/out/");
+    EXPECT_TRUE(fs::exists(root / "out/map/tables.bin"));
 }
 
 TEST_F(ResMgrAssetTableTest, TheTableDecidesKindsBeforeAnyPrefix) {

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "app/AbstractApplicationMgr.h"
 #include "device/Device.h"
 #include "events/EventSystem.h"
 #include "log/Log.h"
@@ -19,14 +18,6 @@ constexpr std::array<std::string_view, 43> kCodes = {
     "de", "el", "he", "hu", "is", "id", "it", "ja", "ko", "lv", "lt",      "nn",      "pl", "pt", "ro",
     "ru", "sr", "sk", "sl", "es", "sv", "th", "tr", "uk", "vi", "zh_Hans", "tw_Hant", "en",
 };
-
-void InitLanguage() { I18Mgr::S().Init(); }
-
-// StartApp runs the language manager's initialisation through this hook.
-const bool kStartHookInstalled = [] {
-    ApplicationStart::initLanguage = &InitLanguage;
-    return true;
-}();
 }  // namespace
 
 std::string_view I18Mgr::LanguageCode(int32_t language) {

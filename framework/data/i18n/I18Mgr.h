@@ -4,8 +4,8 @@
 // numbering (Hostrun::SystemLanguage), a short code and a lower-case prefix
 // that names the language table ("language_<prefix>"). Main thread only.
 //
-// AbstractApplicationMgr::StartApp runs Init before the start steps: this
-// library installs it as ApplicationStart::initLanguage.
+// AbstractApplicationMgr::StartApp runs Init before the start steps once the
+// data library's start sequence has installed it (start/DataLibrary.h).
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/AbstractApplicationMgr.h"
+#include "start/DataLibrary.h"
 #include "device/Device.h"
 #include "events/EventSystem.h"
 #include "io/StoredSettings.h"
@@ -117,6 +118,7 @@ protected:
 };
 
 TEST_F(I18MgrTest, StartAppInitialisesTheLanguageFirst) {
+    DataLibrary::Start();
     Device::SetSystemLanguage(SystemLanguage::Finnish);
     Hostrun::World world;
     Hostrun::Scenit::Create("[App]")->AddBehaviour<App>();

@@ -2,21 +2,12 @@
 
 #include "i18n/AutoTranslation.h"
 #include "i18n/CloudTexts.h"
-#include "time/DateFormatHelper.h"
 #include "events/EventSystem.h"
 #include "files/FileMgr.h"
 #include "parse/Helper.h"
 #include "i18n/I18Mgr.h"
 
 namespace Ostra {
-
-namespace {
-// The duration texts take their words from this table.
-const bool kDateWordsInstalled = [] {
-    DateFormatHelper::SetTextLookup(&TDLanguageTable::Get);
-    return true;
-}();
-}  // namespace
 
 void TDLanguage::ReadRow(DataStreamReader& dataR) {
     dataR.MoreFieldOnRow();  // moves to this row after the previous one
@@ -39,10 +30,10 @@ void TDLanguage::ReadRow(DataStreamReader& dataR) {
 
 void TDLanguageTable::Parse(const TableBytes& fileData) {
     std::lock_guard lock(s_ParseLock);
-    ParseRows(fileData, true);
+    ParseRows(fileData, true, TableHelper::GetTableFilePath(Store().m_MetaData.tableName()));
 }
 
-void TDLanguageTable::ParseRows(const TableBytes& fileData, bool keepPartial) {
+void TDLanguageTable::ParseRows(const TableBytes& fileData, bool keepPartial, std::string sourceName) {
     Data& d = Store();
     decltype(d.m_DataCache) cache;
     std::vector<RowPtr> list;
@@ -57,7 +48,7 @@ void TDLanguageTable::ParseRows(const TableBytes& fileData, bool keepPartial) {
         return;
     }
     try {
-        DataStreamReader reader(fileData, TableHelper::GetTableFilePath(d.m_MetaData.tableName()));
+        DataStreamReader reader(fileData, std::move(sourceName));
         const int32_t rows = reader.GetRowCount();
         if (rows > 0) {
             cache.reserve(static_cast<size_t>(rows));
@@ -78,7 +69,7 @@ void TDLanguageTable::ParseRows(const TableBytes& fileData, bool keepPartial) {
     Log::i(SuccessMessage());
 }
 
-void TDLanguageTable::ParseLocal(const TableBytes& fileData, int round) {
+void TDLanguageTable::ParseLocal(const TableBytes& fileData, int round, std::string sourceName) {
     std::lock_guard lock(s_ParseLock);
     if (round < s_TableRound || (round == s_TableRound && s_TableFromCloud)) {
         Log::i("Language table of an earlier request dropped");
@@ -86,7 +77,7 @@ void TDLanguageTable::ParseLocal(const TableBytes& fileData, int round) {
     }
     s_TableRound = round;
     s_TableFromCloud = false;
-    ParseRows(fileData, true);
+    ParseRows(fileData, true, std::move(sourceName));
 }
 
 std::string TDLanguageTable::Get(std::string_view key) {
@@ -127,13 +118,19 @@ std::string TDLanguageTable::FormatTableName(std::string_view rawName, std::stri
 TDTableMetaData* TDLanguageTable::GetLanguageMetaData() {
     const int round = ++s_Round;
     const std::string name = FormatTableName(TableName, I18Mgr::S().langugePrefix().value_or(""));
-    if (CloudTexts::isCloudLanguage)
+    if (CloudTexts::isCloudLanguage) {
+        const std::string cloudFile = name + ".txt";
         CloudTexts::GetCloudTextRes(
-            name + ".txt", [round](const std::string& msg) { ApplyCloudText(msg, round); },
+            cloudFile, [round, cloudFile](const std::string& msg) { ApplyCloudText(msg, round, cloudFile); },
             [round](const std::string&) { RetryDefault(round); });
-    DTableOnParse parse([round](const TableBytes& fileData) { ParseLocal(fileData, round); });
+    }
     const bool localized = FileMgr::S().FileExists(TableHelper::GetTableFilePath(name));
-    s_LanguageMetaData.emplace(std::move(parse), localized ? name : std::string(TableName));
+    std::string file = localized ? name : std::string(TableName);
+    // Errors name the file this descriptor reads, not the table's own.
+    DTableOnParse parse([round, path = TableHelper::GetTableFilePath(file)](const TableBytes& fileData) {
+        ParseLocal(fileData, round, path);
+    });
+    s_LanguageMetaData.emplace(std::move(parse), std::move(file));
     return &*s_LanguageMetaData;
 }
 
@@ -146,18 +143,19 @@ void TDLanguageTable::DumppAllKey() {
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) Log::i((*it)->id());
 }
 
-void TDLanguageTable::OnGetCloudTextSuccess(const std::string& msg) { ApplyCloudText(msg, s_Round.load()); }
+void TDLanguageTable::OnGetCloudTextSuccess(const std::string& msg) { ApplyCloudText(msg, s_Round.load(), {}); }
 
 void TDLanguageTable::OnGetCloudError(const std::string& /*msg*/) { RetryDefault(s_Round.load()); }
 
-void TDLanguageTable::ApplyCloudText(const std::string& msg, int round) {
+void TDLanguageTable::ApplyCloudText(const std::string& msg, int round, const std::string& fileName) {
     if (round != s_Round.load()) {
         Log::i("Cloud language text of an earlier request dropped");
         return;
     }
     {
         std::lock_guard lock(s_ParseLock);
-        ParseRows(TableBytes(std::in_place, msg.begin(), msg.end()), false);
+        ParseRows(TableBytes(std::in_place, msg.begin(), msg.end()), false,
+                  fileName.empty() ? std::string("cloud text") : "cloud text " + fileName);
         s_TableRound = round;
         s_TableFromCloud = true;
     }
@@ -166,8 +164,9 @@ void TDLanguageTable::ApplyCloudText(const std::string& msg, int round) {
 }
 
 void TDLanguageTable::RetryDefault(int round) {
+    const std::string cloudFile = std::string(TableName) + ".txt";
     CloudTexts::GetCloudTextRes(
-        std::string(TableName) + ".txt", [round](const std::string& msg) { ApplyCloudText(msg, round); },
+        cloudFile, [round, cloudFile](const std::string& msg) { ApplyCloudText(msg, round, cloudFile); },
         [](const std::string&) {});
 }
 

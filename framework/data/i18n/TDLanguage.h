@@ -79,9 +79,10 @@ private:
     // A read that fails puts the rows read so far in place (`keepPartial`:
     // a table file) or leaves the table as it was (a cloud text, which must
     // not wipe a good local table).
-    static void ParseRows(const TableBytes& fileData, bool keepPartial);
-    static void ParseLocal(const TableBytes& fileData, int round);
-    static void ApplyCloudText(const std::string& msg, int round);
+    // `sourceName` names the text in errors: the file read, or the cloud text.
+    static void ParseRows(const TableBytes& fileData, bool keepPartial, std::string sourceName);
+    static void ParseLocal(const TableBytes& fileData, int round, std::string sourceName);
+    static void ApplyCloudText(const std::string& msg, int round, const std::string& fileName);
     static void RetryDefault(int round);
 
     // Each request (GetLanguageMetaData) is a round. Its cloud text and its

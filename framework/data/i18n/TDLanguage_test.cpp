@@ -16,10 +16,12 @@
 #include "events/EventSystem.h"
 #include "i18n/I18Mgr.h"
 #include "tables/TableMgr.h"
+#include "tables/TableReadThreadWork.h"
 #include "testing/TableTestSupport.h"
 #include "testing/TestLocale.h"
 #include "ui/UiText.h"
 #include "scene/World.h"
+#include "start/DataLibrary.h"
 
 using namespace Ostra;
 using AT = Ostra::AutoTranslation;
@@ -113,6 +115,32 @@ TEST_F(TDLanguageTest, MetaDataNamesThePrefixedFileWhenItExists) {
     EXPECT_EQ(TDLanguageTable::Get("hello"), "Hei");
 }
 
+TEST_F(TDLanguageTest, ABrokenFileIsReportedByTheNameOfTheFileRead) {
+    // Two lines: the header lacks its column names.
+    const std::string broken = "key\ttext\nstring\tstring\n";
+    struct Case {
+        Hostrun::SystemLanguage device;
+        const char* file;
+    };
+    for (Case c : {Case{Hostrun::SystemLanguage::French, "language_fr"},
+                   Case{Hostrun::SystemLanguage::German, "language"}}) {
+        SCOPED_TRACE(c.file);
+        folder.WriteTable(c.file, broken);
+        Hostrun::Device::SetSystemLanguage(c.device);
+        I18Mgr::ResetInstance();
+        I18Mgr::S().Init();
+        TDTableMetaData* meta = TDLanguageTable::GetLanguageMetaData();
+        ASSERT_EQ(meta->tableName(), c.file);
+        log.Clear();
+        TableReadThreadWork::ReadSync(meta->onParse(), meta->tableName());
+        const std::vector<std::string> errors = log.Errors();
+        ASSERT_EQ(errors.size(), 2u);
+        EXPECT_EQ(errors[0], std::string("Parse table error TD") + c.file);
+        EXPECT_TRUE(errors[1].starts_with(std::string("config/") + c.file + ".txt: the header has 2 of its 3 lines"))
+            << errors[1];
+    }
+}
+
 TEST_F(TDLanguageTest, TableOfAnEarlierSwitchThatArrivesLastIsDropped) {
     // Two switches in a row run two batches; the second one's table stays,
     // whichever batch ends last.
@@ -129,6 +157,7 @@ TEST_F(TDLanguageTest, TableOfAnEarlierSwitchThatArrivesLastIsDropped) {
 }
 
 TEST_F(TDLanguageTest, DurationWordsComeFromTheLanguageTable) {
+    DataLibrary::Start();
     TDLanguageTable::Parse(Bytes(Table("Day\tjour\nHours\th\nTwo\tdeux\nUI_Summon_Days\tdans {0} jours\n")));
     EXPECT_EQ(DateFormatHelper::FormatMaxUnitDayOutOne(90000), "1jour");
     EXPECT_EQ(DateFormatHelper::FormatMaxUnitDayOutTwo(90000), "1jour1h");
@@ -283,7 +312,12 @@ TEST_F(CloudLanguageTest, CloudTextThatDoesNotReadLeavesTheTableAsItWas) {
     TDLanguageTable::GetLanguageMetaData();
     // An answer of one line has no column names; the store reports the
     // failure and asks for the default file.
-    EXPECT_THROW(store.asks[0].success("<html>error</html>\n"), TableReadError);
+    try {
+        store.asks[0].success("<html>error</html>\n");
+        ADD_FAILURE() << "no error";
+    } catch (const TableReadError& e) {
+        EXPECT_TRUE(std::string_view(e.what()).starts_with("cloud text language_fr.txt: ")) << e.what();
+    }
     EXPECT_EQ(TDLanguageTable::Get("title"), "Welcome");
     EXPECT_EQ(TDLanguageTable::count(), 2);
     EXPECT_EQ(finished, 0);

@@ -24,11 +24,13 @@ AssetBundleRes::~AssetBundleRes() {
 
 void AssetBundleRes::Opened(Hostrun::Bundle* bundle) {
     asset(bundle);
-    if (!m_Counted) {
+    resState(eResState::kReady);
+    // Counted after the ready notification, and only if a listener did not
+    // release the bundle meanwhile (a release uncounts only what was counted).
+    if (!m_Counted && bundle && assetBundle() == bundle) {
         m_Counted = true;
         ++s_ActiveCount;
     }
-    resState(eResState::kReady);
 }
 
 bool AssetBundleRes::LoadSync() {

@@ -15,6 +15,13 @@ void AsyncTexture::texturePath(const std::string& path) {
     if (path != m_TexturePath) LoadTexture(path);
 }
 
+void AsyncTexture::sprite(Hostrun::Sprite* sprite) {
+    Hostrun::RawImage* image = m_RawImage.get();
+    if (!image) return;
+    image->texture(sprite ? sprite->texture() : nullptr);
+    image->SetEnabled(sprite != nullptr);
+}
+
 void AsyncTexture::OnCreated() {
     if (!m_RawImage && scenit()) m_RawImage = scenit()->GetBehaviour<Hostrun::RawImage>();
     LoadTexture(m_TexturePath);

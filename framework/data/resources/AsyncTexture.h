@@ -21,6 +21,10 @@ class AsyncTexture : public Hostrun::Behaviour {
 
     const std::string& texturePath() const { return m_TexturePath; }
     void texturePath(const std::string& path);
+    // Shows the sprite's texture and enables the image; null clears the
+    // texture and disables the image. Nothing without an image element. The
+    // path and its loader are left as they are.
+    void sprite(Hostrun::Sprite* sprite);
     // Its raw image; taken from its own scenit at creation when not set.
     Hostrun::RawImage* rawImage() const { return m_RawImage.get(); }
     void rawImage(Hostrun::RawImage* image) { m_RawImage = image; }

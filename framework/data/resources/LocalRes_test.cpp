@@ -82,6 +82,28 @@ TEST_F(LocalResTest, BundleAndAssetLoadOverFramesBundleFirst) {
     EXPECT_EQ(TextOf(Res("Hello")->asset()), "hello");
 }
 
+TEST_F(LocalResTest, TheBundleCountGrowsAfterTheReadyNotification) {
+    for (bool async : {false, true}) {
+        SCOPED_TRACE(async ? "async" : "sync");
+        ResLoader* loader = Take();
+        int32_t countSeen = -1;
+        loader->Add2Load("ui.bundle", ResListener([&](bool ok, IRes*) {
+                             if (ok) countSeen = AssetBundleRes::s_ActiveCount;
+                         }));
+        if (async) {
+            loader->LoadAsync();
+            Step(3);
+        } else {
+            loader->LoadSync();
+        }
+        EXPECT_EQ(countSeen, 0);
+        EXPECT_EQ(AssetBundleRes::s_ActiveCount, 1);
+        Give(loader);
+        Step();
+        EXPECT_EQ(AssetBundleRes::s_ActiveCount, 0);
+    }
+}
+
 TEST_F(LocalResTest, AssetLoadingHoldsItsBundleEvenAfterItsLoaderLetsGo) {
     ResLoader* loader = Take();
     loader->LoadSync("ui.bundle");
@@ -310,6 +332,23 @@ TEST_F(AsyncTextureTest, ANonTextureShowsNothingButEnablesTheImage) {
     EXPECT_TRUE(image->enabled());
     texture->texturePath("");
     EXPECT_FALSE(image->enabled());
+}
+
+TEST_F(AsyncTextureTest, ASpriteShowsItsTextureAndNoSpriteClearsAndHides) {
+    Hostrun::ImageAsset pixels(1, 1, {255, 0, 0, 255});
+    Hostrun::Sprite sprite("red", &pixels);
+    EXPECT_FALSE(image->enabled());
+    texture->sprite(&sprite);
+    EXPECT_EQ(image->texture(), &pixels);
+    EXPECT_TRUE(image->enabled());
+    texture->sprite(nullptr);
+    EXPECT_EQ(image->texture(), nullptr);
+    EXPECT_FALSE(image->enabled());
+
+    // Without an image element it does nothing.
+    auto* bare = Hostrun::Scenit::Create("Bare")->AddBehaviour<AsyncTexture>();
+    bare->sprite(&sprite);
+    EXPECT_EQ(bare->rawImage(), nullptr);
 }
 
 TEST_F(AsyncTextureTest, DestroyingItGivesItsLoaderBack) {

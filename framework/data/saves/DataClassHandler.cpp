@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 
 #include "files/FilePath.h"
 #include "io/Files.h"
@@ -51,12 +52,23 @@ std::string DataClassFiles::SaveFolder() {
     return folder;
 }
 
-void DataClassFiles::SetAside(const std::string& path, std::string_view reason) {
+bool DataClassFiles::SetAside(const std::string& path, std::string_view reason) {
+    std::string aside = Hostrun::Files::MoveAside(path);
+    if (aside.empty()) {
+        Log::e("Save file {0} cannot be loaded ({1}) and could not be moved aside; it stays and nothing is saved "
+               "over it",
+               path, reason);
+        return false;
+    }
+    Log::e("Save file {0} cannot be loaded ({1}); kept as {2}", path, reason, aside);
+    return true;
+}
+
+void DataClassFiles::ClearTheWay(const std::string& path) {
     std::string aside = Hostrun::Files::MoveAside(path);
     if (aside.empty())
-        Log::e("Save file {0} cannot be loaded ({1}) and could not be moved aside", path, reason);
-    else
-        Log::e("Save file {0} cannot be loaded ({1}); kept as {2}", path, reason, aside);
+        throw std::runtime_error("save file not written: the damaged file " + path + " could not be moved aside");
+    Log::i("Damaged save file kept as {0}", aside);
 }
 
 }  // namespace Ostra

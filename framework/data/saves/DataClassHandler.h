@@ -37,8 +37,12 @@ public:
     static std::string FileName(const std::type_info& type, bool encrypt);
     // The persistent folder + "/cache/", created when missing.
     static std::string SaveFolder();
-    // Moves an unloadable save file aside (".corrupt") and logs why.
-    static void SetAside(const std::string& path, std::string_view reason);
+    // Moves an unloadable save file aside (".corrupt", ".corrupt.1", ...) and
+    // logs why; false when it could not be moved and is still in place.
+    static bool SetAside(const std::string& path, std::string_view reason);
+    // Before a save over a file that could not be moved aside at load: moves
+    // it now, or throws std::runtime_error so that it is not overwritten.
+    static void ClearTheWay(const std::string& path);
 };
 
 template <class T>
@@ -59,8 +63,9 @@ public:
     static T* data() { return m_Data.get(); }
 
     // Once: the file's object, or fresh data when there is no file or it
-    // cannot be loaded (then it is moved aside first). Later calls do nothing
-    // while data is present.
+    // cannot be loaded (then it is moved aside first; if that fails it stays,
+    // and saves fail until it can be moved). What interrupted saves left
+    // beside the file goes. Later calls do nothing while data is present.
     static void Load() {
         if (m_Data) return;
         const std::string& path = dataFilePath();
@@ -69,7 +74,7 @@ public:
             m_Data = SerializeHelper::DeserializeJson<T>(path, ENCRY);
             fromFile = m_Data != nullptr;
         } catch (const std::exception& e) {
-            DataClassFiles::SetAside(path, e.what());
+            m_DamagedInPlace = !DataClassFiles::SetAside(path, e.what());
         }
         if (!m_Data) m_Data = Fresh();
         try {
@@ -77,16 +82,21 @@ public:
         } catch (const std::exception& e) {
             Log::e("OnDataLoadFinish of {0} failed: {1}", DataClassFiles::FullName(typeid(T)), e.what());
             // The file is kept: fresh data will be saved over its place.
-            if (fromFile) DataClassFiles::SetAside(path, "its data did not finish loading");
+            if (fromFile) m_DamagedInPlace = !DataClassFiles::SetAside(path, "its data did not finish loading");
             m_Data = Fresh();
             m_Data->OnDataLoadFinish();
         }
     }
 
     // Writes when the data is dirty or `force` is set, then clears the flag.
-    // A write failure is raised; the old file and the dirty flag stay.
+    // A write failure is raised; the old file and the dirty flag stay. So is
+    // a damaged file in the way that still cannot be moved aside.
     static void Save(bool force) {
         if (!m_Data || (!force && !m_Data->GetIsDataDirty())) return;
+        if (m_DamagedInPlace) {
+            DataClassFiles::ClearTheWay(dataFilePath());
+            m_DamagedInPlace = false;
+        }
         SerializeHelper::SerializeJson(dataFilePath(), m_Data.get(), ENCRY);
         m_Data->ResetDataDirty();
     }
@@ -167,6 +177,7 @@ public:
         m_PersistentDataPath4Recorder.reset();
         m_AutoSave = false;
         m_AutoSaveTimer = 0;
+        m_DamagedInPlace = false;
     }
 
 private:
@@ -195,6 +206,8 @@ private:
     static inline std::optional<std::string> m_PersistentDataPath4Recorder;
     // The instance whose listeners are registered.
     static inline DataClassHandler* s_Owner = nullptr;
+    // The file failed to load and could not be moved aside.
+    static inline bool m_DamagedInPlace = false;
 };
 
 }  // namespace Ostra

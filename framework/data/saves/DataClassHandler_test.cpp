@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include "app/AbstractApplicationMgr.h"
 #include "saves/DataRefreshTimeRecorder.h"
@@ -306,6 +307,7 @@ TEST_F(DataClassHandlerTest, UnreadableFileIsKeptAsideAndReported) {
         SCOPED_TRACE(c.what);
         Handler::ForgetForTests();
         log.Clear();
+        std::filesystem::remove(Path() + ".corrupt");  // the last case's, which a new one would not replace
         ASSERT_TRUE(Hostrun::Files::WriteAtomic(Path(), c.contents));
         Handler::Load();
         EXPECT_EQ(Handler::data()->zeta, 7) << "fresh data";
@@ -318,6 +320,39 @@ TEST_F(DataClassHandlerTest, UnreadableFileIsKeptAsideAndReported) {
         Handler::Save(false);
         EXPECT_EQ(Hostrun::Files::Read(Path() + ".corrupt"), c.contents) << "the new save leaves it alone";
     }
+}
+
+TEST_F(DataClassHandlerTest, DamagedFileThatCannotBeKeptIsNeverOverwritten) {
+    std::ofstream(Path() + ".corrupt") << "older";
+    for (int i = 1; i < Hostrun::Files::kAsideNames; ++i)
+        std::ofstream(Path() + ".corrupt." + std::to_string(i)) << "older";
+    ASSERT_TRUE(Hostrun::Files::WriteAtomic(Path(), "not*base64"));
+    Handler::Load();
+    EXPECT_EQ(Handler::data()->zeta, 7) << "fresh data";
+    auto errors = log.Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("could not be moved aside"), std::string::npos) << errors[0];
+
+    Handler::data()->Change(9);
+    EXPECT_THROW(Handler::Save(false), std::runtime_error);
+    EXPECT_EQ(FileText(), "not*base64");
+    EXPECT_TRUE(Handler::data()->GetIsDataDirty());
+
+    std::filesystem::remove(Path() + ".corrupt.3");
+    Handler::Save(false);
+    EXPECT_EQ(Hostrun::Files::Read(Path() + ".corrupt.3"), "not*base64");
+    Handler::ForgetForTests();
+    Handler::Load();
+    EXPECT_EQ(Handler::data()->zeta, 9);
+}
+
+TEST_F(DataClassHandlerTest, StaleTemporariesGoWhenTheFileIsLoaded) {
+    SaveEarlierRun();
+    const std::string stale = Path() + ".tmp4242";
+    std::ofstream(stale) << "a whole copy of an interrupted save";
+    Handler::Load();
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_EQ(Handler::data()->zeta, 5);
 }
 
 TEST_F(DataClassHandlerTest, EmptyFileGivesFreshDataSilently) {

@@ -1,6 +1,7 @@
 #include "saves/DataRecord.h"
 
 #include "files/FilePath.h"
+#include "log/Log.h"
 #include "io/StoredSettings.h"
 #include "text/Text.h"
 
@@ -20,23 +21,29 @@ void DataRecord::SetInstance(std::unique_ptr<IDataRecord> record) {
     if (record) s_Record = std::move(record);
 }
 
-int32_t DataRecord_Default::RecordCell::intValue() const {
+std::optional<int32_t> DataRecord_Default::RecordCell::intValue() const {
     if (m_Value.empty()) return 0;
     int32_t v = 0;
-    if (!Text::TryParseInt32(m_Value, v)) throw Text::FormatError("DataRecord cell " + m_Key + " is not an integer");
+    if (!Text::TryParseInt32(m_Value, v)) return std::nullopt;
     return v;
 }
 
-void DataRecord_Default::RecordCell::intValue(int32_t v) { m_Value = Text::ToString(v); }
+void DataRecord_Default::RecordCell::intValue(int32_t v) { stringValue(Text::ToString(v)); }
 
-float DataRecord_Default::RecordCell::floatValue() const {
-    if (m_Value.empty()) return 0;
+std::optional<float> DataRecord_Default::RecordCell::floatValue() const {
+    if (m_Value.empty()) return 0.f;
     float v = 0;
-    if (!Text::TryParseFloat(m_Value, v)) throw Text::FormatError("DataRecord cell " + m_Key + " is not a number");
+    if (!Text::TryParseFloat(m_Value, v)) return std::nullopt;
     return v;
 }
 
-void DataRecord_Default::RecordCell::floatValue(float v) { m_Value = Text::ToString(v); }
+void DataRecord_Default::RecordCell::floatValue(float v) { stringValue(Text::ToString(v)); }
+
+void DataRecord_Default::RecordCell::ReportNotANumber() const {
+    if (m_Reported) return;
+    m_Reported = true;
+    Log::w("DataRecord cell {0} holds \"{1}\", not a number: read as the default", m_Key, m_Value);
+}
 
 void DataRecord_Default::LoadFromFile() {
     m_DataMap.clear();
@@ -107,14 +114,22 @@ std::string DataRecord_Default::GetString(std::string_view key, std::string_view
     return c ? c->stringValue() : std::string(defaultValue);
 }
 
+// A stored text that is no number must not end the game from whatever screen
+// reads it: it reads as the caller's default, as the other stored values do.
 float DataRecord_Default::GetFloat(std::string_view key, float defaultValue) {
     const RecordCell* c = Find(key);
-    return c ? c->floatValue() : defaultValue;
+    if (!c) return defaultValue;
+    if (std::optional<float> v = c->floatValue()) return *v;
+    c->ReportNotANumber();
+    return defaultValue;
 }
 
 int32_t DataRecord_Default::GetInt(std::string_view key, int32_t defaultValue) {
     const RecordCell* c = Find(key);
-    return c ? c->intValue() : defaultValue;
+    if (!c) return defaultValue;
+    if (std::optional<int32_t> v = c->intValue()) return *v;
+    c->ReportNotANumber();
+    return defaultValue;
 }
 
 void DataRecord_Default::SetString(std::string_view key, std::string_view value) { FindOrAdd(key).stringValue(value); }
@@ -124,8 +139,10 @@ void DataRecord_Default::SetInt(std::string_view key, int32_t value) { FindOrAdd
 
 void DataRecord_Default::AddInt(std::string_view key, int32_t offset) {
     RecordCell& cell = FindOrAdd(key);
+    std::optional<int32_t> old = cell.intValue();
+    if (!old) cell.ReportNotANumber();
     // Wraps like the record's other integer arithmetic instead of overflowing.
-    cell.intValue(static_cast<int32_t>(static_cast<uint32_t>(cell.intValue()) + static_cast<uint32_t>(offset)));
+    cell.intValue(static_cast<int32_t>(static_cast<uint32_t>(old.value_or(0)) + static_cast<uint32_t>(offset)));
 }
 
 std::string DataRecord_Default::GetLocalFilePath() { return FilePath::GetPersistentPath("Record/") + "dataRecord.bin"; }

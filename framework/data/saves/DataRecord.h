@@ -6,6 +6,7 @@
 // only.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -54,20 +55,26 @@ public:
         RecordCell(std::string key, std::string value) : m_Key(std::move(key)), m_Value(std::move(value)) {}
         const std::string& key() const { return m_Key; }
         const std::string& stringValue() const { return m_Value; }
-        void stringValue(std::string_view v) { m_Value = v; }
+        void stringValue(std::string_view v) {
+            m_Value = v;
+            m_Reported = false;
+        }
         // True exactly for "1".
         bool boolValue() const { return m_Value == "1"; }
-        void boolValue(bool v) { m_Value.assign(1, v ? '1' : '0'); }
-        // 0 for an empty text; a text that is no number throws
-        // Hostrun::Text::FormatError.
-        int32_t intValue() const;
+        void boolValue(bool v) { stringValue(v ? "1" : "0"); }
+        // 0 for an empty text; nothing for a text that is no number.
+        std::optional<int32_t> intValue() const;
         void intValue(int32_t v);
-        float floatValue() const;
+        std::optional<float> floatValue() const;
         void floatValue(float v);
+
+        // Once per text: a warning that the cell is read as a default.
+        void ReportNotANumber() const;
 
     private:
         std::string m_Key;
         std::string m_Value;
+        mutable bool m_Reported = false;
     };
 
     void Init() override { LoadFromFile(); }
@@ -85,12 +92,15 @@ public:
 
     bool GetBool(std::string_view key, bool defaultValue) override;
     std::string GetString(std::string_view key, std::string_view defaultValue) override;
+    // A cell whose text is no number reads as `defaultValue`, with a warning
+    // the first time that text is read.
     float GetFloat(std::string_view key, float defaultValue) override;
     int32_t GetInt(std::string_view key, int32_t defaultValue) override;
     void SetString(std::string_view key, std::string_view value) override;
     void SetBool(std::string_view key, bool value) override;
     void SetFloat(std::string_view key, float value) override;
     void SetInt(std::string_view key, int32_t value) override;
+    // A missing cell, or one whose text is no number, counts from 0.
     void AddInt(std::string_view key, int32_t offset) override;
 
     void OnApplicationQuit() { Save(); }

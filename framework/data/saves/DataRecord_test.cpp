@@ -94,8 +94,29 @@ TEST_F(DataRecordTest, ValueReads) {
     EXPECT_EQ(back.GetInt("absent", 42), 42);
     EXPECT_EQ(back.GetString("absent", "d"), "d");
     EXPECT_TRUE(back.GetBool("absent", true));
-    EXPECT_THROW(back.GetInt("word", 0), Hostrun::Text::FormatError);
-    EXPECT_THROW(back.GetFloat("time", 0), Hostrun::Text::FormatError);
+}
+
+TEST_F(DataRecordTest, ACellThatIsNoNumberReadsAsTheDefaultWithOneWarning) {
+    StoredSettings::SetString("DataRecord", "|counter:forty|time:12:30|level:7");
+    DataRecord_Default r;
+    r.Init();
+    Ostra::Testing::LogRecord log;
+    EXPECT_EQ(r.GetInt("counter", 3), 3);
+    EXPECT_EQ(r.GetInt("counter", 4), 4);
+    EXPECT_EQ(r.GetFloat("counter", 1.5f), 1.5f);
+    EXPECT_EQ(r.GetFloat("time", 0.5f), 0.5f);
+    EXPECT_EQ(r.GetInt("level", 0), 7);
+    EXPECT_EQ(r.GetString("counter", ""), "forty") << "the text itself stays";
+    EXPECT_EQ(log.Warnings(),
+              (std::vector<std::string>{"DataRecord cell counter holds \"forty\", not a number: read as the default",
+                                        "DataRecord cell time holds \"12:30\", not a number: read as the default"}));
+    EXPECT_TRUE(log.Errors().empty());
+
+    r.AddInt("counter", 2);
+    EXPECT_EQ(r.GetInt("counter", 0), 2) << "counts on from 0, as a missing cell does";
+    r.SetString("time", "noon");
+    EXPECT_EQ(r.GetInt("time", 8), 8);
+    EXPECT_EQ(log.Warnings().size(), 3u) << "a new text is reported again";
 }
 
 TEST_F(DataRecordTest, MalformedStoredTextLoadsWhatItCan) {

@@ -53,6 +53,7 @@ std::optional<std::string> SerializeHelper::ReadJsonFile(const std::string& path
         Log::w("DeserializeJson Without Valid Path.");
         return std::nullopt;
     }
+    Hostrun::Files::RemoveStaleTemporaries(path);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
     std::optional<std::string> text = Hostrun::Files::Read(path);

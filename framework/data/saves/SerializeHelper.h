@@ -5,6 +5,8 @@
 //
 // Writes replace the file in one step (temporary file, flush, rename), so a
 // failure leaves the previous file whole; it is raised as std::runtime_error.
+// Writes and JSON file reads remove the temporaries that interrupted writes
+// of the same file left behind.
 // Reads answer nothing for an empty path, a missing file or an empty file and
 // throw when the contents cannot be decoded, decrypted or mapped
 // (EncryptError, std::invalid_argument; nlohmann::json::exception for member

@@ -138,7 +138,7 @@ public:
         const int32_t rows = reader.GetRowCount();
         const DataStreamReader::FieldSourceMap head = Row::GetFieldHeadIndex();
         const std::vector<int32_t> fieldIndex = reader.GetFieldIndex(head);
-        if (!reader.GetSchemeName().empty()) reader.CheckFieldMatch(head, reader.sourceName());
+        if (!reader.GetSchemeName().empty()) reader.CheckFieldMatch(head, Store().m_MetaData.tableName());
         if (rows > 0) {
             Store().m_DataCache.reserve(static_cast<size_t>(rows));
             Store().m_DataList.reserve(static_cast<size_t>(rows));

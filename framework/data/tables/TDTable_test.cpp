@@ -109,7 +109,7 @@ TEST_F(TDTableTest, ColumnOrderLineEndsAndUnknownColumnsDoNotChangeTheRows) {
         EXPECT_EQ(TDSampleTable::GetData(2)->label(), "two words#20") << c.name;
         EXPECT_EQ(TDSampleTable::GetData(2)->resets(), 1) << c.name;
     }
-    EXPECT_EQ(log.Warnings(), (std::vector<std::string>{"Found a new Field :Note In config/sample.txt"}));
+    EXPECT_EQ(log.Warnings(), (std::vector<std::string>{"Found a new Field :Note In sample"}));
     EXPECT_TRUE(log.Errors().empty());
     EXPECT_EQ(log.Infos(), std::vector<std::string>(4, "Parse Success TDSample"));
 }
@@ -160,7 +160,7 @@ TEST_F(TDTableTest, ShortRowFailsAndKeepsTheRowsBeforeIt) {
 TEST_F(TDTableTest, MissingColumnIsReportedAndLeavesItsFieldEmpty) {
     TDSampleTable::Parse(Bytes("id\tname\trate\ton\nint\tstring\tfloat\tbool\nId\tName\tRate\tOn\n1\tone\t0.5\t1\n"));
     EXPECT_EQ(Rows(), (std::vector<Row>{{1, "one", 0.5f, true, 0}}));
-    EXPECT_EQ(log.Errors(), (std::vector<std::string>{"Field :Level  removed In config/sample.txt"}));
+    EXPECT_EQ(log.Errors(), (std::vector<std::string>{"Field :Level  removed In sample"}));
 }
 
 TEST_F(TDTableTest, MissingBytesFailAndLeaveTheTableEmpty) {
