@@ -6,6 +6,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev openssl libzip-dev nlohmann-json3-dev libcurl4-openssl-dev libpng-dev
   libboost-dev libboost-stacktrace-dev libgmp-dev
+  libfreetype-dev fonts-dejavu-core
   locales
 )
 missing=()

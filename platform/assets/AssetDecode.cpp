@@ -4,6 +4,7 @@
 
 #include "scene/Registry.h"
 #include "assets/Template.h"
+#include "ui/Font.h"
 
 namespace Hostrun::detail {
 
@@ -71,6 +72,8 @@ std::unique_ptr<Asset> DecodeAsset(std::string_view path, std::string bytes, std
         asset = ImageAsset::DecodePng(bytes, error);
     } else if (ext == ".wav") {
         asset = SoundAsset::DecodeWav(bytes, error);
+    } else if (ext == ".ttf") {
+        asset = Font::FromBytes(std::move(bytes), error);
     } else {
         asset = std::make_unique<FileAsset>(std::move(bytes));
     }

@@ -9,9 +9,13 @@
 //      had one, including behaviours added during this pass;
 //   3. OnFrame of every active, enabled behaviour that existed before the pass;
 //   4. routines waiting for a frame, for game or real seconds or a condition;
-//   5. OnAfterFrame, as in 3;
+//   5. OnAfterFrame, as in 3, then the world's services end the frame (the UI
+//      rebuilds the layouts marked during the frame);
 //   6. routines waiting for the end of the frame;
 //   7. destruction of what Destroy marked, then a deferred scene load.
+// The UI's pointer events are dispatched when the services start the frame
+// (1), from the input of that frame, after the root canvases took the
+// screen's size.
 // Behaviours are called in creation order. Nothing else about the order between
 // different behaviours is promised, and nothing may rely on it.
 #include <cstdint>
@@ -31,13 +35,14 @@ namespace Hostrun {
 
 enum class SceneLoadMode { Single, Additive };
 
-// An engine facility beside the scenes (asset store, asynchronous requests):
-// one per world, made on first use, told at the start of every frame and
-// destroyed with the world after its scenits.
+// An engine facility beside the scenes (asset store, asynchronous requests,
+// the UI's updates): one per world, made on first use, told at the start and
+// near the end of every frame and destroyed with the world after its scenits.
 class WorldService {
 public:
     virtual ~WorldService() = default;
     virtual void OnFrameStart() {}
+    virtual void OnFrameEnd() {}
 };
 
 class World {

@@ -33,7 +33,7 @@ void AsyncTexture::Read(const nlohmann::json& j) {
 void AsyncTexture::LoadTexture(const std::string& path) {
     Hostrun::RawImage* image = m_RawImage.get();
     if (!image) return;
-    image->texture(nullptr);
+    image->SetTexture(nullptr);
     if (m_AutoHide) image->SetEnabled(false);
     if (m_ResLoader) m_ResLoader->ReleaseAllRes();
     m_TexturePath = path;
@@ -49,7 +49,7 @@ void AsyncTexture::OnTextureLoaded(bool success, IRes* res) {
     Hostrun::RawImage* image = m_RawImage.get();
     Hostrun::Asset* loaded = res->asset();
     if (!image || !loaded) return;
-    if (auto* texture = dynamic_cast<Hostrun::ImageAsset*>(loaded)) image->texture(texture);
+    if (auto* texture = dynamic_cast<Hostrun::ImageAsset*>(loaded)) image->SetTexture(texture);
     image->SetEnabled(true);
 }
 
