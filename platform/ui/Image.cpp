@@ -206,7 +206,8 @@ void Image::Read(const nlohmann::json& j) {
     std::string path;
     Fields::Read(j, "sprite", path);
     if (!path.empty()) SetSprite(LoadSprite(path));
-    Fields::ReadEnum(j, "type", type_, {{"Simple", Type::Simple}, {"Filled", Type::Filled}});
+    // "type" names the behaviour itself.
+    Fields::ReadEnum(j, "imageType", type_, {{"Simple", Type::Simple}, {"Filled", Type::Filled}});
     Fields::ReadEnum(j, "fillMethod", fillMethod_,
                      {{"Horizontal", FillMethod::Horizontal},
                       {"Vertical", FillMethod::Vertical},
