@@ -9,6 +9,7 @@
 #include "io/Paths.h"
 #include "io/StoredSettings.h"
 #include "scene/World.h"
+#include "ui/UiTypes.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     std::printf("tambro: package %s\n", Hostrun::Paths::PackageFile().c_str());
     std::printf("tambro: headless, %lu frames at 60 fps\n", frames);
 
+    Hostrun::RegisterUiTypes();
     Hostrun::World world;
     Hostrun::Scenit::Create("[App]")->AddBehaviour<Heartbeat>();
     world.Run(60, frames);

@@ -51,9 +51,13 @@ struct Layout {
 
     // What the scenit's elements want on an axis (0 across, 1 up): min 0 and
     // flexible 0 by default, preferred at least min.
-    static float MinSize(const RectTransform& rect, int axis);
-    static float PreferredSize(const RectTransform& rect, int axis);
-    static float FlexibleSize(const RectTransform& rect, int axis);
+    struct Sizes {
+        float min, preferred, flexible;
+    };
+    static Sizes SizesOf(const RectTransform& rect, int axis);
+    static float MinSize(const RectTransform& rect, int axis) { return SizesOf(rect, axis).min; }
+    static float PreferredSize(const RectTransform& rect, int axis) { return SizesOf(rect, axis).preferred; }
+    static float FlexibleSize(const RectTransform& rect, int axis) { return SizesOf(rect, axis).flexible; }
     static float PreferredWidth(const RectTransform& rect) { return PreferredSize(rect, 0); }
     static float PreferredHeight(const RectTransform& rect) { return PreferredSize(rect, 1); }
 };

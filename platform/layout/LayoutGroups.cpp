@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "scene/BehaviourCast.h"
 #include "scene/Fields.h"
 #include "scene/Scenit.h"
 
@@ -17,18 +18,6 @@ void ReadPadding(const nlohmann::json& j, RectOffset& p) {
     Fields::Read(j, "paddingBottom", p.bottom);
 }
 
-void ReadAnchor(const nlohmann::json& j, const char* key, TextAnchor& a) {
-    Fields::ReadEnum(j, key, a,
-                     {{"UpperLeft", TextAnchor::UpperLeft},
-                      {"UpperCenter", TextAnchor::UpperCenter},
-                      {"UpperRight", TextAnchor::UpperRight},
-                      {"MiddleLeft", TextAnchor::MiddleLeft},
-                      {"MiddleCenter", TextAnchor::MiddleCenter},
-                      {"MiddleRight", TextAnchor::MiddleRight},
-                      {"LowerLeft", TextAnchor::LowerLeft},
-                      {"LowerCenter", TextAnchor::LowerCenter},
-                      {"LowerRight", TextAnchor::LowerRight}});
-}
 }  // namespace
 
 // LayoutElement ------------------------------------------------------------------
@@ -57,7 +46,7 @@ void LayoutGroup::CalculateLayoutInputHorizontal() {
         if (!c->activeInHierarchy() || c->destroyPending()) continue;
         RectTransform* r = RectTransform::Of(c.get());
         if (!r) continue;
-        auto* e = c->GetBehaviour<LayoutElement>();
+        auto* e = FindBehaviour<LayoutElement>(*c);
         if (e && e->enabled() && e->ignoreLayout) continue;
         children_.push_back(r);
     }
@@ -98,7 +87,7 @@ void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos, f
 
 void LayoutGroup::Read(const nlohmann::json& j) {
     ReadPadding(j, padding);
-    ReadAnchor(j, "childAlignment", childAlignment);
+    ReadTextAnchor(j, "childAlignment", childAlignment);
     SetDirty();
 }
 
@@ -107,9 +96,10 @@ void LayoutGroup::Read(const nlohmann::json& j) {
 void HorizontalOrVerticalLayoutGroup::ChildSizes(const RectTransform& child, int axis, bool control, bool expand,
                                                  float& min, float& pref, float& flex) const {
     if (control) {
-        min = Layout::MinSize(child, axis);
-        pref = Layout::PreferredSize(child, axis);
-        flex = Layout::FlexibleSize(child, axis);
+        Layout::Sizes sizes = Layout::SizesOf(child, axis);
+        min = sizes.min;
+        pref = sizes.preferred;
+        flex = sizes.flexible;
     } else {
         min = pref = child.sizeDelta()[axis];
         flex = 0;

@@ -10,6 +10,7 @@
 
 #include "math/Math.h"
 #include "scene/Behaviour.h"
+#include "scene/BehaviourCast.h"
 #include "scene/Object.h"
 #include "scene/Scenit.h"
 
@@ -120,19 +121,6 @@ struct PointerEvents {
     // Execute on GetEventHandler; the scenit that handled it, or null.
     template <class H, class F>
     static Scenit* ExecuteHierarchy(Scenit* target, F&& call);
-
-    // The usual calls, for Execute and friends.
-    static void Down(IPointerDownHandler& h, PointerEventData& d) { h.OnPointerDown(d); }
-    static void Up(IPointerUpHandler& h, PointerEventData& d) { h.OnPointerUp(d); }
-    static void Click(IPointerClickHandler& h, PointerEventData& d) { h.OnPointerClick(d); }
-    static void InitializePotentialDrag(IInitializePotentialDragHandler& h, PointerEventData& d) {
-        h.OnInitializePotentialDrag(d);
-    }
-    static void BeginDrag(IBeginDragHandler& h, PointerEventData& d) { h.OnBeginDrag(d); }
-    static void Drag(IDragHandler& h, PointerEventData& d) { h.OnDrag(d); }
-    static void EndDrag(IEndDragHandler& h, PointerEventData& d) { h.OnEndDrag(d); }
-    static void Scroll(IScrollHandler& h, PointerEventData& d) { h.OnScroll(d); }
-
 private:
     // A copy: a handler may add or remove behaviours.
     static std::vector<Behaviour*> Behaviours(Scenit* s);
@@ -145,7 +133,7 @@ bool PointerEvents::Execute(Scenit* target, F&& call) {
     if (!target) return false;
     bool any = false;
     for (Behaviour* b : Behaviours(target)) {
-        auto* h = dynamic_cast<H*>(b);
+        auto* h = BehaviourCast<H>(b);
         if (!h || !b->isActiveAndEnabled()) continue;
         any = true;
         try {
@@ -162,8 +150,9 @@ bool PointerEvents::Execute(Scenit* target, F&& call) {
 template <class H>
 Scenit* PointerEvents::GetEventHandler(Scenit* target) {
     for (Scenit* s = target; s; s = s->parent())
-        for (Behaviour* b : Behaviours(s))
-            if (dynamic_cast<H*>(b) && b->isActiveAndEnabled()) return s;
+        for (auto& owned : s->behaviours())
+            if (Behaviour* b = owned.get(); !b->destroyPending())
+            if (BehaviourCast<H>(b) && b->isActiveAndEnabled()) return s;
     return nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "pointer/PointerRouter.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "log/EngineLog.h"
 #include "pointer/GraphicRaycaster.h"
@@ -72,52 +73,92 @@ const Camera* PointerEventData::enterEventCamera() const {
 
 // GraphicRaycaster --------------------------------------------------------------------
 
-Canvas* GraphicRaycaster::canvas() const { return scenit() ? scenit()->GetBehaviour<Canvas>() : nullptr; }
+Canvas* GraphicRaycaster::canvas() const { return scenit() ? FindBehaviour<Canvas>(*scenit()) : nullptr; }
 
 void GraphicRaycaster::OnEnabled() {
     if (PointerRegistry* r = Registry()) AddOnce(r->raycasters, this);
 }
 
+namespace {
+// The pointer's ray in a scenit's own space, carried down the tree: one step
+// per scenit instead of a walk up the chain for every graphic.
+struct LocalRay {
+    Vec3 origin, direction;
+    LocalRay Into(const Scenit& child) const {
+        const Quat q = child.localRotation();
+        const Vec3 scale = child.localScale();
+        Vec3 o = origin - child.localPosition(), d = direction;
+        if (q != Quat::Identity()) {
+            o = q.Inverse() * o;
+            d = q.Inverse() * d;
+        }
+        if (scale != Vec3{1, 1, 1}) {
+            o = Vec3::Divide(o, scale);
+            d = Vec3::Divide(d, scale);
+        }
+        return {o, d};
+    }
+    // Where it meets the plane z = 0, as the ray's parameter.
+    bool Meet(float& t) const {
+        if (std::fabs(direction.z) < 1e-12f) return false;
+        t = -origin.z / direction.z;
+        return true;
+    }
+};
+}  // namespace
+
 void GraphicRaycaster::Raycast(const PointerEventData& data, std::vector<RaycastResult>& results) const {
     Canvas* c = canvas();
     if (!c || !c->isActiveAndEnabled()) return;
     const Camera* camera = c->eventCamera();
+    const Ray world = camera ? camera->ScreenPointToRay(data.position) : Ray{{data.position.x, data.position.y, 0}, {0, 0, 1}};
     const Vec3 cameraForward = camera ? camera->scenit()->rotation() * Vec3{0, 0, 1} : Vec3{0, 0, 1};
+    const Scenit& root = *scenit();
+    const Vec3 o = root.InverseTransformPoint(world.origin);
+    const LocalRay start{o, root.InverseTransformPoint(world.origin + world.direction) - o};
     const int order = c->renderOrder();
     const size_t first = results.size();
     int depth = 0;
     // Depth first in drawing order; a canvas below is its own raycaster's.
-    auto visit = [&](auto&& self, const Scenit& s) -> void {
+    auto visit = [&](auto&& self, const Scenit& s, const LocalRay& ray, bool masked) -> void {
+        RectTransform* rt = RectTransform::Of(&s);
+        float t = 0;
+        Vec2 local;
+        bool meets = rt && ray.Meet(t);
+        if (meets) {
+            Vec3 p = ray.origin + ray.direction * t;
+            local = {p.x, p.y};
+        }
+        bool inside = meets && (!camera || t >= 0) && rt->rect().Contains(local);
+        // A mask here hides what lies below it outside its rectangle.
+        bool childrenMasked = masked;
         for (auto& b : s.behaviours()) {
-            auto* g = dynamic_cast<Graphic*>(b.get());
+            if (auto* m = BehaviourCast<Mask>(b.get()); m && m->enabled() && !inside) childrenMasked = true;
+            auto* g = BehaviourCast<Graphic>(b.get());
             if (!g) continue;
             int d = depth++;
-            if (!g->raycastTarget || !g->isActiveAndEnabled() || b->destroyPending()) continue;
-            RectTransform* rt = g->rectTransform();
-            if (!rt) continue;
-            if (ignoreReversedGraphics && Vec3::Dot(s.rotation() * Vec3{0, 0, 1}, cameraForward) < 0) continue;
-            Vec3 world;
-            if (!RectUtility::ScreenPointToWorldPointInRectangle(*rt, data.position, camera, world)) continue;
-            Vec3 local = s.InverseTransformPoint(world);
-            if (!rt->rect().Contains({local.x, local.y})) continue;
-            if (!Mask::Contains(*g, data.position, camera) || !g->Raycast(data.position, camera)) continue;
+            if (masked || !inside || !g->raycastTarget || !g->isActiveAndEnabled() || b->destroyPending()) continue;
+            // Facing away: the ray runs into its back.
+            if (ignoreReversedGraphics && ray.direction.z < 0) continue;
+            if (!g->Raycast(data.position, camera)) continue;
             RaycastResult hit;
             hit.scenit = const_cast<Scenit*>(&s);
             hit.graphic = g;
             hit.module = const_cast<GraphicRaycaster*>(this);
-            hit.distance = camera ? Vec3::Dot(world - camera->scenit()->position(), cameraForward) : 0;
+            hit.worldPosition = world.GetPoint(t);
+            hit.distance = camera ? Vec3::Dot(hit.worldPosition - camera->scenit()->position(), cameraForward) : 0;
             hit.sortingOrder = order;
             hit.depth = d;
             hit.screenPosition = data.position;
-            hit.worldPosition = world;
             results.push_back(hit);
         }
-        for (auto& child : s.children()) {
-            if (!child->activeInHierarchy() || child->GetBehaviour<Canvas>()) continue;
-            self(self, *child);
+        for (size_t i = 0; i < s.childCount(); ++i) {
+            const Scenit& child = *s.child(i);
+            if (!child.activeInHierarchy() || FindBehaviour<Canvas>(child)) continue;
+            self(self, child, ray.Into(child), childrenMasked);
         }
     };
-    visit(visit, *scenit());
+    visit(visit, root, start, false);
     std::stable_sort(results.begin() + static_cast<std::ptrdiff_t>(first), results.end(),
                      [](const RaycastResult& a, const RaycastResult& b) { return a.depth > b.depth; });
 }

@@ -5,6 +5,7 @@
 
 #include "render/Camera.h"
 #include "render/Screen.h"
+#include "scene/BehaviourCast.h"
 #include "scene/Fields.h"
 #include "scene/Scenit.h"
 #include "ui/CanvasUpdates.h"
@@ -12,7 +13,11 @@
 
 namespace Hostrun {
 
-Canvas* Canvas::Of(const Scenit* scenit) { return scenit ? scenit->GetBehaviourInParent<Canvas>() : nullptr; }
+Canvas* Canvas::Of(const Scenit* scenit) {
+    for (const Scenit* s = scenit; s; s = s->parent())
+        if (Canvas* c = FindBehaviour<Canvas>(*s)) return c;
+    return nullptr;
+}
 
 void Canvas::ForceUpdateCanvases() {
     if (CanvasUpdates* u = CanvasUpdates::Get()) u->UpdateCanvases();

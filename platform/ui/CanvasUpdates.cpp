@@ -37,13 +37,16 @@ void CanvasUpdates::UpdateCanvases() {
     RebuildLayouts();
 }
 
+CanvasUpdates::RebuildScope::RebuildScope() : updates(Get()), was(updates && updates->rebuilding_) {
+    if (updates) updates->rebuilding_ = true;
+}
+
+CanvasUpdates::RebuildScope::~RebuildScope() {
+    if (updates) updates->rebuilding_ = was;
+}
+
 void CanvasUpdates::RebuildLayouts() {
     if (rebuilding_ || layoutRoots_.empty()) return;
-    rebuilding_ = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{rebuilding_};
     std::vector<Handle<RectTransform>> roots;
     roots.swap(layoutRoots_);
     for (auto& h : roots)

@@ -25,6 +25,16 @@ public:
     void MarkLayoutRoot(RectTransform* root);
     bool rebuildingLayouts() const { return rebuilding_; }
 
+    // While one lives, layout marks are dropped (a rebuild is running).
+    struct RebuildScope {
+        RebuildScope();
+        ~RebuildScope();
+        RebuildScope(const RebuildScope&) = delete;
+        RebuildScope& operator=(const RebuildScope&) = delete;
+        CanvasUpdates* updates;
+        bool was;
+    };
+
     // Root canvases take the screen's size, then the marked layouts rebuild.
     void UpdateCanvases();
     void RebuildLayouts();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "scene/BehaviourCast.h"
 #include "scene/Scenit.h"
 #include "ui/Canvas.h"
 #include "ui/Graphic.h"
@@ -12,8 +13,8 @@ namespace {
 template <class F>
 void ForEachMask(const Graphic& g, F&& f) {
     for (const Scenit* s = g.scenit(); s; s = s->parent())
-        for (Mask* m : s->GetBehaviours<Mask>())
-            if (m->enabled())
+        for (auto& b : s->behaviours())
+            if (auto* m = BehaviourCast<Mask>(b.get()); m && m->enabled() && !m->destroyPending())
                 if (RectTransform* r = RectTransform::Of(s)) f(*r);
 }
 }  // namespace

@@ -1,21 +1,38 @@
 #include "ui/RectTransform.h"
 
 #include <cmath>
-#include <vector>
 
 #include "render/Camera.h"
+#include "scene/BehaviourCast.h"
 #include "scene/Fields.h"
 #include "scene/Scenit.h"
 
 namespace Hostrun {
 
-RectTransform* RectTransform::Of(const Scenit* scenit) { return scenit ? scenit->GetBehaviour<RectTransform>() : nullptr; }
+RectTransform* RectTransform::Of(const Scenit* scenit) { return scenit ? FindBehaviour<RectTransform>(*scenit) : nullptr; }
 
 Rect RectTransform::ParentRect() const {
     const Scenit* s = scenit();
-    if (!s) return {};
-    const RectTransform* parent = Of(s->parent());
+    if (!s || !s->parent()) return {};
+    // Asked for all the time while layouts run: the parent's rect transform
+    // is kept while the parent is the same and it lives.
+    if (parentSeen_ != s->parent() || !parentRect_ || parentRect_->destroyPending()) {
+        parentSeen_ = s->parent();
+        parentRect_ = Of(parentSeen_);
+    }
+    const RectTransform* parent = parentRect_.get();
     return parent ? parent->rect() : Rect{};
+}
+
+Rect RectTransform::rect() const {
+    const Scenit* s = scenit();
+    if (!s) return RectIn({});
+    const Scenit* p = s->parent();
+    bool parentSame = p == parentSeen_ && (!p || (parentRect_ && !parentRect_->destroyPending()));
+    if (rectValid_ && parentSame) return rect_;
+    rect_ = RectIn(ParentRect());
+    rectValid_ = true;
+    return rect_;
 }
 
 Vec2 RectTransform::AnchorReference(const Rect& parent) const {
@@ -47,6 +64,7 @@ void RectTransform::Change(F&& change) {
     Rect before = rect();
     Vec2 anchored = anchoredPosition();
     change();
+    rectValid_ = false;
     SetAnchoredPosition(anchored);
     Changed(before);
 }
@@ -54,13 +72,15 @@ void RectTransform::Change(F&& change) {
 void RectTransform::Changed(const Rect& before) {
     Rect now = rect();
     if (now == before || !scenit()) return;
-    for (auto& child : scenit()->children())
-        if (RectTransform* r = Of(child.get())) r->ParentChanged(before);
-    // Copied: a listener may add behaviours.
-    std::vector<Behaviour*> list;
-    for (auto& b : scenit()->behaviours()) list.push_back(b.get());
-    for (Behaviour* b : list)
-        if (auto* l = dynamic_cast<IRectChangeListener*>(b)) l->OnRectChanged();
+    Scenit* s = scenit();
+    for (size_t i = 0; i < s->childCount(); ++i)
+        if (RectTransform* r = Of(s->child(i))) r->ParentChanged(before);
+    // By index: a listener may add behaviours.
+    for (size_t i = 0; i < s->behaviours().size(); ++i) {
+        Behaviour* b = s->behaviours()[i].get();
+        if (b->destroyPending()) continue;
+        if (auto* l = BehaviourCast<IRectChangeListener>(b)) l->OnRectChanged();
+    }
 }
 
 void RectTransform::ParentChanged(const Rect& oldParent) {
@@ -68,6 +88,7 @@ void RectTransform::ParentChanged(const Rect& oldParent) {
     Vec3 p = s->localPosition();
     Vec2 anchored = Vec2{p.x, p.y} - AnchorReference(oldParent);
     Rect before = RectIn(oldParent);
+    rectValid_ = false;
     SetAnchoredPosition(anchored);
     Changed(before);
 }

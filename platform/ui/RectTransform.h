@@ -13,6 +13,7 @@
 
 #include "math/Math.h"
 #include "scene/Behaviour.h"
+#include "scene/Object.h"
 
 namespace Hostrun {
 
@@ -29,9 +30,9 @@ public:
 
 enum class RectAxis { Horizontal = 0, Vertical = 1 };
 
-class RectTransform : public Behaviour {
+class RectTransform final : public Behaviour {
 public:
-    // The scenit's rect transform, or null.
+    // The scenit's rect transform, or null (one being destroyed counts as gone).
     static RectTransform* Of(const Scenit* scenit);
 
     Vec2 anchorMin() const { return anchorMin_; }
@@ -55,7 +56,7 @@ public:
     void SetSizeWithCurrentAnchors(RectAxis axis, float size);
 
     // The rectangle in the scenit's own space (the pivot at the origin).
-    Rect rect() const { return RectIn(ParentRect()); }
+    Rect rect() const;
     // The parent's rectangle in the parent's space.
     Rect ParentRect() const;
     // Corners in the scenit's own space and in the world: lower left, upper
@@ -79,6 +80,12 @@ private:
     Vec2 anchorMax_{0.5f, 0.5f};
     Vec2 pivot_{0.5f, 0.5f};
     Vec2 sizeDelta_{100, 100};
+    // Kept while nothing it depends on changed: its fields, and the parent
+    // (a change of the parent's rectangle reaches it through ParentChanged).
+    mutable const Scenit* parentSeen_ = nullptr;
+    mutable Handle<RectTransform> parentRect_;
+    mutable Rect rect_;
+    mutable bool rectValid_ = false;
 };
 
 // Screen points and rectangles. `camera` is the camera that shows the

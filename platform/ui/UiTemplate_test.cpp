@@ -47,8 +47,8 @@ constexpr const char* kPanel = R"({
           {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"}
         ],
         "children": [
-          {"name": "Row", "behaviours": [{"type": "RectTransform"}, {"type": "LayoutElement", "preferredHeight": 120}]},
-          {"name": "Row", "behaviours": [{"type": "RectTransform"}, {"type": "LayoutElement", "preferredHeight": 120}]}
+          {"name": "Row", "behaviours": [{"type": "RectTransform"}, {"type": "LayoutElement", "preferredHeight": 700}]},
+          {"name": "Row", "behaviours": [{"type": "RectTransform"}, {"type": "LayoutElement", "preferredHeight": 700}]}
         ]}
        ]}
      ]},
@@ -110,7 +110,7 @@ TEST_F(UiTemplateTest, ATemplateCreatesAndConfiguresThePanel) {
     Rect whole = canvas->rectTransform()->rect();
     EXPECT_NEAR(list.width, whole.width - 40, 1e-2f);
     EXPECT_NEAR(list.height, whole.height - 300, 1e-2f);
-    EXPECT_FLOAT_EQ(scroll->content()->rect().height, 4 + 120 + 8 + 120);
+    EXPECT_FLOAT_EQ(scroll->content()->rect().height, 4 + 700 + 8 + 700);
 
     auto* buy = panel->FindPath("Buy")->GetBehaviour<Button>();
     EXPECT_FALSE(buy->interactable);
@@ -139,6 +139,13 @@ TEST_F(UiTemplateTest, ATemplateCreatesAndConfiguresThePanel) {
     EXPECT_EQ(copyScroll->verticalScrollbar(), copy->FindPath("Bar")->GetBehaviour<Scrollbar>());
     EXPECT_EQ(copy->FindPath("Tabs/A")->GetBehaviour<Toggle>()->group(),
               copy->FindPath("Tabs")->GetBehaviour<ToggleGroup>());
+    // The copy's scrollbar moves the copy's list only, and its tabs are its own.
+    ui.Frame();
+    copy->FindPath("Bar")->GetBehaviour<Scrollbar>()->SetValue(0);
+    EXPECT_NEAR(copyScroll->content()->anchoredPosition().y, 1412 - list.height, 1e-2f);
+    EXPECT_FLOAT_EQ(scroll->content()->anchoredPosition().y, 0);
+    copy->FindPath("Tabs/A")->GetBehaviour<Toggle>()->SetIsOn(true);
+    EXPECT_TRUE(b->isOn()) << "the original's tabs are untouched";
 }
 
 TEST_F(UiTemplateTest, ABadFieldIsReportedWithTheBehaviourAndScenit) {

@@ -129,16 +129,7 @@ void UiText::Read(const nlohmann::json& j) {
         font_ = f;
     }
     Fields::Read(j, "fontSize", fontSize_);
-    Fields::ReadEnum(j, "alignment", alignment_,
-                     {{"UpperLeft", TextAnchor::UpperLeft},
-                      {"UpperCenter", TextAnchor::UpperCenter},
-                      {"UpperRight", TextAnchor::UpperRight},
-                      {"MiddleLeft", TextAnchor::MiddleLeft},
-                      {"MiddleCenter", TextAnchor::MiddleCenter},
-                      {"MiddleRight", TextAnchor::MiddleRight},
-                      {"LowerLeft", TextAnchor::LowerLeft},
-                      {"LowerCenter", TextAnchor::LowerCenter},
-                      {"LowerRight", TextAnchor::LowerRight}});
+    ReadTextAnchor(j, "alignment", alignment_);
     Fields::Read(j, "richText", richText_);
     Fields::Read(j, "lineSpacing", lineSpacing_);
     Fields::ReadEnum(j, "horizontalOverflow", horizontalOverflow_,

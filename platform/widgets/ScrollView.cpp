@@ -236,12 +236,12 @@ void ScrollView::UpdateScrollbars(Vec2 offset) {
 
 void ScrollView::Listen(bool on) {
     if (Scrollbar* h = hBar_.get()) {
-        if (hToken_) h->onValueChanged.Remove(hToken_);
-        hToken_ = on ? h->onValueChanged.Add([this](float v) { SetNormalizedPosition(v, 0); }) : 0;
+        if (hToken_.value) h->onValueChanged.Remove(hToken_.value);
+        hToken_.value = on ? h->onValueChanged.Add([this](float v) { SetNormalizedPosition(v, 0); }) : 0;
     }
     if (Scrollbar* v = vBar_.get()) {
-        if (vToken_) v->onValueChanged.Remove(vToken_);
-        vToken_ = on ? v->onValueChanged.Add([this](float x) { SetNormalizedPosition(x, 1); }) : 0;
+        if (vToken_.value) v->onValueChanged.Remove(vToken_.value);
+        vToken_.value = on ? v->onValueChanged.Add([this](float x) { SetNormalizedPosition(x, 1); }) : 0;
     }
 }
 
@@ -294,8 +294,6 @@ void ScrollView::RemapReferences(const CloneMap& map) {
     RemapHandle(viewport_, map);
     RemapHandle(hBar_, map);
     RemapHandle(vBar_, map);
-    // A copy listens to its own scrollbars once enabled.
-    hToken_ = vToken_ = 0;
 }
 
 }  // namespace Hostrun

@@ -97,7 +97,14 @@ private:
     Handle<RectTransform> content_, viewport_;
     Handle<Scrollbar> hBar_, vBar_;
     std::string contentPath_, viewportPath_, hBarPath_, vBarPath_;
-    ListenerToken hToken_ = 0, vToken_ = 0;
+    // Not copied: a copy listens to its own scrollbars once enabled.
+    struct Token {
+        ListenerToken value = 0;
+        Token() = default;
+        Token(const Token&) {}
+        Token& operator=(const Token&) { return *this; }
+    };
+    Token hToken_, vToken_;
     Bounds view_, contentBounds_, prevView_, prevContent_;
     Vec2 velocity_, prevPosition_, pointerStart_, contentStart_;
     bool dragging_ = false;

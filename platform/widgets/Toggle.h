@@ -15,6 +15,10 @@ class Toggle;
 
 class ToggleGroup : public Behaviour {
 public:
+    ToggleGroup() = default;
+    // A copy starts without members: its toggles join it when enabled.
+    ToggleGroup(const ToggleGroup& other) : Behaviour(other), allowSwitchOff(other.allowSwitchOff) {}
+
     bool allowSwitchOff = false;
     // The toggles of the group that are on, in the order they joined.
     std::vector<Toggle*> ActiveToggles() const;
