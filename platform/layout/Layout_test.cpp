@@ -53,10 +53,20 @@ TEST_F(LayoutTest, AColumnPlacesChildrenWithPaddingAndSpacing) {
     EXPECT_FLOAT_EQ(Top(*kids[1]), 106);
     ui.Frame();
     EXPECT_FLOAT_EQ(Top(*kids[1]), 76);
-    // A child switched off leaves its place.
+    // A child switched off leaves its place; one with nothing but its
+    // rectangle too.
     kids[1]->scenit()->SetActive(false);
     ui.Frame();
     EXPECT_FLOAT_EQ(Top(*kids[2]), 76);
+    RectTransform* bare = UiWorld::AddRect("bare", group->scenit(), {10, 40});
+    bare->scenit()->SetAsFirstSibling();
+    v->childControlHeight = false;
+    v->SetDirty();
+    ui.Frame();
+    float before = Top(*kids[0]);
+    bare->scenit()->SetActive(false);
+    ui.Frame();
+    EXPECT_FLOAT_EQ(Top(*kids[0]), before + 44);
 }
 
 TEST_F(LayoutTest, AGridOfFourPerRowPutsTheSixthInTheSecondRowSecondColumn) {

@@ -1,5 +1,6 @@
 #include "ui/Image.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
@@ -198,7 +199,8 @@ void Image::AddRadial(VertexHelper& vh, const Rect& r, const Rect& uv) {
         Vec2 p = boundary(a);
         vh.AddVert({p.x, p.y, 0}, c, UvAt(p, r, uv));
     }
-    for (int i = 1; i + 1 < static_cast<int>(angles.size()) + 1; ++i) vh.AddTriangle(base, base + i, base + i + 1);
+    const int points = static_cast<int>(angles.size());
+    for (int i = 1; i < points; ++i) vh.AddTriangle(base, base + i, base + i + 1);
 }
 
 void Image::Read(const nlohmann::json& j) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "layout/Layout.h"
 #include "render/Camera.h"
 #include "scene/BehaviourCast.h"
 #include "scene/Fields.h"
@@ -145,6 +146,9 @@ std::array<Vec3, 4> RectTransform::WorldCorners() const {
         for (Vec3& p : c) p = s->TransformPoint(p);
     return c;
 }
+
+void RectTransform::OnEnabled() { Layout::MarkForRebuild(this); }
+void RectTransform::OnDisabled() { Layout::MarkForRebuild(this); }
 
 void RectTransform::Read(const nlohmann::json& j) {
     Vec2 min = anchorMin_, max = anchorMax_, pivot = pivot_, size = sizeDelta_, pos = anchoredPosition();

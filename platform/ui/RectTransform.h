@@ -64,6 +64,9 @@ public:
     std::array<Vec3, 4> LocalCorners() const;
     std::array<Vec3, 4> WorldCorners() const;
 
+    // Switched on or off, it joins or leaves its parent's layout.
+    void OnEnabled() override;
+    void OnDisabled() override;
     void Read(const nlohmann::json& fields) override;
 
 private:

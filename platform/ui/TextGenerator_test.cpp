@@ -8,6 +8,8 @@
 #include FT_ADVANCES_H
 #include <gtest/gtest.h>
 
+#include "assets/BuiltIns.h"
+#include "testing/AssetTestSupport.h"
 #include "testing/UiTestSupport.h"
 #include "ui/Font.h"
 #include "ui/UiText.h"
@@ -193,6 +195,34 @@ TEST_F(TextGeneratorTest, TheTextElementDrawsOneQuadPerUnitInCanvasUnits) {
     UiText* plain = Testing::UiWorld::AddRect("plain", canvas->scenit(), {100, 100})->scenit()->AddBehaviour<UiText>();
     Font::SetDefault(font);
     EXPECT_EQ(plain->font(), font);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FontTest, TheDefaultFontIsTheBuiltInOneAndBadBytesAreRefused) {
+    Testing::TempFolder folder;
+    std::ifstream in(HOSTRUN_TEST_FONT, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    folder.Write("Fonts/DejaVuSans.ttf", bytes.str());
+    BuiltIns::SetFolder(folder.path());
+    {
+        World world;
+        Font* font = Font::Default();
+        ASSERT_NE(font, nullptr);
+        EXPECT_EQ(font->familyName(), "DejaVu Sans");
+        EXPECT_GT(font->ascender(20), 0);
+        EXPECT_LT(font->descender(20), 0);
+        EXPECT_TRUE(font->GlyphOf(U'A', 20).found);
+        EXPECT_FALSE(font->GlyphOf(U'\u4E2D', 20).found) << "no CJK in this face";
+        EXPECT_GT(font->GlyphOf(U'\u4E2D', 20).advance, 0) << "it measures as the missing-glyph box";
+    }
+    BuiltIns::SetFolder("");
+    std::string error;
+    EXPECT_EQ(Font::FromBytes("not a font", &error), nullptr);
+    EXPECT_FALSE(error.empty());
 }
 
 }  // namespace
