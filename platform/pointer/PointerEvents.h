@@ -4,9 +4,8 @@
 // from its handler interface; the event goes to the first scenit, from the
 // one hit upwards, that has a handler for it (so a button's label passes its
 // click to the button).
-#include <vector>
-
 #include <exception>
+#include <vector>
 
 #include "math/Math.h"
 #include "scene/Behaviour.h"
@@ -21,17 +20,18 @@ class Graphic;
 class GraphicRaycaster;
 class Scenit;
 
-// One graphic under the pointer. Results are ordered topmost first.
+// One graphic under the pointer. Results are ordered topmost first. Kept
+// across frames (the press's result), so what it names may die meanwhile.
 struct RaycastResult {
-    Scenit* scenit = nullptr;  // null when nothing was hit
-    Graphic* graphic = nullptr;
-    GraphicRaycaster* module = nullptr;
+    Handle<Scenit> scenit;  // absent when nothing was hit
+    Handle<Graphic> graphic;
+    Handle<GraphicRaycaster> module;
     float distance = 0;
     int sortingOrder = 0;
     int depth = 0;
     Vec2 screenPosition;
     Vec3 worldPosition;
-    bool isValid() const { return scenit != nullptr; }
+    bool isValid() const { return scenit.get() != nullptr; }
 };
 
 enum class PointerButton { Left, Right, Middle };

@@ -35,10 +35,16 @@ void AddOnce(std::vector<Handle<T>>& list, T* item) {
     list.push_back(std::move(h));
 }
 
+const Camera* EventCameraOf(const RaycastResult& r) {
+    GraphicRaycaster* g = r.module.get();
+    Canvas* c = g ? g->canvas() : nullptr;
+    return c ? c->eventCamera() : nullptr;
+}
+
 // Topmost first.
 bool Above(const RaycastResult& a, const RaycastResult& b) {
-    const Camera* ca = a.module ? a.module->canvas()->eventCamera() : nullptr;
-    const Camera* cb = b.module ? b.module->canvas()->eventCamera() : nullptr;
+    const Camera* ca = EventCameraOf(a);
+    const Camera* cb = EventCameraOf(b);
     if ((ca == nullptr) != (cb == nullptr)) return ca == nullptr;
     if (ca && cb && ca != cb && ca->depth != cb->depth) return ca->depth > cb->depth;
     if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
@@ -63,13 +69,8 @@ void PointerEvents::Report(Behaviour& b, const char* what) {
                                              (b.scenit() ? b.scenit()->Path() : std::string()) + "\" threw: " + what);
 }
 
-const Camera* PointerEventData::pressEventCamera() const {
-    return pointerPressRaycast.module ? pointerPressRaycast.module->canvas()->eventCamera() : nullptr;
-}
-
-const Camera* PointerEventData::enterEventCamera() const {
-    return pointerCurrentRaycast.module ? pointerCurrentRaycast.module->canvas()->eventCamera() : nullptr;
-}
+const Camera* PointerEventData::pressEventCamera() const { return EventCameraOf(pointerPressRaycast); }
+const Camera* PointerEventData::enterEventCamera() const { return EventCameraOf(pointerCurrentRaycast); }
 
 // GraphicRaycaster --------------------------------------------------------------------
 
@@ -196,7 +197,7 @@ void PointerRouter::RaycastAll(const PointerEventData& data, std::vector<Raycast
 
 Scenit* PointerRouter::CurrentHit(int pointerId) const {
     const PointerEventData* d = pointerData(pointerId);
-    return d ? d->pointerCurrentRaycast.scenit : nullptr;
+    return d ? d->pointerCurrentRaycast.scenit.get() : nullptr;
 }
 
 const PointerEventData* PointerRouter::pointerData(int pointerId) const {
@@ -242,7 +243,7 @@ void PointerRouter::ProcessPointer(PointerEventData& d, Vec2 position, bool pres
     if (pressed || held) Drag(d);
     if (released) Release(d);
     if (scrolling)
-        PointerEvents::ExecuteHierarchy<IScrollHandler>(d.pointerCurrentRaycast.scenit,
+        PointerEvents::ExecuteHierarchy<IScrollHandler>(d.pointerCurrentRaycast.scenit.get(),
                                                         [&](IScrollHandler& h) { h.OnScroll(d); });
 }
 
@@ -253,7 +254,7 @@ void PointerRouter::Press(PointerEventData& d) {
     d.useDragThreshold = true;
     d.pressPosition = d.position;
     d.pointerPressRaycast = d.pointerCurrentRaycast;
-    Scenit* hit = d.pointerCurrentRaycast.scenit;
+    Scenit* hit = d.pointerCurrentRaycast.scenit.get();
     Scenit* pressed =
         PointerEvents::ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
     if (!pressed) pressed = PointerEvents::GetEventHandler<IPointerClickHandler>(hit);
@@ -293,7 +294,7 @@ void PointerRouter::Drag(PointerEventData& d) {
 void PointerRouter::Release(PointerEventData& d) {
     Scenit* press = d.pointerPress.get();
     PointerEvents::Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
-    Scenit* clickHandler = PointerEvents::GetEventHandler<IPointerClickHandler>(d.pointerCurrentRaycast.scenit);
+    Scenit* clickHandler = PointerEvents::GetEventHandler<IPointerClickHandler>(d.pointerCurrentRaycast.scenit.get());
     if (press && press == clickHandler && d.eligibleForClick)
         PointerEvents::Execute<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
     if (Scenit* drag = d.pointerDrag.get(); drag && d.dragging)

@@ -177,6 +177,24 @@ TEST_F(PointerRouterTest, ADragAwayFromAButtonCancelsItsClick) {
     EXPECT_EQ(log, (std::vector<std::string>{"high potential", "high begin", "high drag", "high end"}));
 }
 
+TEST_F(PointerRouterTest, WhatThePressHitMayBeDestroyedBeforeTheRelease) {
+    std::vector<std::string> log;
+    high->scenit()->AddBehaviour<DragOnly>()->log = &log;
+    auto& in = ui.world.input();
+    in.MouseDown(middle);
+    ui.Frame();
+    Scenit::Destroy(high->scenit());
+    ui.Frame();
+    in.MouseMove(middle + Vec2{0, 50});
+    ui.Frame();
+    in.MouseUp(middle);
+    ui.Frame();
+    EXPECT_TRUE(clicks.empty());
+    EXPECT_EQ(log, std::vector<std::string>{"high potential"});
+    ui.Tap(middle);
+    EXPECT_EQ(clicks, std::vector<std::string>{"lowButton"});
+}
+
 TEST_F(PointerRouterTest, APressAndReleaseBetweenTwoFramesStillClick) {
     auto& in = ui.world.input();
     in.MouseDown(middle);
