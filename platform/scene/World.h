@@ -2,9 +2,11 @@
 // The world: the loaded scenes, the frame driver and game time.
 //
 // One frame (Step) runs, in this order:
-//   1. time advances (frame count, game and real deltas), then the world's
-//      services start the frame (asynchronous loads and web requests that
-//      finished complete here, with their callbacks);
+//   1. time advances (frame count, game and real deltas), the frame's input
+//      is taken, then the world's services start the frame (asynchronous
+//      loads and web requests that finished complete here, with their
+//      callbacks; the UI's root canvases take the screen's size and the
+//      frame's pointer events are dispatched);
 //   2. first runs: OnFirstRun of every active, enabled behaviour that has not
 //      had one, including behaviours added during this pass;
 //   3. OnFrame of every active, enabled behaviour that existed before the pass;
@@ -13,9 +15,6 @@
 //      rebuilds the layouts marked during the frame);
 //   6. routines waiting for the end of the frame;
 //   7. destruction of what Destroy marked, then a deferred scene load.
-// The UI's pointer events are dispatched when the services start the frame
-// (1), from the input of that frame, after the root canvases took the
-// screen's size.
 // Behaviours are called in creation order. Nothing else about the order between
 // different behaviours is promised, and nothing may rely on it.
 #include <cstdint>
