@@ -11,6 +11,7 @@
 #include "ui/UiText.h"
 #include "ui/UiTypes.h"
 #include "widgets/Button.h"
+#include "widgets/Slider.h"
 #include "widgets/ScrollView.h"
 #include "widgets/Toggle.h"
 
@@ -146,6 +147,62 @@ TEST_F(UiTemplateTest, ATemplateCreatesAndConfiguresThePanel) {
     EXPECT_FLOAT_EQ(scroll->content()->anchoredPosition().y, 0);
     copy->FindPath("Tabs/A")->GetBehaviour<Toggle>()->SetIsOn(true);
     EXPECT_TRUE(b->isOn()) << "the original's tabs are untouched";
+}
+
+TEST_F(UiTemplateTest, TheOtherBehavioursReadTheirFieldsToo) {
+    auto t = TemplateAsset::Parse(R"({"name": "Hud", "behaviours": [
+        {"type": "Camera", "orthographic": true, "orthographicSize": 9.6, "depth": 2},
+        {"type": "PointerRouter", "pixelDragThreshold": 24}],
+      "children": [
+        {"name": "Canvas", "behaviours": [{"type": "RectTransform"},
+          {"type": "Canvas", "renderMode": "Camera", "worldCamera": "..", "planeDistance": 30},
+          {"type": "GraphicRaycaster", "ignoreReversedGraphics": false},
+          {"type": "GridLayoutGroup", "cellSize": [64, 32], "spacing": [2, 3], "constraint": "FixedRowCount",
+           "constraintCount": 3, "startCorner": "LowerLeft", "startAxis": "Vertical"}],
+         "children": [
+          {"name": "Power", "behaviours": [{"type": "RectTransform"},
+            {"type": "Slider", "minValue": 0, "maxValue": 20, "wholeNumbers": true, "value": 7.4, "direction": "BottomToTop",
+             "fillRect": "Fill"},
+            {"type": "LayoutElement", "ignoreLayout": true, "preferredWidth": 50}],
+           "children": [{"name": "Fill", "behaviours": [{"type": "RectTransform"}]}]},
+          {"name": "Photo", "behaviours": [{"type": "RectTransform"},
+            {"type": "RawImage", "uvRect": [0, 0, 0.5, 0.5], "color": [1, 0, 0]},
+            {"type": "Image", "imageType": "Filled", "fillMethod": "Vertical", "fillAmount": 0.4, "fillOrigin": 1}]},
+          {"name": "Row", "behaviours": [{"type": "RectTransform"},
+            {"type": "HorizontalLayoutGroup", "spacing": 6, "childControlWidth": false, "paddingLeft": 3}]}
+         ]}]})");
+    ASSERT_NE(t, nullptr);
+    Testing::LogCapture errors;
+    Scenit* hud = t->Instantiate();
+    EXPECT_TRUE(errors.lines.empty()) << (errors.lines.empty() ? "" : errors.lines.front());
+    auto* camera = hud->GetBehaviour<Camera>();
+    EXPECT_TRUE(camera->orthographic);
+    EXPECT_FLOAT_EQ(camera->orthographicSize, 9.6f);
+    EXPECT_EQ(hud->GetBehaviour<PointerRouter>()->pixelDragThreshold, 24);
+    auto* canvas = hud->FindPath("Canvas")->GetBehaviour<Canvas>();
+    EXPECT_EQ(canvas->worldCamera(), camera);
+    EXPECT_EQ(canvas->renderMode, RenderMode::Camera);
+    EXPECT_FALSE(hud->FindPath("Canvas")->GetBehaviour<GraphicRaycaster>()->ignoreReversedGraphics);
+    auto* grid = hud->FindPath("Canvas")->GetBehaviour<GridLayoutGroup>();
+    EXPECT_EQ(grid->cellSize, (Vec2{64, 32}));
+    EXPECT_EQ(grid->constraint, GridLayoutGroup::Constraint::FixedRowCount);
+    EXPECT_EQ(grid->startCorner, GridLayoutGroup::Corner::LowerLeft);
+    auto* slider = hud->FindPath("Canvas/Power")->GetBehaviour<Slider>();
+    EXPECT_FLOAT_EQ(slider->value(), 7);
+    EXPECT_EQ(slider->fillRect(), RectTransform::Of(hud->FindPath("Canvas/Power/Fill")));
+    EXPECT_FLOAT_EQ(slider->fillRect()->anchorMax().y, 7.f / 20);
+    EXPECT_TRUE(hud->FindPath("Canvas/Power")->GetBehaviour<LayoutElement>()->ignoreLayout);
+    auto* raw = hud->FindPath("Canvas/Photo")->GetBehaviour<RawImage>();
+    EXPECT_EQ(raw->uvRect(), (Rect{0, 0, 0.5f, 0.5f}));
+    EXPECT_EQ(raw->color(), (Color{1, 0, 0, 1}));
+    auto* image = hud->FindPath("Canvas/Photo")->GetBehaviour<Image>();
+    EXPECT_EQ(image->type(), Image::Type::Filled);
+    EXPECT_EQ(image->fillMethod(), Image::FillMethod::Vertical);
+    EXPECT_FLOAT_EQ(image->fillAmount(), 0.4f);
+    auto* row = hud->FindPath("Canvas/Row")->GetBehaviour<HorizontalLayoutGroup>();
+    EXPECT_FLOAT_EQ(row->spacing, 6);
+    EXPECT_FALSE(row->childControlWidth);
+    EXPECT_EQ(row->padding.left, 3);
 }
 
 TEST_F(UiTemplateTest, ABadFieldIsReportedWithTheBehaviourAndScenit) {
