@@ -11,6 +11,7 @@
 #include "anim/EngineBehaviours.h"
 #include "audio/AudioOutput.h"
 #include "scene/World.h"
+#include "ui/UiTypes.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
     std::printf("tambro: headless, %lu frames at 60 fps\n", frames);
 
     Hostrun::RegisterEngineBehaviours();
+    Hostrun::RegisterUiTypes();
     Hostrun::World world;
     // Sound through the first audio device; silent, with the same timing, without one.
     std::printf("tambro: sound %s\n", world.Service<Hostrun::AudioOutput>().OpenDevice() ? "on" : "silent");

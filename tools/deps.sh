@@ -7,6 +7,7 @@ packages=(
   libssl-dev openssl libzip-dev nlohmann-json3-dev libcurl4-openssl-dev libpng-dev
   libboost-dev libboost-stacktrace-dev libgmp-dev
   libsndfile1-dev libsdl2-mixer-dev libtweeny-dev
+  libfreetype-dev fonts-dejavu-core
   locales nginx
 )
 missing=()

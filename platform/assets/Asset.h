@@ -11,6 +11,7 @@
 //   ".config"    ConfigAsset: a typed object read from JSON
 //   ".png"       ImageAsset: RGBA pixels
 //   ".wav", ".ogg"  SoundAsset: a sound clip
+//   ".ttf"       Font (ui/Font.h): a TrueType face
 //   anything else ("txt", "json", "bytes", ...): FileAsset, bytes and text
 // The asset's name is its file name without the extension.
 #include <cstdint>

@@ -5,6 +5,7 @@
 #include "io/Paths.h"
 #include "scene/Registry.h"
 #include "assets/Template.h"
+#include "ui/Font.h"
 
 namespace Hostrun::detail {
 
@@ -67,6 +68,8 @@ std::unique_ptr<Asset> DecodeAsset(std::string_view path, std::string bytes, std
         asset = SoundAsset::DecodeWav(bytes, error);
     } else if (ext == ".ogg") {
         asset = SoundAsset::DecodeOgg(bytes, error);
+    } else if (ext == ".ttf") {
+        asset = Font::FromBytes(std::move(bytes), error);
     } else {
         asset = std::make_unique<FileAsset>(std::move(bytes));
     }

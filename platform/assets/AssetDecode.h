@@ -10,8 +10,8 @@
 namespace Hostrun::detail {
 
 // Extensions tried, in this order, for a built-in resource named without one.
-inline constexpr std::array<std::string_view, 11> kAssetExtensions = {
-    ".template", ".scene", ".config", ".png", ".wav", ".ogg", ".txt", ".json", ".bytes", ".csv", ".xml"};
+inline constexpr std::array<std::string_view, 12> kAssetExtensions = {
+    ".template", ".scene", ".config", ".png", ".wav", ".ogg", ".ttf", ".txt", ".json", ".bytes", ".csv", ".xml"};
 
 // The file name without its folders and its last extension.
 std::string_view AssetBaseName(std::string_view path);

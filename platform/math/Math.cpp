@@ -1,5 +1,6 @@
 #include "math/Math.h"
 
+#include <algorithm>
 #include <numbers>
 
 namespace Hostrun {
@@ -60,6 +61,31 @@ Vec3 Quat::Rotate(Vec3 v) const {
     };
     Vec3 t = cross(u, v) * 2.f;
     return v + t * w + cross(u, t);
+}
+
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed, float deltaTime) {
+    // A spring with critical damping, integrated with the usual rational
+    // approximation of exp(-omega * dt), which stays stable for long frames.
+    smoothTime = std::max(0.0001f, smoothTime);
+    const float omega = 2.f / smoothTime;
+    const float x = omega * deltaTime;
+    const float decay = 1.f / (1.f + x + 0.48f * x * x + 0.235f * x * x * x);
+    float change = current - target;
+    const float originalTarget = target;
+    if (maxSpeed >= 0) {
+        const float maxChange = maxSpeed * smoothTime;
+        change = Clamp(change, -maxChange, maxChange);
+    }
+    target = current - change;
+    const float temp = (velocity + omega * change) * deltaTime;
+    velocity = (velocity - omega * temp) * decay;
+    float output = target + (change + temp) * decay;
+    // Never past the target.
+    if ((originalTarget - current > 0) == (output > originalTarget)) {
+        output = originalTarget;
+        velocity = deltaTime > 0 ? (output - originalTarget) / deltaTime : 0;
+    }
+    return output;
 }
 
 }  // namespace Hostrun

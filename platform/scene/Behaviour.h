@@ -78,6 +78,12 @@ private:
     Cloner cloner_ = nullptr;
 };
 
+// After a copy: a handle to something inside the copied tree points at its copy.
+template <class T>
+void RemapHandle(Handle<T>& handle, const CloneMap& map) {
+    if (auto it = map.find(handle.get()); it != map.end()) handle = static_cast<T*>(it->second);
+}
+
 template <class T>
 std::unique_ptr<Behaviour> CloneBehaviour(const Behaviour& b) {
     if constexpr (std::is_copy_constructible_v<T>) {

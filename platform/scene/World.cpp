@@ -442,6 +442,7 @@ void World::Step(double unscaledGameDelta, double realDelta) {
         if (b && b->firstRunDone_ && !b->destroyPending_ && b->isActiveAndEnabled())
             CallHook(*b, "OnAfterFrame", [b] { b->OnAfterFrame(); });
     }
+    for (size_t i = 0; i < services_.size(); ++i) services_[i].second->OnFrameEnd();
     RunRoutines(true);
     DestroyPending();
     if (scenePending_) {

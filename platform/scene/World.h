@@ -2,9 +2,11 @@
 // The world: the loaded scenes, the frame driver and game time.
 //
 // One frame (Step) runs, in this order:
-//   1. time advances (frame count, game and real deltas), then the world's
-//      services start the frame (asynchronous loads and web requests that
-//      finished complete here, with their callbacks);
+//   1. time advances (frame count, game and real deltas), the frame's input
+//      is taken, then the world's services start the frame (asynchronous
+//      loads and web requests that finished complete here, with their
+//      callbacks; the UI's root canvases take the screen's size and the
+//      frame's pointer events are dispatched);
 //   2. first runs: OnFirstRun of every active, enabled behaviour that has not
 //      had one, including behaviours added during this pass;
 //   3. OnFrame of every active, enabled behaviour that existed before the pass;
@@ -13,7 +15,8 @@
 //      clock), particle systems and skeletal animations on the game clock,
 //      and the instance pool's delayed despawns on the game clock;
 //   5. routines waiting for a frame, for game or real seconds or a condition;
-//   6. OnAfterFrame, as in 3;
+//   6. OnAfterFrame, as in 3, then the world's services end the frame (the UI
+//      rebuilds the layouts marked during the frame);
 //   7. routines waiting for the end of the frame;
 //   8. destruction of what Destroy marked, then a deferred scene load.
 // Asynchronous scene loads (assets/SceneRequest.h) activate in step 1.
@@ -38,15 +41,16 @@ namespace Hostrun {
 
 enum class SceneLoadMode { Single, Additive };
 
-// An engine facility beside the scenes (asset store, asynchronous requests):
-// one per world, made on first use, told at the start of every frame and
-// destroyed with the world after its scenits.
+// An engine facility beside the scenes (asset store, asynchronous requests,
+// the UI's updates): one per world, made on first use, told at the start and
+// near the end of every frame and destroyed with the world after its scenits.
 class WorldService {
 public:
     virtual ~WorldService() = default;
     virtual void OnFrameStart() {}
     // Step 4 of the frame: after the per-frame calls, before the routines.
     virtual void OnFrameUpdate() {}
+    virtual void OnFrameEnd() {}
 };
 
 class World {

@@ -19,20 +19,31 @@ bool Fail(std::string* error, std::string what) {
 }  // namespace
 
 bool PackFolder(const std::string& assetsDir, const std::string& outZip, std::string* error) {
+    return PackFolders({assetsDir}, outZip, error);
+}
+
+bool PackFolders(const std::vector<std::string>& dirs, const std::string& outZip, std::string* error) {
     std::error_code ec;
-    if (!fs::is_directory(assetsDir, ec)) return Fail(error, "not a folder: " + assetsDir);
-
     std::vector<fs::path> files;
-    for (fs::recursive_directory_iterator it(assetsDir, ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_regular_file(ec)) files.push_back(it->path());
-    if (ec) return Fail(error, "cannot list " + assetsDir + ": " + ec.message());
-    if (files.empty()) return Fail(error, "nothing to pack in " + assetsDir);
-
     std::vector<std::string> names;
-    for (const fs::path& f : files) names.push_back("assets/" + f.lexically_relative(assetsDir).generic_string());
+    for (const std::string& dir : dirs) {
+        if (!fs::is_directory(dir, ec)) return Fail(error, "not a folder: " + dir);
+        for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+            if (!it->is_regular_file(ec)) continue;
+            files.push_back(it->path());
+            names.push_back("assets/" + it->path().lexically_relative(dir).generic_string());
+        }
+        if (ec) return Fail(error, "cannot list " + dir + ": " + ec.message());
+    }
+    if (files.empty()) return Fail(error, "nothing to pack in " + (dirs.empty() ? std::string("no folder") : dirs[0]));
+
     std::vector<size_t> order(files.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return names[a] < names[b]; });
+    for (size_t i = 1; i < order.size(); ++i)
+        if (names[order[i]] == names[order[i - 1]])
+            return Fail(error, "two files would be " + names[order[i]] + ": " + files[order[i - 1]].string() +
+                                   " and " + files[order[i]].string());
 
     fs::path out(outZip);
     if (out.has_parent_path()) fs::create_directories(out.parent_path(), ec);

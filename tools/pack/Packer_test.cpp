@@ -69,6 +69,24 @@ TEST_F(PackerTest, RepackingReplacesTheOldArchive) {
     EXPECT_EQ(Text(zip, "assets/a.txt"), "new");
 }
 
+TEST_F(PackerTest, MergesFoldersTheBuildAddsAndRefusesAPathFoundTwice) {
+    Put("config/Hero.txt", "ID");
+    fs::create_directories(dir / "extra" / "Resources" / "Fonts");
+    std::ofstream(dir / "extra" / "Resources" / "Fonts" / "Face.ttf", std::ios::binary) << "font";
+    std::string out = (dir / "package.zip").string();
+    std::string error;
+    ASSERT_TRUE(Tambro::Tools::PackFolders({(dir / "assets").string(), (dir / "extra").string()}, out, &error))
+        << error;
+    Hostrun::ZipArchive zip(out);
+    EXPECT_EQ(Text(zip, "assets/Resources/Fonts/Face.ttf"), "font");
+    EXPECT_EQ(Text(zip, "assets/config/Hero.txt"), "ID");
+
+    std::ofstream(dir / "extra" / "clash.txt") << "a";
+    Put("clash.txt", "b");
+    EXPECT_FALSE(Tambro::Tools::PackFolders({(dir / "assets").string(), (dir / "extra").string()}, out, &error));
+    EXPECT_NE(error.find("assets/clash.txt"), std::string::npos) << error;
+}
+
 TEST_F(PackerTest, RefusesAMissingOrEmptyFolder) {
     std::string out = (dir / "package.zip").string();
     std::string error;

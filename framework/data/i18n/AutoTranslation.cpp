@@ -97,7 +97,7 @@ void AutoTranslation::Translate() {
     }
     std::string text = TDLanguageTable::Get(m_Key);
     if (m_Value) text = Hostrun::Text::Format(text, *m_Value);
-    m_Text->text = ChangeCase(std::move(text), m_Type);
+    m_Text->SetText(ChangeCase(std::move(text), m_Type));
 }
 
 void AutoTranslation::ReTranslationAll() {

@@ -200,13 +200,13 @@ TEST_F(AutoTranslationTest, TranslatesWhenCreatedAndWhenTheKeyChanges) {
     Hostrun::Scenit* label = Hostrun::Scenit::Create("Label");
     auto* text = label->AddBehaviour<Hostrun::UiText>();
     auto* t = label->AddBehaviour<AT>();
-    EXPECT_EQ(text->text, "") << "an empty key shows the empty text";
+    EXPECT_EQ(text->text(), "") << "an empty key shows the empty text";
     t->SetType(AT::TransTxtPostType::ToUpper);
     t->SetKey("title");
     EXPECT_EQ(t->sKey(), "title");
-    EXPECT_EQ(text->text, "WELCOME");
+    EXPECT_EQ(text->text(), "WELCOME");
     t->SetKeyValue("count", {Hostrun::Boxed(3)});
-    EXPECT_EQ(text->text, "3 LEFT");
+    EXPECT_EQ(text->text(), "3 LEFT");
     EXPECT_THROW(t->SetKeyValue("count", {}), Hostrun::Text::FormatError);
 }
 
@@ -229,7 +229,7 @@ TEST_F(AutoTranslationTest, ReTranslationAllReachesInactiveElements) {
     }
     TDLanguageTable::Parse(Bytes(Table("title\tTervetuloa\n")));
     AT::ReTranslationAll();
-    for (Hostrun::UiText* text : {shown, inactive, elsewhere}) EXPECT_EQ(text->text, "Tervetuloa");
+    for (Hostrun::UiText* text : {shown, inactive, elsewhere}) EXPECT_EQ(text->text(), "Tervetuloa");
 }
 
 TEST_F(AutoTranslationTest, ReTranslationAllGoesOnPastATextThatDoesNotFitItsArguments) {
@@ -240,8 +240,8 @@ TEST_F(AutoTranslationTest, ReTranslationAllGoesOnPastATextThatDoesNotFitItsArgu
     TDLanguageTable::Parse(Bytes(Table("title\tTervetuloa\ncount\t{0} / {1}\n")));
     log.Clear();
     AT::ReTranslationAll();
-    EXPECT_EQ(fine->text, "Tervetuloa");
-    EXPECT_EQ(broken->text, "3 left") << "the element keeps what it showed";
+    EXPECT_EQ(fine->text(), "Tervetuloa");
+    EXPECT_EQ(broken->text(), "3 left") << "the element keeps what it showed";
     ASSERT_EQ(log.Errors().size(), 1u);
     EXPECT_TRUE(log.Errors()[0].starts_with("Translation of count on Broken failed: ")) << log.Errors()[0];
 }
@@ -297,7 +297,7 @@ TEST_F(CloudLanguageTest, CloudTextReplacesTheTableAndRetranslates) {
     meta->onParse()(Bytes(Table("title\tBienvenue (local)\n")));
     store.asks[0].success(Table("title\tBienvenue\n"));
     EXPECT_EQ(TDLanguageTable::Get("title"), "Bienvenue");
-    EXPECT_EQ(text->text, "Bienvenue");
+    EXPECT_EQ(text->text(), "Bienvenue");
     EXPECT_EQ(finished, 1);
 }
 
@@ -335,7 +335,7 @@ TEST_F(CloudLanguageTest, FailureAsksOnceForTheDefaultTable) {
     TDLanguageTable::GetLanguageMetaData();
     store.asks[2].error("");
     store.asks[3].success(Table("title\tDefault\n"));
-    EXPECT_EQ(text->text, "Default");
+    EXPECT_EQ(text->text(), "Default");
     EXPECT_EQ(finished, 1);
 }
 
@@ -348,7 +348,7 @@ TEST_F(CloudLanguageTest, TextOfAnEarlierRequestIsDropped) {
     EXPECT_EQ(TDLanguageTable::Get("title"), "Welcome");
     EXPECT_EQ(finished, 0);
     store.asks[1].success(Table("title\tWillkommen\n"));
-    EXPECT_EQ(text->text, "Willkommen");
+    EXPECT_EQ(text->text(), "Willkommen");
 }
 
 TEST_F(CloudLanguageTest, OffMeansNoAsk) {

@@ -71,7 +71,7 @@ void NetImageView::OnResLoaded(bool success, IRes* res) {
     Hostrun::RawImage* image = m_Image.get();
     if (!image || !success) return;
     image->SetEnabled(true);
-    if (auto* texture = dynamic_cast<Hostrun::ImageAsset*>(res->asset())) image->texture(texture);
+    if (auto* texture = dynamic_cast<Hostrun::ImageAsset*>(res->asset())) image->SetTexture(texture);
     if (m_ShowCallback) m_ShowCallback();
 }
 

@@ -313,7 +313,7 @@ TEST_F(SpriteRendererTest, CopiedComponentsHoldTheirOwnElementsLoadersAndReferen
     auto* copyRenderer = copy->GetBehaviour<Hostrun::SpriteRenderer>();
     auto* copyImage = copy->GetBehaviour<RawImage>();
     copyRenderer->SetSprite(nullptr);
-    copyImage->texture(nullptr);
+    copyImage->SetTexture(nullptr);
     copy->GetBehaviour<Ostra::AsyncSpriteRenderer>()->Load("Sprite:idle");
     EXPECT_NE(copyRenderer->sprite(), nullptr);
     EXPECT_EQ(copy->GetBehaviour<NetImageView>()->imageUrl(), "image");

@@ -7,7 +7,7 @@
 #include "scene/Behaviour.h"
 #include "resources/IRes.h"
 #include "scene/Object.h"
-#include "ui/UiImage.h"
+#include "ui/Image.h"
 
 namespace Ostra {
 

@@ -18,7 +18,7 @@ void AsyncTexture::texturePath(const std::string& path) {
 void AsyncTexture::sprite(Hostrun::Sprite* sprite) {
     Hostrun::RawImage* image = m_RawImage.get();
     if (!image) return;
-    image->texture(sprite ? sprite->texture() : nullptr);
+    image->SetTexture(sprite ? sprite->texture() : nullptr);
     image->SetEnabled(sprite != nullptr);
 }
 
@@ -40,7 +40,7 @@ void AsyncTexture::Read(const nlohmann::json& j) {
 void AsyncTexture::LoadTexture(const std::string& path) {
     Hostrun::RawImage* image = m_RawImage.get();
     if (!image) return;
-    image->texture(nullptr);
+    image->SetTexture(nullptr);
     if (m_AutoHide) image->SetEnabled(false);
     if (m_ResLoader) m_ResLoader->ReleaseAllRes();
     m_TexturePath = path;
@@ -56,7 +56,7 @@ void AsyncTexture::OnTextureLoaded(bool success, IRes* res) {
     Hostrun::RawImage* image = m_RawImage.get();
     Hostrun::Asset* loaded = res->asset();
     if (!image || !loaded) return;
-    if (auto* texture = dynamic_cast<Hostrun::ImageAsset*>(loaded)) image->texture(texture);
+    if (auto* texture = dynamic_cast<Hostrun::ImageAsset*>(loaded)) image->SetTexture(texture);
     image->SetEnabled(true);
 }
 

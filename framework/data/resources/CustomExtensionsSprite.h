@@ -6,7 +6,7 @@
 #include <string>
 
 #include "resources/SpritesData.h"
-#include "ui/UiImage.h"
+#include "ui/Image.h"
 
 namespace Ostra {
 class ResLoader;

@@ -13,7 +13,7 @@
 
 #include "assets/Asset.h"
 #include "scene/Object.h"
-#include "ui/UiImage.h"
+#include "ui/Image.h"
 
 namespace Ostra {
 

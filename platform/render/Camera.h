@@ -1,0 +1,59 @@
+#pragma once
+// Cameras: orthographic or perspective projections of the world onto the
+// screen, and the conversions between world, viewport (0..1 across the
+// camera's part of the screen) and screen (pixels from the lower left)
+// points. A camera looks along its scenit's forward axis (+z), with +y up;
+// the z of a viewport or screen point is the distance in front of the camera.
+#include <vector>
+
+#include "math/Math.h"
+#include "scene/Behaviour.h"
+
+namespace Hostrun {
+
+struct Ray {
+    Vec3 origin;
+    Vec3 direction;  // unit length
+    Vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+class Camera : public Behaviour {
+public:
+    // The first enabled camera on an active scenit tagged "MainCamera".
+    static Camera* main();
+    // Enabled cameras on active scenits, in creation order.
+    static std::vector<Camera*> all();
+
+    bool orthographic = false;
+    float orthographicSize = 5;  // half the view's height in world units
+    float fieldOfView = 60;      // vertical, degrees
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000;
+    float depth = 0;  // cameras with larger depth draw later, on top
+    Rect rect{0, 0, 1, 1};  // part of the screen, in viewport units
+
+    // Width over height: the camera's pixel rectangle unless set.
+    float aspect() const;
+    void SetAspect(float aspect) { aspect_ = aspect; }
+    void ResetAspect() { aspect_ = 0; }
+    // Where it draws, in screen pixels.
+    Rect pixelRect() const;
+    // A target texture of its own size instead of the screen (0: the screen).
+    int targetWidth = 0, targetHeight = 0;
+
+    Vec3 WorldToViewportPoint(Vec3 world) const;
+    Vec3 ViewportToWorldPoint(Vec3 viewport) const;
+    Vec3 ScreenToViewportPoint(Vec3 screen) const;
+    Vec3 ViewportToScreenPoint(Vec3 viewport) const;
+    Vec3 WorldToScreenPoint(Vec3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
+    Vec3 ScreenToWorldPoint(Vec3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
+    // From the near plane through the screen point, away from the camera.
+    Ray ScreenPointToRay(Vec2 screen) const;
+
+    void Read(const nlohmann::json& fields) override;
+
+private:
+    float aspect_ = 0;
+};
+
+}  // namespace Hostrun

@@ -1,0 +1,13 @@
+#include "scene/Signal.h"
+
+#include <string>
+
+#include "log/EngineLog.h"
+
+namespace Hostrun::detail {
+
+void ReportListenerFailure(const char* what) {
+    EngineLog::Write(LogKind::Exception, std::string("A listener threw: ") + what);
+}
+
+}  // namespace Hostrun::detail

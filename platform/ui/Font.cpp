@@ -1,0 +1,98 @@
+#include "ui/Font.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include "assets/BuiltIns.h"
+#include "scene/World.h"
+
+namespace Hostrun {
+
+struct Font::Face {
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    std::string bytes;  // FreeType reads from these for the face's life
+    ~Face() {
+        if (face) FT_Done_Face(face);
+        if (library) FT_Done_FreeType(library);
+    }
+};
+
+namespace {
+constexpr const char* kDefaultFontPath = "Fonts/DejaVuSans";
+
+struct DefaultFont : WorldService {
+    Handle<Font> font;
+    bool tried = false;  // the built-in one, once per world
+};
+}  // namespace
+
+Font::~Font() = default;
+
+std::unique_ptr<Font> Font::FromBytes(std::string bytes, std::string* error) {
+    auto fail = [&](const char* why) -> std::unique_ptr<Font> {
+        if (error) *error = why;
+        return nullptr;
+    };
+    auto face = std::make_unique<Face>();
+    face->bytes = std::move(bytes);
+    if (FT_Init_FreeType(&face->library) != 0) return fail("FreeType could not start");
+    if (FT_New_Memory_Face(face->library, reinterpret_cast<const FT_Byte*>(face->bytes.data()),
+                           static_cast<FT_Long>(face->bytes.size()), 0, &face->face) != 0)
+        return fail("not a font FreeType can read");
+    if (!FT_IS_SCALABLE(face->face)) return fail("not a scalable font");
+    std::unique_ptr<Font> font(new Font);
+    FT_Face f = face->face;
+    font->unitsPerEm_ = f->units_per_EM > 0 ? float(f->units_per_EM) : 1000.f;
+    font->ascender_ = float(f->ascender);
+    font->descender_ = float(f->descender);
+    font->lineGap_ = float(f->height);
+    font->family_ = f->family_name ? f->family_name : "";
+    font->face_ = std::move(face);
+    return font;
+}
+
+Font::Glyph Font::GlyphOf(char32_t codePoint, float pixelSize) const {
+    auto it = units_.find(codePoint);
+    if (it == units_.end()) {
+        Glyph g;
+        FT_Face f = face_->face;
+        FT_UInt index = FT_Get_Char_Index(f, codePoint);
+        g.found = index != 0;
+        if (FT_Load_Glyph(f, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0) {
+            const FT_Glyph_Metrics& m = f->glyph->metrics;
+            g.advance = float(m.horiAdvance);
+            if (m.width > 0 && m.height > 0) {
+                g.minX = float(m.horiBearingX);
+                g.maxX = float(m.horiBearingX + m.width);
+                g.maxY = float(m.horiBearingY);
+                g.minY = float(m.horiBearingY - m.height);
+            }
+        }
+        it = units_.emplace(codePoint, g).first;
+    }
+    const float s = pixelSize / unitsPerEm_;
+    const Glyph& u = it->second;
+    return {u.advance * s, u.minX * s, u.maxX * s, u.minY * s, u.maxY * s, u.found};
+}
+
+Font* Font::Default() {
+    World* w = World::Current();
+    if (!w) return nullptr;
+    DefaultFont& d = w->Service<DefaultFont>();
+    if (!d.font && !d.tried) {
+        d.tried = true;
+        d.font = BuiltIns::Load<Font>(kDefaultFontPath);
+    }
+    return d.font.get();
+}
+
+void Font::SetDefault(Font* font) {
+    if (World* w = World::Current()) {
+        DefaultFont& d = w->Service<DefaultFont>();
+        d.font = font;
+        d.tried = font != nullptr;
+    }
+}
+
+}  // namespace Hostrun
