@@ -7,7 +7,7 @@ packages=(
   libssl-dev openssl libzip-dev nlohmann-json3-dev libcurl4-openssl-dev libpng-dev
   libboost-dev libboost-stacktrace-dev libgmp-dev
   libsndfile1-dev libsdl2-mixer-dev libtweeny-dev
-  locales nginx
+  locales nginx openbsd-inetd
 )
 missing=()
 for p in "${packages[@]}"; do
