@@ -153,7 +153,10 @@ TEST_F(TimeUtilNetTest, EachFailureOfTheExchangeHasItsOwnError) {
     EXPECT_NE(NetTimeError().find("host lookup"), std::string::npos);
 }
 
-TEST_F(TimeUtilNetTest, AHostNameIsLookedUp) {
+// The lookup of a name runs on a thread of its own: also under ThreadSanitizer.
+class TimeUtilThreadedTest : public TimeUtilNetTest {};
+
+TEST_F(TimeUtilThreadedTest, AHostNameIsLookedUpOnAThreadOfItsOwn) {
     LoopbackReplyServer server(kUsualReply);
     Use("localhost", server.port());
     EXPECT_EQ(TimeUtil::CurTimeTick(), kUsualTicks);
