@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "assets/Asset.h"
-#include "ui/UiImage.h"
+#include "ui/Image.h"
 
 namespace Tambro::Game {
 
