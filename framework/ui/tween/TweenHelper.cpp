@@ -24,6 +24,7 @@ size_t PrefixBytes(const std::string& text, int units) {
     int counted = 0;
     while (i < text.size()) {
         size_t len = Hostrun::Text::Utf8SequenceLength(text, i);
+        if (len == 0) len = 1;  // a stray byte counts as one
         int width = len == 4 ? 2 : 1;
         if (counted + width > units) break;
         counted += width;
