@@ -4,6 +4,9 @@
 #include "audio/AudioClipData.h"
 #include "audio/SoundButton.h"
 #include "scene/Registry.h"
+#include "world/FollowTarget.h"
+#include "world/WorldMgr.h"
+#include "world/WorldUI.h"
 
 namespace Ostra {
 
@@ -11,6 +14,10 @@ void RegisterUiKitTypes() {
     auto& behaviours = Hostrun::Registry<Hostrun::Behaviour>::Global();
     behaviours.Add<SoundButton>();
     behaviours.Add<ButtonSoundCompo>();
+    behaviours.Add<WorldUIBindPos>();
+    behaviours.Add<WorldUIBindTransform>();
+    behaviours.Add<WorldRoot>();
+    behaviours.Add<FollowTarget>();
 
     auto& configs = Hostrun::Registry<Hostrun::ConfigAsset>::Global();
     configs.Add<AudioClipData>();
