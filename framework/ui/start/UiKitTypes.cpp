@@ -10,6 +10,7 @@
 #include "effects/MeshUpdater.h"
 #include "effects/ModelShow3D.h"
 #include "effects/ShaderEffects.h"
+#include "emoji/EmojiText.h"
 #include "helpers/CameraSizeAdjuster.h"
 #include "helpers/PositionAdjuster.h"
 #include "helpers/RectHelpers.h"
@@ -41,6 +42,7 @@ void RegisterUiKitTypes() {
     behaviours.Add<BookEffect>();
     behaviours.Add<MeshUpdater>();
     behaviours.Add<ModelShow3D>();
+    behaviours.Add<EmojiText>();
 
     auto& configs = Hostrun::Registry<Hostrun::ConfigAsset>::Global();
     configs.Add<AudioClipData>();
