@@ -6,6 +6,7 @@
 #include "extensions/CustomExtensionsUI.h"
 #include "log/Log.h"
 #include "scene/Fields.h"
+#include "seams/FrameCache.h"
 #include "seams/UIRootSeam.h"
 
 namespace Ostra {
@@ -13,6 +14,15 @@ namespace Ostra {
 using Hostrun::Camera;
 using Hostrun::Scenit;
 using Hostrun::Vec3;
+
+namespace {
+// Asked by every element every frame: one scan of the scenes a frame.
+Camera* MainCamera() {
+    static FrameCache<Camera> cache;
+    return cache.Get([] { return Camera::main(); },
+                     [](const Camera& c) { return c.isActiveAndEnabled() && c.scenit()->CompareTag("MainCamera"); });
+}
+}  // namespace
 
 // Binding ----------------------------------------------------------------------------
 
@@ -50,7 +60,7 @@ void WorldUIBinding::Update() {
         }
         Scenit* ui = m_TargetUI.get();
         if (!ui) throw std::runtime_error("WorldUIBinding: the target UI is gone");
-        ScenePosition2UIPosition(Camera::main(), UIRootSeam::uiCamera(), base + m_WorldOffset, ui, m_UIOffset);
+        ScenePosition2UIPosition(MainCamera(), UIRootSeam::uiCamera(), base + m_WorldOffset, ui, m_UIOffset);
     } catch (...) {
         Log::e(std::current_exception());
     }
@@ -125,7 +135,7 @@ void WorldUI::SetDirty() {
 bool WorldUI::InViewMargin(Vec3 v) { return v.x >= -0.2f && v.x <= 1.2f && v.y >= -0.2f && v.y <= 1.2f; }
 
 bool WorldUI::IsWorldPositionInView(Vec3 pos) {
-    Camera* camera = Camera::main();
+    Camera* camera = MainCamera();
     if (!camera) throw std::runtime_error("WorldUI: no main camera");
     m_ViewPos = camera->WorldToViewportPoint(pos);
     return InViewMargin(m_ViewPos);
