@@ -4,6 +4,7 @@
 #include "anim/Skeletal.h"
 #include "audio/AudioSource.h"
 #include "particles/ParticleSystem.h"
+#include "render/Mesh.h"
 #include "scene/Registry.h"
 
 namespace Hostrun {
@@ -14,6 +15,7 @@ void RegisterEngineBehaviours() {
     r.Add<ParticleSystem>();
     r.Add<SkeletalAnimator>();
     r.Add<AnimatedElement>();
+    r.Add<MeshFilter>();
 }
 
 }  // namespace Hostrun

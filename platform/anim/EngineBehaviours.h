@@ -1,7 +1,8 @@
 #pragma once
 // Allows the engine's own behaviours (audio sources, particle systems,
-// skeletal animators, animated UI elements) in Registry<Behaviour>, so that
-// templates can name them. Once, at start-up, before templates load.
+// skeletal animators, animated UI elements, mesh filters) in
+// Registry<Behaviour>, so that templates can name them. Once, at start-up,
+// before templates load.
 namespace Hostrun {
 void RegisterEngineBehaviours();
 }

@@ -12,7 +12,16 @@
 namespace Hostrun {
 
 AudioSource::AudioSource(const AudioSource& other)
-    : Behaviour(other), clip_(other.clip_), loop_(other.loop_), volume_(other.volume_), pitch_(other.pitch_) {}
+    : Behaviour(other),
+      playOnEnable(other.playOnEnable),
+      clip_(other.clip_),
+      loop_(other.loop_),
+      volume_(other.volume_),
+      pitch_(other.pitch_) {}
+
+void AudioSource::OnEnabled() {
+    if (playOnEnable && clip_) Play();
+}
 
 AudioSource::~AudioSource() {
     if (output_) output_->Silent(this);
@@ -130,6 +139,7 @@ void AudioSource::Read(const nlohmann::json& fields) {
     loop_ = fields.value("loop", loop_);
     SetVolume(fields.value("volume", volume_));
     SetPitch(fields.value("pitch", pitch_));
+    playOnEnable = fields.value("playOnEnable", playOnEnable);
 }
 
 }  // namespace Hostrun

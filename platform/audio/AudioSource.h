@@ -9,7 +9,8 @@
 //   there the pitch changes the timing only.
 // - Play restarts the clip, except on a paused source, which it resumes.
 // - A disabled source (or one on an inactive scenit) does not play; disabling
-//   or destroying a playing source stops it.
+//   or destroying a playing source stops it. With `playOnEnable`, enabling it
+//   again plays its clip from the start.
 // Main thread only.
 #include <cstdint>
 #include <vector>
@@ -47,15 +48,20 @@ public:
     // `clip` once more over whatever plays, at `volumeScale` of the volume.
     void PlayOneShot(SoundAsset* clip, float volumeScale = 1);
 
+    // Plays the clip whenever the source is enabled (a switch turned back on).
+    bool playOnEnable = false;
+
     // Some clip is sounding: false while paused or stopped.
     bool isPlaying() const { return !paused_ && !voices_.empty(); }
     bool paused() const { return paused_ && !voices_.empty(); }
     // Seconds into the clip (0 when it does not play).
     float time() const;
 
+    void OnEnabled() override;
     void OnDisabled() override { Stop(); }
     void OnDestroyed() override { Stop(); }
-    // Fields: "clip" (a built-in resource path), "loop", "volume", "pitch".
+    // Fields: "clip" (a built-in resource path), "loop", "volume", "pitch",
+    // "playOnEnable".
     void Read(const nlohmann::json& fields) override;
 
 private:

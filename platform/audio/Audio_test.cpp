@@ -165,6 +165,21 @@ TEST_F(AudioTest, DisabledSourcesAreSilentAndDisablingOrDestroyingStops) {
     EXPECT_EQ(Events(), (std::vector<std::pair<E, double>>{{E::Play, 0}, {E::Stop, 0.5}, {E::Play, 0.5}, {E::Stop, 0.5}}));
 }
 
+TEST_F(AudioTest, ASourceThatPlaysOnEnableStartsItsClipOverWhenSwitchedBackOn) {
+    using E = AudioEvent;
+    source->playOnEnable = true;
+    source->SetClip(Clip("loop", 2));
+    source->SetLoop(true);
+    source->Play();
+    world.Step(0.5);
+    source->SetEnabled(false);
+    world.Step(0.5);
+    source->SetEnabled(true);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_FLOAT_EQ(source->time(), 0);
+    EXPECT_EQ(Events(), (std::vector<std::pair<E, double>>{{E::Play, 0}, {E::Stop, 0.5}, {E::Play, 1}}));
+}
+
 // One script of plays, pauses and volumes; its record.
 std::vector<AudioRecord> PlayScript(bool mixer) {
     World world;

@@ -53,6 +53,31 @@ Vec3 Quat::ToEuler() const {
     return {Wrap360(float(ex)), Wrap360(float(ey)), Wrap360(float(ez))};
 }
 
+Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
+    Vec3 z = forward.Normalized();
+    Vec3 x = Vec3::Cross(up, z);
+    if (x.Length() < 1e-6f) x = Vec3::Cross(Vec3{1, 0, 0}, z);
+    x = x.Normalized();
+    Vec3 y = Vec3::Cross(z, x);
+    float m00 = x.x, m11 = y.y, m22 = z.z, trace = m00 + m11 + m22;
+    Quat q;
+    if (trace > 0) {
+        float s = std::sqrt(trace + 1) * 2;
+        q = {(y.z - z.y) / s, (z.x - x.z) / s, (x.y - y.x) / s, s / 4};
+    } else if (m00 > m11 && m00 > m22) {
+        float s = std::sqrt(1 + m00 - m11 - m22) * 2;
+        q = {s / 4, (y.x + x.y) / s, (z.x + x.z) / s, (y.z - z.y) / s};
+    } else if (m11 > m22) {
+        float s = std::sqrt(1 + m11 - m00 - m22) * 2;
+        q = {(y.x + x.y) / s, s / 4, (z.y + y.z) / s, (z.x - x.z) / s};
+    } else {
+        float s = std::sqrt(1 + m22 - m00 - m11) * 2;
+        q = {(z.x + x.z) / s, (z.y + y.z) / s, s / 4, (x.y - y.x) / s};
+    }
+    float n = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+    return n > 0 ? Quat{q.x / n, q.y / n, q.z / n, q.w / n} : Quat{};
+}
+
 Vec3 Quat::Rotate(Vec3 v) const {
     // v' = v + 2w(u x v) + 2u x (u x v)
     Vec3 u{x, y, z};

@@ -55,6 +55,8 @@ struct Quat {
     static Quat Identity() { return {}; }
     static Quat AngleAxis(float degrees, Vec3 axis);
     static Quat Euler(Vec3 degrees);
+    // The rotation that turns +z to `forward` with +y as near `up` as it can be.
+    static Quat LookRotation(Vec3 forward, Vec3 up = {0, 1, 0});
     Vec3 ToEuler() const;
     Quat Inverse() const { return {-x, -y, -z, w}; }
     Vec3 Rotate(Vec3 v) const;

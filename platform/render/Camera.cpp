@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "device/Screen.h"
+#include "render/RenderTexture.h"
 #include "scene/Fields.h"
 #include "scene/World.h"
 
@@ -36,6 +37,12 @@ Rect Camera::pixelRect() const {
     float w = targetWidth > 0 ? float(targetWidth) : float(Screen::width());
     float h = targetHeight > 0 ? float(targetHeight) : float(Screen::height());
     return {rect.x * w, rect.y * h, rect.width * w, rect.height * h};
+}
+
+void Camera::SetTargetTexture(RenderTexture* texture) {
+    targetTexture_ = texture;
+    targetWidth = texture ? texture->width() : 0;
+    targetHeight = texture ? texture->height() : 0;
 }
 
 float Camera::aspect() const {

@@ -8,8 +8,11 @@
 
 #include "math/Math.h"
 #include "scene/Behaviour.h"
+#include "scene/Object.h"
 
 namespace Hostrun {
+
+class RenderTexture;
 
 struct Ray {
     Vec3 origin;
@@ -40,6 +43,10 @@ public:
     Rect pixelRect() const;
     // A target texture of its own size instead of the screen (0: the screen).
     int targetWidth = 0, targetHeight = 0;
+    // Draws into `texture` (null: the screen again), taking its size as the
+    // target size.
+    void SetTargetTexture(RenderTexture* texture);
+    RenderTexture* targetTexture() const { return targetTexture_.get(); }
 
     Vec3 WorldToViewportPoint(Vec3 world) const;
     Vec3 ViewportToWorldPoint(Vec3 viewport) const;
@@ -54,6 +61,7 @@ public:
 
 private:
     float aspect_ = 0;
+    Handle<RenderTexture> targetTexture_;
 };
 
 }  // namespace Hostrun

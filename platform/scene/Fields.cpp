@@ -102,6 +102,29 @@ void Read(const json& j, const char* key, Color& out) {
     if (Numbers(j, key, f, expected, 3)) out = {f[0], f[1], f[2], f[3]};
 }
 
+namespace {
+// Each element read by the single-value reader under the name "key[i]".
+template <class T>
+void ReadList(const json& j, const char* key, std::vector<T>& out) {
+    const json* v = Member(j, key);
+    if (!v) return;
+    if (!v->is_array()) Bad(key, "a list");
+    std::vector<T> items;
+    items.reserve(v->size());
+    for (size_t i = 0; i < v->size(); ++i) {
+        const std::string item = std::string(key) + "[" + std::to_string(i) + "]";
+        T value{};
+        Read(json{{item, (*v)[i]}}, item.c_str(), value);
+        items.push_back(value);
+    }
+    out = std::move(items);
+}
+}  // namespace
+
+void Read(const json& j, const char* key, std::vector<Vec2>& out) { ReadList(j, key, out); }
+void Read(const json& j, const char* key, std::vector<Vec3>& out) { ReadList(j, key, out); }
+void Read(const json& j, const char* key, std::vector<Color>& out) { ReadList(j, key, out); }
+
 Scenit* Resolve(Scenit* from, std::string_view path) {
     Scenit* at = from;
     while (at && !path.empty()) {

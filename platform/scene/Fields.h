@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -37,6 +38,10 @@ void Read(const nlohmann::json& j, const char* key, Vec3& out);
 void Read(const nlohmann::json& j, const char* key, Rect& out);
 // [r, g, b] or [r, g, b, a] in 0..1, or "#RRGGBB" / "#RRGGBBAA"
 void Read(const nlohmann::json& j, const char* key, Color& out);
+// Lists of the same, each element as above; an error names its index.
+void Read(const nlohmann::json& j, const char* key, std::vector<Vec2>& out);
+void Read(const nlohmann::json& j, const char* key, std::vector<Vec3>& out);
+void Read(const nlohmann::json& j, const char* key, std::vector<Color>& out);
 
 // An enumeration by member name.
 template <class E>

@@ -34,35 +34,9 @@ Quat Slerp(Quat a, Quat b, float t) {
     return Normalized({a.x * sa + b.x * sb, a.y * sa + b.y * sb, a.z * sa + b.z * sb, a.w * sa + b.w * sb});
 }
 
-Vec3 Cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
 Vec3 Unit(Vec3 v) {
     float n = v.Length();
     return n > 0 ? v * (1 / n) : Vec3{};
-}
-
-// The rotation that turns +z to `forward` with +y as near `up` as it can be.
-Quat LookRotation(Vec3 forward, Vec3 up) {
-    Vec3 z = Unit(forward);
-    Vec3 x = Cross(up, z);
-    if (x.Length() < 1e-6f) x = Cross(Vec3{1, 0, 0}, z);
-    x = Unit(x);
-    Vec3 y = Cross(z, x);
-    float m00 = x.x, m11 = y.y, m22 = z.z, trace = m00 + m11 + m22;
-    Quat q;
-    if (trace > 0) {
-        float s = std::sqrt(trace + 1) * 2;
-        q = {(y.z - z.y) / s, (z.x - x.z) / s, (x.y - y.x) / s, s / 4};
-    } else if (m00 > m11 && m00 > m22) {
-        float s = std::sqrt(1 + m00 - m11 - m22) * 2;
-        q = {s / 4, (y.x + x.y) / s, (z.x + x.z) / s, (y.z - z.y) / s};
-    } else if (m11 > m22) {
-        float s = std::sqrt(1 + m11 - m00 - m22) * 2;
-        q = {(y.x + x.y) / s, s / 4, (z.y + y.z) / s, (z.x - x.z) / s};
-    } else {
-        float s = std::sqrt(1 + m22 - m00 - m11) * 2;
-        q = {(z.x + x.z) / s, (z.y + y.z) / s, s / 4, (x.y - y.x) / s};
-    }
-    return Normalized(q);
 }
 
 TweenRuntime& Runtime() { return *TweenRuntime::Current(); }
@@ -315,7 +289,7 @@ Tween Tweens::Path(Scenit* s, std::vector<Vec3> points, float duration, PathOpti
             float ahead = std::max(o.lookAhead, 0.001f);
             Vec3 dir = f + ahead <= 1 ? path->At(f + ahead) - p : p - path->At(f - ahead);
             if (dir.Length() < 1e-6f) return;
-            Quat q = LookRotation(dir, {0, 1, 0});
+            Quat q = Quat::LookRotation(dir, {0, 1, 0});
             o.local ? s->SetLocalRotation(q) : s->SetRotation(q);
         });
 }
