@@ -514,6 +514,22 @@ AbstractPage* UIMgr::ProcessAttachPage(int32_t panelID, int32_t uiID, Hostrun::S
 
 // Templates ----------------------------------------------------------------------
 
+void UIMgr::CollectDynamicResource(const UIData& data, ResLoader& loader, std::span<const Hostrun::Boxed> args) {
+    const PanelClass* type = data.panelClassType();
+    if (!type || !type->prepareDynamicResource) return;
+    DynamicResource names;
+    try {
+        names = type->prepareDynamicResource(args);
+    } catch (const std::exception& e) {
+        Log::e(e);
+        return;
+    }
+    if (auto* list = std::get_if<std::vector<std::string>>(&names))
+        loader.Add2Load(*list);
+    else if (auto* name = std::get_if<std::string>(&names))
+        loader.Add2Load(*name);
+}
+
 Hostrun::Scenit* UIMgr::InstantiateUIPrefab(const Hostrun::TemplateAsset& prefab) {
     UIRoot* root = uiRoot();
     Hostrun::Scenit* hideRoot = root ? root->hideRoot() : nullptr;

@@ -213,10 +213,11 @@ protected:
             if (info->uiID() == uiID) index = info->sortIndex();
         return index;
     }
+    // Errors and exceptions logged.
     std::vector<std::string> Errors() {
         std::vector<std::string> out;
         for (const auto& e : log.entries())
-            if (e.kind == Hostrun::LogKind::Error) out.push_back(e.text);
+            if (e.kind == Hostrun::LogKind::Error || e.kind == Hostrun::LogKind::Exception) out.push_back(e.text);
         return out;
     }
 
