@@ -59,6 +59,37 @@ protected:
     std::vector<std::pair<EngineEventID, OnEvent>> listeners;
 };
 
+TEST_F(UIMgrTest, TheUIRootIsFoundInTheScenesOrLoadedFromTheProjectPath) {
+    UIRoot* loaded = mgr().uiRoot();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_NE(loaded->panelRoot(), nullptr);
+    EXPECT_FALSE(loaded->hideRoot()->activeSelf()) << "nothing built under it wakes";
+    EXPECT_NE(loaded->uiCamera(), nullptr);
+    EXPECT_NE(loaded->rootCanvas(), nullptr);
+    EXPECT_TRUE(loaded->scenit()->keptAcrossLoads());
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+TEST(UIMgrRootTest, ARootInTheSceneIsUsedAndNoRootIsReported) {
+    Testing::LogSink log;
+    MonoSingleton::isApplicationQuit(false);
+    {
+        Hostrun::World world;
+        UIRoot* own = Scenit::Create("MyRoot")->AddBehaviour<UIRoot>();
+        EXPECT_EQ(UIMgr::S()->uiRoot(), own);
+    }
+    {
+        // No built-in resources at all: nothing to load the root from.
+        Hostrun::Testing::TempFolder empty;
+        Hostrun::BuiltIns::SetFolder(empty.path());
+        Hostrun::World world;
+        EXPECT_EQ(UIMgr::S()->uiRoot(), nullptr);
+        Hostrun::BuiltIns::SetFolder("");
+    }
+    const auto texts = log.texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Error:UIRoot Is Null."), texts.end());
+}
+
 TEST_F(UIMgrTest, PanelIdsStartAtOneAndACachedReopenKeepsItsId) {
     Panel(1, "Shop", true, 1);
     Panel(2, "Bag");

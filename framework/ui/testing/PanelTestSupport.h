@@ -163,12 +163,12 @@ protected:
         Hostrun::BuiltIns::SetFolder("");
     }
 
-    // A template at "Resources/UI/Panels/Test/<name>": a stretched panel of
+    // A template for "Resources/UI/Panels/Test/<name>": a stretched panel of
     // `type` with its own canvas, tagged with its name. `fields` add to the
     // panel behaviour's; `children` are scenit objects.
-    void WriteTemplate(const std::string& name, nlohmann::json fields = nlohmann::json::object(),
-                       nlohmann::json children = nlohmann::json::array(), const std::string& type = "TestPanel",
-                       bool canvas = true) {
+    static nlohmann::json PanelTemplate(const std::string& name, nlohmann::json fields = nlohmann::json::object(),
+                                        nlohmann::json children = nlohmann::json::array(),
+                                        const std::string& type = "TestPanel", bool canvas = true) {
         fields["type"] = type;
         if (!fields.contains("tag")) fields["tag"] = name;
         nlohmann::json behaviours = nlohmann::json::array();
@@ -179,8 +179,15 @@ protected:
             behaviours.push_back({{"type", "GraphicRaycaster"}});
         }
         behaviours.push_back(fields);
-        nlohmann::json root = {{"name", name}, {"behaviours", behaviours}, {"children", children}};
+        return {{"name", name}, {"behaviours", behaviours}, {"children", children}};
+    }
+    void WriteJson(const std::string& name, const nlohmann::json& root) {
         resources.Write("UI/Panels/Test/" + name + ".template", root.dump(2));
+    }
+    void WriteTemplate(const std::string& name, nlohmann::json fields = nlohmann::json::object(),
+                       nlohmann::json children = nlohmann::json::array(), const std::string& type = "TestPanel",
+                       bool canvas = true) {
+        WriteJson(name, PanelTemplate(name, std::move(fields), std::move(children), type, canvas));
     }
     // Writes the template and registers it in path mode.
     void Panel(int32_t uiID, const std::string& name, bool singleton = true, int32_t cacheCount = 0,
