@@ -266,6 +266,36 @@ TEST_F(UIMgrTest, AClosedPanelStaysOpenForAMasterThatStillHoldsIt) {
     EXPECT_EQ(Find(4), nullptr);
 }
 
+TEST_F(UIMgrTest, MastersOfEqualIndexAndChainsOfMasters) {
+    Panel(1, "A");
+    Panel(2, "B");
+    Panel(3, "Side");
+    Panel(4, "Tip");
+    mgr().OpenBottomPanel(1);
+    mgr().OpenBottomPanel(2);
+    Frame();
+    const int32_t a = Find(1)->panelID(), b = Find(2)->panelID();
+    mgr().OpenDependPanel(a, 3);
+    mgr().OpenDependPanel(b, 3);
+    Frame();
+    EXPECT_EQ(mgr().FindPanelInfo(Find(3)->panelID())->nextMaster(), b) << "equal indexes: the last request wins";
+    EXPECT_EQ(SortIndexOf(3), 1);
+
+    // Tip hangs on Side, which hangs on B: the outermost master closes all.
+    mgr().OpenDependPanel(Find(3)->panelID(), 4);
+    Frame();
+    mgr().CloseParentPanel(Find(4), true);
+    Frame();
+    EXPECT_EQ(Find(2), nullptr);
+    EXPECT_NE(Find(3), nullptr) << "still held by A";
+    EXPECT_NE(Find(4), nullptr);
+
+    // DestroyAllPanel withdraws no master: what A held stays until chosen again.
+    mgr().DestroyAllPanel([a](int32_t panelID, int32_t) { return panelID == a; });
+    EXPECT_EQ(Find(1), nullptr);
+    EXPECT_EQ(mgr().GetPanelCount(), 2);
+}
+
 TEST_F(UIMgrTest, AHookThatOpensAPanelGetsItOpenedInTheSamePass) {
     Panel(1, "First");
     Panel(2, "Second");
@@ -278,6 +308,23 @@ TEST_F(UIMgrTest, AHookThatOpensAPanelGetsItOpenedInTheSamePass) {
     const Lines second(trace.end() - 6, trace.end());
     EXPECT_EQ(second, (Lines{"Second:OnUIInit", "Second:OnBecomeVisible", "Second:OnOpen", "Second:OnPanelOpen()",
                              "Second:OnParamUpdate", "second opened"}));
+}
+
+TEST_F(UIMgrTest, APanelThatClosesItselfWhileOpeningLeavesTheOthersCallbacksAlone) {
+    Panel(1, "Brief");
+    Panel(2, "Next");
+    // The closed record is free for the next open: it must not be handed on
+    // while the first panel's pass still runs.
+    Actions()["Brief:OnPanelOpen()"] = [](AbstractPage& p) {
+        p.CloseSelfPanel();
+        UIMgr::S()->OpenPanel(2, NoteOpen("next opened"));
+    };
+    mgr().OpenPanel(1, NoteOpen("brief opened"));
+    Frame();
+    const Lines trace = Of("Next", TakeTrace());
+    EXPECT_EQ(trace, (Lines{"Next:OnUIInit", "Next:OnBecomeVisible", "Next:OnOpen", "Next:OnPanelOpen()",
+                            "Next:OnParamUpdate", "next opened"}));
+    EXPECT_EQ(mgr().GetPanelCount(), 1);
 }
 
 TEST_F(UIMgrTest, TheBackKeyGoesDownThePanelsUntilOneBlocksIt) {
