@@ -8,7 +8,7 @@ packages=(
   libboost-dev libboost-stacktrace-dev libgmp-dev
   libsndfile1-dev libsdl2-mixer-dev libtweeny-dev
   libfreetype-dev fonts-dejavu-core
-  locales nginx
+  locales nginx openbsd-inetd
 )
 missing=()
 for p in "${packages[@]}"; do

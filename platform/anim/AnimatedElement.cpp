@@ -8,6 +8,7 @@
 #include "scene/Scenit.h"
 #include "scene/World.h"
 #include "tween/Tweens.h"
+#include "ui/Graphic.h"
 
 namespace Hostrun {
 
@@ -29,8 +30,10 @@ void ReadAnimation(const nlohmann::json& f, const char* key, ElementAnimation& a
     if (motion == "None") a.motion = ElementMotion::None;
     if (motion == "Scale") a.motion = ElementMotion::Scale;
     if (motion == "Move") a.motion = ElementMotion::Move;
+    if (motion == "Fade") a.motion = ElementMotion::Fade;
     if (auto h = it->find("hidden"); h != it->end() && h->is_array() && h->size() == 3)
         a.hidden = {(*h)[0].get<float>(), (*h)[1].get<float>(), (*h)[2].get<float>()};
+    a.hiddenAlpha = it->value("hiddenAlpha", a.hiddenAlpha);
     a.duration = it->value("duration", a.duration);
     a.delay = it->value("delay", a.delay);
     if (auto e = it->find("ease"); e != it->end() && e->is_string() && !ParseEase(e->get<std::string>(), a.ease))
@@ -67,6 +70,7 @@ void AnimatedElement::Initialise() {
     if (!initialised_) {
         shownScale_ = s->localScale();
         shownPosition_ = s->localPosition();
+        if (Graphic* g = graphic()) shownAlpha_ = g->color().a;
         initialised_ = true;
     }
     visible_ = !startHidden;
@@ -77,14 +81,31 @@ void AnimatedElement::Initialise() {
     }
 }
 
+Graphic* AnimatedElement::graphic() const { return scenit() ? scenit()->GetBehaviour<Graphic>() : nullptr; }
+
+// Only elements that fade touch their alpha: others leave it to whoever sets it.
+void AnimatedElement::SetAlpha(float alpha) {
+    if (Graphic* g = fades() ? graphic() : nullptr) g->SetAlpha(alpha);
+}
+
 void AnimatedElement::Pose(bool shown) {
     Scenit* s = scenit();
     const ElementAnimation& a = shown ? showAnimation : hideAnimation;
     s->SetLocalScale(shownScale_);
     s->SetLocalPosition(shownPosition_);
+    SetAlpha(shownAlpha_);
     if (shown) return;
     if (a.motion == ElementMotion::Scale) s->SetLocalScale(a.hidden);
     if (a.motion == ElementMotion::Move) s->SetLocalPosition(shownPosition_ + a.hidden);
+    if (a.motion == ElementMotion::Fade) SetAlpha(a.hiddenAlpha);
+}
+
+void AnimatedElement::PoseBeforeShow() {
+    const ElementAnimation& a = showAnimation;
+    Scenit* s = scenit();
+    s->SetLocalScale(a.motion == ElementMotion::Scale ? a.hidden : shownScale_);
+    s->SetLocalPosition(a.motion == ElementMotion::Move ? shownPosition_ + a.hidden : shownPosition_);
+    SetAlpha(a.motion == ElementMotion::Fade ? a.hiddenAlpha : shownAlpha_);
 }
 
 Tween AnimatedElement::Animate(const ElementAnimation& a, bool show) {
@@ -95,6 +116,12 @@ Tween AnimatedElement::Animate(const ElementAnimation& a, bool show) {
         case ElementMotion::Move:
             t = Tweens::LocalMove(s, show ? shownPosition_ : shownPosition_ + a.hidden, a.duration);
             break;
+        case ElementMotion::Fade:
+            if (Graphic* g = graphic()) {
+                t = Tweens::Fade(*g, show ? shownAlpha_ : a.hiddenAlpha, a.duration);
+                break;
+            }
+            [[fallthrough]];
         case ElementMotion::None: t = Tweens::To([] { return 0.f; }, [](float) {}, 1, a.duration); break;
     }
     // Its own target: killing the scenit's other tweens leaves it be.
@@ -112,13 +139,8 @@ void AnimatedElement::Show() {
         onShowEnd();
         return;
     }
-    if (!hiding) {
-        // From hidden: the show starts from its own hidden pose.
-        Scenit* s = scenit();
-        s->SetLocalScale(showAnimation.motion == ElementMotion::Scale ? showAnimation.hidden : shownScale_);
-        s->SetLocalPosition(showAnimation.motion == ElementMotion::Move ? shownPosition_ + showAnimation.hidden
-                                                                        : shownPosition_);
-    }
+    // From hidden: the show starts from its own hidden pose.
+    if (!hiding) PoseBeforeShow();
     Handle<AnimatedElement> self(this);
     running_ = Animate(showAnimation, true).OnComplete([self] {
         if (AnimatedElement* e = self.get()) e->onShowEnd();

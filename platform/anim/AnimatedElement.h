@@ -8,9 +8,10 @@
 //   has played (likewise hide); a show interrupts a running hide (its end
 //   never comes) and the other way round. Showing an element that is already
 //   shown, or hiding a hidden one, raises its two events at once.
-// - The shown pose (local scale and position) is taken when the element is
-//   first initialised; Initialise runs by itself before the element's first
-//   frame when nobody called it.
+// - The shown pose (local scale and position, and the alpha of its graphic
+//   when a motion fades) is taken when the element is first initialised;
+//   Initialise runs by itself before the element's first frame when nobody
+//   called it.
 // Main thread only.
 #include <string>
 #include <string_view>
@@ -23,12 +24,17 @@
 
 namespace Hostrun {
 
-enum class ElementMotion { None, Scale, Move };
+class Graphic;
+
+// Fade moves the alpha of the element's Graphic (none: it only keeps time).
+enum class ElementMotion { None, Scale, Move, Fade };
 
 struct ElementAnimation {
     ElementMotion motion = ElementMotion::Scale;
     // Scale: the hidden scale; Move: the hidden offset from the shown place.
     Vec3 hidden{0, 0, 0};
+    // Fade: the alpha when hidden.
+    float hiddenAlpha = 0;
     float duration = 0.3f;
     float delay = 0;
     Ease ease = Ease::OutBack;
@@ -63,15 +69,23 @@ public:
     void OnFirstRun() override;
     void OnDestroyed() override;
     // Fields: "elementName", "category", "startHidden", "animateAtStart",
-    // "show" and "hide" objects with "motion" ("None", "Scale", "Move"),
-    // "hidden" [x, y, z], "duration", "delay", "ease".
+    // "show" and "hide" objects with "motion" ("None", "Scale", "Move",
+    // "Fade"), "hidden" [x, y, z], "hiddenAlpha", "duration", "delay", "ease".
     void Read(const nlohmann::json& fields) override;
 
 private:
     void Pose(bool shown);
+    // The pose the show starts from when the element was hidden.
+    void PoseBeforeShow();
     Tween Animate(const ElementAnimation& a, bool show);
+    bool fades() const {
+        return showAnimation.motion == ElementMotion::Fade || hideAnimation.motion == ElementMotion::Fade;
+    }
+    Graphic* graphic() const;
+    void SetAlpha(float alpha);
 
     Vec3 shownScale_{1, 1, 1}, shownPosition_;
+    float shownAlpha_ = 1;
     bool visible_ = true;
     bool initialised_ = false;
     Tween running_;

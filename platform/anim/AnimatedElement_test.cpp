@@ -8,6 +8,7 @@
 
 #include "scene/Scenit.h"
 #include "scene/World.h"
+#include "ui/Image.h"
 
 using namespace Hostrun;
 
@@ -110,6 +111,33 @@ TEST_F(ElementTest, StartSettingsAndTemplateFields) {
     Run(1);
     EXPECT_TRUE(ApproxEqual(s->localPosition(), {0, 50, 0}));
     EXPECT_EQ(seen.back(), "Toast show end @5");
+}
+
+TEST_F(ElementTest, AFadeMovesTheAlphaOfItsGraphicOnRealTime) {
+    Scenit* s = Scenit::Create("Hint");
+    auto* image = s->AddBehaviour<Image>();
+    image->SetColor({1, 0.5f, 0, 0.8f});
+    auto* e = s->AddBehaviour<AnimatedElement>();
+    e->Read(nlohmann::json::parse(R"({"elementName": "Hint", "startHidden": true,
+        "show": {"motion": "Fade", "hiddenAlpha": 0.2, "duration": 1, "ease": "Linear"},
+        "hide": {"motion": "Fade", "duration": 0.5, "ease": "Linear"}})"));
+    Listen(*e, "Hint");
+    e->Initialise();
+    EXPECT_FLOAT_EQ(image->color().a, 0) << "hidden: the hide's alpha";
+    EXPECT_EQ(s->localScale(), (Vec3{1, 1, 1})) << "a fade leaves the scale";
+    world.SetTimeScale(0);
+    AnimatedElements::ShowByName("Hint");
+    EXPECT_FLOAT_EQ(image->color().a, 0.2f) << "the show starts from its own hidden alpha";
+    Run(0.5);
+    EXPECT_NEAR(image->color().a, 0.5f, 1e-4f);
+    Run(0.5);
+    EXPECT_NEAR(image->color().a, 0.8f, 1e-4f) << "back to the alpha it had";
+    EXPECT_FLOAT_EQ(image->color().r, 1) << "the colour stays";
+    e->Hide();
+    Run(0.5);
+    EXPECT_NEAR(image->color().a, 0, 1e-4f);
+    EXPECT_EQ(seen, (std::vector<std::string>{"Hint show start @0", "Hint show end @4", "Hint hide start @4",
+                                              "Hint hide end @6"}));
 }
 
 TEST_F(ElementTest, AnElementDestroyedMidAnimationRaisesNothingMore) {

@@ -5,11 +5,13 @@
 #include "common/LuaPanel.h"
 #include "common/MaskPanel.h"
 #include "i18n/AutoTranslation.h"
+#include "lists/ListTypes.h"
 #include "panels/UIMgr.h"
 #include "root/UIRoot.h"
 #include "scene/Registry.h"
 #include "scene/Scenit.h"
 #include "start/DataLibrary.h"
+#include "tween/TweenTypes.h"
 #include "ui/UiTypes.h"
 
 namespace Ostra {
@@ -31,6 +33,8 @@ void UiLibrary::Start() {
     r.Add<MaskPanel>();
     r.Add<ExitPanel>();
     r.Add<LuaPanel>();
+    RegisterTweenTypes();
+    RegisterListTypes();
     AutoTranslation::SetTranslationRoot(&TranslationRoot);
 }
 

@@ -14,8 +14,9 @@ public:
     UiLibrary() = delete;
 
     // Runs DataLibrary::Start; allows the engine's UI behaviours and the
-    // framework's (UIRoot, MaskPanel, ExitPanel, LuaPanel) in the behaviour
-    // registry; points AutoTranslation::ReTranslationAll at the UI root.
+    // framework's (UIRoot, MaskPanel, ExitPanel, LuaPanel, the tween and list
+    // types) in the behaviour registry; points AutoTranslation::ReTranslationAll
+    // at the UI root.
     // Calling it again changes nothing.
     static void Start();
 };

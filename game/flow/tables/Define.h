@@ -4,8 +4,12 @@
 // (the tall-screen fit), EVT_SHARE (the share routine) and
 // AD_PLACEMENT_REWARD, which is the text the framework's ad shortcut looks
 // for in a placement id to tell a rewarded one.
+#include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
+
+#include "extensions/CustomExtensionsText.h"
 
 namespace Tambro::Game {
 
@@ -49,5 +53,24 @@ public:
     };
     enum class WeaponAnimState : int32_t { None = 0, Fire = 1, Reload = 2 };
 };
+
+// The animator parameter names of the states, in value order.
+inline std::span<const Ostra::CustomExtensions::EnumMember<Define::RoleAnimState>> EnumMembers(Define::RoleAnimState) {
+    using S = Define::RoleAnimState;
+    static constexpr std::array<Ostra::CustomExtensions::EnumMember<S>, 12> members = {{
+        {S::None, "None"}, {S::Idle, "Idle"}, {S::Fire, "Fire"}, {S::Reload, "Reload"},
+        {S::Move, "Move"}, {S::Attack, "Attack"}, {S::Hit, "Hit"}, {S::Death, "Death"},
+        {S::Clothes, "Clothes"}, {S::IdleEmpty, "IdleEmpty"}, {S::MoveEmpty, "MoveEmpty"}, {S::Weapon, "Weapon"},
+    }};
+    return members;
+}
+inline std::span<const Ostra::CustomExtensions::EnumMember<Define::WeaponAnimState>> EnumMembers(
+    Define::WeaponAnimState) {
+    using S = Define::WeaponAnimState;
+    static constexpr std::array<Ostra::CustomExtensions::EnumMember<S>, 3> members = {{
+        {S::None, "None"}, {S::Fire, "Fire"}, {S::Reload, "Reload"},
+    }};
+    return members;
+}
 
 }  // namespace Tambro::Game

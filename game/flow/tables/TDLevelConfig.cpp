@@ -2,7 +2,7 @@
 
 #include "log/Log.h"
 #include "parse/Helper.h"
-#include "tables/GameExtensions.h"
+#include "util/GameExtensions.h"
 #include "text/Text.h"
 
 namespace Tambro::Game {

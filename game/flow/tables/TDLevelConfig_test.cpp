@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "math/RandomHelper.h"
-#include "tables/GameExtensions.h"
+#include "util/GameExtensions.h"
 #include "testing/GameTableTestSupport.h"
 #include "testing/TableTestSupport.h"
 

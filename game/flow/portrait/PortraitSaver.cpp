@@ -1,0 +1,122 @@
+#include "portrait/PortraitSaver.h"
+
+#include <png.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "files/FilePath.h"
+#include "io/Files.h"
+#include "io/Paths.h"
+#include "log/Log.h"
+#include "text/Text.h"
+
+namespace Tambro::Game {
+
+namespace {
+
+using Hostrun::ImageAsset;
+using Hostrun::Sprite;
+
+// An RGBA image as a PNG file's bytes; empty when libpng refuses it.
+std::string EncodePng(const ImageAsset& image) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(image.width());
+    png.height = static_cast<png_uint_32>(image.height());
+    png.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&png, nullptr, &size, 0, image.pixels().data(), 0, nullptr)) return {};
+    std::string bytes(size, '\0');
+    if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, image.pixels().data(), 0, nullptr)) return {};
+    bytes.resize(size);
+    return bytes;
+}
+
+bool WriteImage(const ImageAsset& image, std::string_view name) {
+    const std::optional<std::string> path = PortraitSaver::PathOf(name);
+    if (!path) return false;
+    if (image.pixels().size() != static_cast<size_t>(image.width()) * image.height() * 4) {
+        Ostra::Log::e("Portrait {0}: the texture's pixels do not fill it", name);
+        return false;
+    }
+    const std::string png = EncodePng(image);
+    std::string error;
+    if (png.empty()) error = "the image does not encode as PNG";
+    if (png.empty() || !Hostrun::Files::WriteAtomic(*path, png, &error)) {
+        Ostra::Log::e("Portrait {0} not saved: {1}", name, error);
+        return false;
+    }
+    return true;
+}
+
+// The texture and a sprite over all of it, both in the world's asset store.
+Sprite* SpriteOver(std::unique_ptr<ImageAsset> texture, std::string_view name) {
+    const Hostrun::SpriteRect whole{0, 0, texture->width(), texture->height()};
+    auto* adopted = static_cast<ImageAsset*>(Hostrun::Assets::Adopt(std::move(texture)));
+    adopted->SetName(name);
+    return static_cast<Sprite*>(Hostrun::Assets::Adopt(std::make_unique<Sprite>(name, adopted, whole)));
+}
+
+}  // namespace
+
+std::string PortraitSaver::portraitFolder() { return Ostra::FilePath::GetPersistentPath("portrait/"); }
+
+std::optional<std::string> PortraitSaver::PathOf(std::string_view name) {
+    if (!Hostrun::Paths::IsConfined(name)) {
+        Ostra::Log::e("Portrait name refused (it would leave its folder): {0}", name);
+        return std::nullopt;
+    }
+    std::string file(name);
+    if (!Hostrun::Text::AsciiToLower(file).ends_with(".png")) file += ".png";
+    return portraitFolder() + file;
+}
+
+bool PortraitSaver::Save(const IRenderTextureReadBack& renderTexture, std::string_view name) {
+    const std::unique_ptr<ImageAsset> pixels = renderTexture.ReadPixels();
+    if (!pixels) {
+        Ostra::Log::e("Portrait {0} not saved: the render texture gave no pixels", name);
+        return false;
+    }
+    return WriteImage(*pixels, name);
+}
+
+Sprite* PortraitSaver::GetSprite(const IRenderTextureReadBack& renderTexture) {
+    std::unique_ptr<ImageAsset> pixels = renderTexture.ReadPixels();
+    return pixels ? SpriteOver(std::move(pixels), "") : nullptr;
+}
+
+bool PortraitSaver::SaveSprite(const Sprite& sprite, std::string_view name) {
+    if (!sprite.texture()) {
+        Ostra::Log::e("Portrait {0} not saved: the sprite has no texture", name);
+        return false;
+    }
+    return WriteImage(*sprite.texture(), name);
+}
+
+void PortraitSaver::Delete(std::string_view name) {
+    if (const std::optional<std::string> path = PathOf(name)) {
+        std::error_code ec;
+        std::filesystem::remove(*path, ec);
+    }
+}
+
+std::optional<std::string> PortraitSaver::GetImageByte(std::string_view name) {
+    const std::optional<std::string> path = PathOf(name);
+    if (!path || !std::filesystem::is_regular_file(*path)) return std::nullopt;
+    return Hostrun::Files::Read(*path);
+}
+
+Sprite* PortraitSaver::LoadTexture2Sprite(std::string_view name) {
+    const std::optional<std::string> bytes = GetImageByte(name);
+    if (!bytes) return nullptr;
+    std::string error;
+    std::unique_ptr<ImageAsset> texture = ImageAsset::DecodePng(*bytes, &error);
+    if (!texture) {
+        Ostra::Log::e("Portrait {0} not loaded: {1}", name, error);
+        return nullptr;
+    }
+    return SpriteOver(std::move(texture), name);
+}
+
+}  // namespace Tambro::Game

@@ -1,0 +1,115 @@
+#include "portrait/PortraitSaver.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "files/FilePath.h"
+#include "scene/World.h"
+#include "testing/TestSupport.h"
+
+namespace Tambro::Game {
+namespace {
+
+namespace fs = std::filesystem;
+using Hostrun::ImageAsset;
+using Hostrun::Sprite;
+
+// Two by two: red, green / blue, half-transparent white.
+const std::vector<uint8_t> kPixels = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
+
+class FakeRenderTexture : public IRenderTextureReadBack {
+public:
+    explicit FakeRenderTexture(bool hasPixels = true) : hasPixels_(hasPixels) {}
+    std::unique_ptr<ImageAsset> ReadPixels() const override {
+        return hasPixels_ ? std::make_unique<ImageAsset>(2, 2, kPixels) : nullptr;
+    }
+
+private:
+    bool hasPixels_;
+};
+
+class PortraitSaverTest : public ::testing::Test {
+protected:
+    void SetUp() override { Ostra::FilePath::ForgetCachedPaths(); }
+    void TearDown() override { Ostra::FilePath::ForgetCachedPaths(); }
+
+    fs::path Folder() const { return dir.path() / "portrait"; }
+
+    Ostra::Testing::TempDataDir dir;
+    Hostrun::World world;
+    Ostra::Testing::LogSink log;
+};
+
+TEST_F(PortraitSaverTest, ARenderTextureSavedLoadsBackAsTheSameImage) {
+    EXPECT_EQ(PortraitSaver::portraitFolder(), (Folder() / "").string());
+    ASSERT_TRUE(PortraitSaver::Save(FakeRenderTexture(), "hero"));
+    EXPECT_TRUE(fs::is_regular_file(Folder() / "hero.png"));
+
+    Sprite* sprite = PortraitSaver::LoadTexture2Sprite("hero");
+    ASSERT_NE(sprite, nullptr);
+    ASSERT_NE(sprite->texture(), nullptr);
+    EXPECT_EQ(sprite->texture()->pixels(), kPixels);
+    EXPECT_EQ(sprite->rect(), (Hostrun::SpriteRect{0, 0, 2, 2})) << "over the whole texture";
+    EXPECT_NE(PortraitSaver::LoadTexture2Sprite("hero.png"), nullptr) << "the same file by its full name";
+
+    const auto bytes = PortraitSaver::GetImageByte("hero");
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_EQ(bytes->substr(1, 3), "PNG");
+}
+
+TEST_F(PortraitSaverTest, NamesEndingInPngInAnyCaseKeepTheirName) {
+    ASSERT_TRUE(PortraitSaver::Save(FakeRenderTexture(), "Face.PNG"));
+    EXPECT_TRUE(fs::is_regular_file(Folder() / "Face.PNG"));
+    EXPECT_FALSE(fs::exists(Folder() / "Face.PNG.png"));
+    EXPECT_TRUE(PortraitSaver::GetImageByte("Face.PNG").has_value());
+    EXPECT_FALSE(PortraitSaver::GetImageByte("Face").has_value()) << "Face.png is another file";
+}
+
+TEST_F(PortraitSaverTest, SpritesSaveTheirTextureAndStayAsTheyAre) {
+    Sprite* fromTexture = PortraitSaver::GetSprite(FakeRenderTexture());
+    ASSERT_NE(fromTexture, nullptr);
+    EXPECT_EQ(fromTexture->texture()->pixels(), kPixels);
+    ASSERT_TRUE(PortraitSaver::SaveSprite(*fromTexture, "copy"));
+    ASSERT_NE(fromTexture->texture(), nullptr) << "still usable";
+    EXPECT_EQ(PortraitSaver::LoadTexture2Sprite("copy")->texture()->pixels(), kPixels);
+
+    const Sprite bare("bare");
+    EXPECT_FALSE(PortraitSaver::SaveSprite(bare, "bare"));
+    EXPECT_EQ(PortraitSaver::GetSprite(FakeRenderTexture(false)), nullptr);
+    EXPECT_FALSE(PortraitSaver::Save(FakeRenderTexture(false), "none"));
+    EXPECT_FALSE(fs::exists(Folder() / "none.png"));
+}
+
+TEST_F(PortraitSaverTest, DeletedMissingAndDamagedFilesGiveNothing) {
+    ASSERT_TRUE(PortraitSaver::Save(FakeRenderTexture(), "gone"));
+    PortraitSaver::Delete("gone");
+    EXPECT_FALSE(fs::exists(Folder() / "gone.png"));
+    PortraitSaver::Delete("gone");  // nothing there: nothing happens
+    EXPECT_FALSE(PortraitSaver::GetImageByte("gone").has_value());
+    EXPECT_EQ(PortraitSaver::LoadTexture2Sprite("gone"), nullptr);
+
+    std::ofstream(Folder() / "broken.png") << "not an image";
+    log.Clear();
+    EXPECT_EQ(PortraitSaver::LoadTexture2Sprite("broken"), nullptr);
+    EXPECT_EQ(log.Count(Hostrun::LogKind::Error), 1u);
+}
+
+TEST_F(PortraitSaverTest, NamesThatWouldLeaveTheFolderAreRefused) {
+    const fs::path outside = dir.path() / "outside.png";
+    for (const std::string name : {"../outside", "../outside.png", "a/../../outside", "/tmp/outside", ""}) {
+        log.Clear();
+        EXPECT_FALSE(PortraitSaver::Save(FakeRenderTexture(), name)) << name;
+        EXPECT_FALSE(PortraitSaver::GetImageByte(name).has_value()) << name;
+        PortraitSaver::Delete(name);
+        EXPECT_EQ(log.Count(Hostrun::LogKind::Error), 3u) << name << ": each refusal is logged";
+    }
+    EXPECT_FALSE(fs::exists(outside));
+    ASSERT_TRUE(PortraitSaver::Save(FakeRenderTexture(), "nested/face")) << "a folder inside is fine";
+    EXPECT_TRUE(fs::is_regular_file(Folder() / "nested" / "face.png"));
+}
+
+}  // namespace
+}  // namespace Tambro::Game
