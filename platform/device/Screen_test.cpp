@@ -60,6 +60,44 @@ TEST(ScreenTest, HeadlessReportsItsConfiguredDensity) {
     EXPECT_EQ(Screen::height(), 1920);
 }
 
+TEST(ScreenTest, OrientationTurnsTheScreenAndAutomaticRotationKeepsToItsSwitches) {
+    using O = ScreenOrientation;
+    const AutoRotation landscapeOnly{.toPortrait = false, .toPortraitUpsideDown = false};
+    struct Case {
+        const char* what;
+        O ask;
+        AutoRotation rotation;
+        O now;
+        int width, height;
+    };
+    // Each case starts from the default portrait screen of 1080 x 1920.
+    const Case cases[] = {
+        {"landscape left turns the screen", O::LandscapeLeft, {}, O::LandscapeLeft, 1920, 1080},
+        {"upside down stays portrait-shaped", O::PortraitUpsideDown, {}, O::PortraitUpsideDown, 1080, 1920},
+        {"automatic rotation stays where it is allowed", O::AutoRotation, {}, O::Portrait, 1080, 1920},
+        {"automatic rotation leaves a forbidden portrait", O::AutoRotation, landscapeOnly, O::LandscapeLeft, 1920,
+         1080},
+        {"a fixed orientation ignores the switches", O::Portrait, landscapeOnly, O::Portrait, 1080, 1920},
+    };
+    for (const Case& c : cases) {
+        Screen::Reset();
+        Screen::SetAutoRotation(c.rotation);
+        Screen::SetOrientation(c.ask);
+        EXPECT_EQ(Screen::orientation(), c.now) << c.what;
+        EXPECT_EQ(Screen::requestedOrientation(), c.ask) << c.what;
+        EXPECT_EQ(Screen::width(), c.width) << c.what;
+        EXPECT_EQ(Screen::height(), c.height) << c.what;
+    }
+    // Switches changed while rotating automatically apply at once.
+    Screen::Reset();
+    Screen::SetOrientation(O::AutoRotation);
+    Screen::SetAutoRotation({.toPortrait = false, .toPortraitUpsideDown = false, .toLandscapeLeft = false});
+    EXPECT_EQ(Screen::orientation(), O::LandscapeRight);
+    Screen::Reset();
+    EXPECT_EQ(Screen::orientation(), O::Portrait);
+    EXPECT_EQ(Screen::autoRotation(), AutoRotation{});
+}
+
 TEST(AndroidTest, ReadsFailUnlessScripted) {
     Android::Reset();
     EXPECT_THROW(Android::DefaultDisplayMetrics(), AndroidUnavailable);

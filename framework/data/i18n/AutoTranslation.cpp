@@ -104,8 +104,12 @@ void AutoTranslation::ReTranslationAll() {
     Hostrun::World* world = Hostrun::World::Current();
     if (!world) return;
     std::vector<AutoTranslation*> all;
-    for (const auto& root : world->roots())
-        for (AutoTranslation* t : root->GetBehavioursInChildren<AutoTranslation>(true)) all.push_back(t);
+    if (s_TranslationRoot) {
+        if (Hostrun::Scenit* root = s_TranslationRoot()) all = root->GetBehavioursInChildren<AutoTranslation>(true);
+    } else {
+        for (const auto& root : world->roots())
+            for (AutoTranslation* t : root->GetBehavioursInChildren<AutoTranslation>(true)) all.push_back(t);
+    }
     // One text that does not fit its arguments must not leave the others in
     // the old language, nor stop the caller's switch.
     for (AutoTranslation* t : all) {

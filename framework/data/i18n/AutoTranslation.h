@@ -30,9 +30,14 @@ public:
     // throws Hostrun::Text::FormatError), the case changed. Without a text
     // element: an error and nothing shown.
     virtual void Translate();
-    // Every AutoTranslation of the loaded scenes, inactive ones included. A
-    // text that fails is logged and the rest go on.
+    // Every AutoTranslation under the translation root, inactive ones
+    // included; with no root lookup installed, under every root of the loaded
+    // scenes. A text that fails is logged and the rest go on.
     static void ReTranslationAll();
+    // The UI library installs the panel manager's UI root here (null: none,
+    // and nothing is re-translated); null uninstalls.
+    using TranslationRootLookup = Hostrun::Scenit* (*)();
+    static void SetTranslationRoot(TranslationRootLookup lookup) { s_TranslationRoot = lookup; }
 
     // The case change alone; ToUpper and ToLower follow the current locale.
     static std::string ChangeCase(std::string text, TransTxtPostType type);
@@ -41,6 +46,8 @@ protected:
     void OnCreated() override { Translate(); }
 
 private:
+    static inline TranslationRootLookup s_TranslationRoot = nullptr;
+
     std::string m_Key;
     Hostrun::Handle<Hostrun::UiText> m_Text;
     TransTxtPostType m_Type = TransTxtPostType::None;

@@ -232,6 +232,27 @@ TEST_F(AutoTranslationTest, ReTranslationAllReachesInactiveElements) {
     for (Hostrun::UiText* text : {shown, inactive, elsewhere}) EXPECT_EQ(text->text(), "Tervetuloa");
 }
 
+TEST_F(AutoTranslationTest, ReTranslationAllWalksOnlyTheInstalledRoot) {
+    static Hostrun::Scenit* s_Root = nullptr;
+    struct Uninstall {
+        ~Uninstall() { AT::SetTranslationRoot(nullptr); }
+    } uninstall;
+    Hostrun::Scenit* root = Hostrun::Scenit::Create("UIRoot");
+    auto* inside = Hostrun::Scenit::Create("Inside", root)->AddBehaviour<Hostrun::UiText>();
+    auto* outside = Hostrun::Scenit::Create("Outside")->AddBehaviour<Hostrun::UiText>();
+    for (Hostrun::UiText* text : {inside, outside}) text->scenit()->AddBehaviour<AT>()->SetKey("title");
+    TDLanguageTable::Parse(Bytes(Table("title\tTervetuloa\n")));
+
+    AT::SetTranslationRoot([] { return s_Root; });
+    s_Root = nullptr;  // the lookup finds no root: nothing changes
+    AT::ReTranslationAll();
+    EXPECT_EQ(inside->text(), "Welcome");
+    s_Root = root;
+    AT::ReTranslationAll();
+    EXPECT_EQ(inside->text(), "Tervetuloa");
+    EXPECT_EQ(outside->text(), "Welcome");
+}
+
 TEST_F(AutoTranslationTest, ReTranslationAllGoesOnPastATextThatDoesNotFitItsArguments) {
     auto* broken = Hostrun::Scenit::Create("Broken")->AddBehaviour<Hostrun::UiText>();
     broken->scenit()->AddBehaviour<AT>()->SetKeyValue("count", {Hostrun::Boxed(3)});

@@ -61,6 +61,7 @@ public:
     // The strategy of the cells' pools (the UI's, which moves pooled cells to
     // the hidden layer); null: the default, which puts them to sleep.
     static void SetCellPoolStrategy(IScenitPoolStrategy* strategy) { s_CellPoolStrategy = strategy; }
+    static IScenitPoolStrategy* cellPoolStrategy() { return s_CellPoolStrategy; }
 
     LoopScrollRect() = default;
     // A copy takes the settings, not the cells, pools or listeners.
