@@ -20,6 +20,13 @@ using Hostrun::GraphicRaycaster;
 using Hostrun::Scenit;
 
 namespace {
+// Toasts float over every panel and take no input: they cover nothing.
+int32_t TopPanelBesidesToasts(const UIMgr& mgr) {
+    static const std::vector<int32_t> toasts = {static_cast<int32_t>(EngineUI::FloatMessagePanel),
+                                                static_cast<int32_t>(EngineUI::LightMessagePanel)};
+    return mgr.FindTopPanel(&toasts, false);
+}
+
 bool IsAtOrBelow(const Scenit* s, const Scenit* top) {
     for (; s; s = s->parent())
         if (s == top) return true;
@@ -165,7 +172,7 @@ void TipsPanel::OnClickEmptyArea() {
     AbstractPanel* panel = m_Panel.get();
     if (!panel || !panel->hasOpen()) return;
     UIMgr* mgr = UIMgr::Live();
-    if (m_CheckOnlyTop && (!mgr || panel->uiID() != mgr->FindTopPanel())) return;
+    if (m_CheckOnlyTop && (!mgr || panel->uiID() != TopPanelBesidesToasts(*mgr))) return;
     if (frame <= panel->lastOpenFrame()) return;
     if (m_Listener) {
         ERunner::Run(m_Listener);

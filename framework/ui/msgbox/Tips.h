@@ -11,7 +11,8 @@
 // - With no ray caster collected the component watches nothing.
 // - TipsPanel ignores a tap in the frame in which the panels were re-sorted
 //   or its panel opened, while its panel is not open, and (by default) while
-//   another panel is on top. It is enabled while its panel is open.
+//   another panel is on top (a toast does not count). It is enabled while its
+//   panel is open.
 //
 // TipsPanel fields: "panel" (a path; the panel on its own scenit when
 // absent), "checkOnlyTop" (true by default), "useQuendaUI" (hide with the

@@ -8,6 +8,7 @@
 
 #include "pointer/GraphicRaycaster.h"
 #include "testing/PanelTestSupport.h"
+#include "toast/FloatMessage.h"
 #include "ui/Canvas.h"
 #include "ui/Image.h"
 #include "ui/RectTransform.h"
@@ -104,6 +105,18 @@ TEST_F(TipsTest, WhileAnotherPanelIsOnTopTheTipStaysUnlessItChecksNoTop) {
         mgr().ClosePanelAsUIID(2);
         Frame();
     }
+}
+
+TEST_F(TipsTest, AToastOverTheTipDoesNotCountAsAPanelOnTop) {
+    UIDataTable::AddPanelData(EngineUI::FloatMessagePanel, nullptr, "Common/FloatMessagePanel", true, 1);
+    RegisterTip(1);
+    mgr().OpenPanel(1);
+    Frame();
+    FloatMessage::S().ShowMsg(std::string("Coins +100"));
+    Frame(2);
+    ASSERT_EQ(mgr().FindTopPanel(), static_cast<int32_t>(EngineUI::FloatMessagePanel));
+    Tap(kOutside, kOutside);
+    EXPECT_FALSE(TipOpen());
 }
 
 TEST_F(TipsTest, AListenerReplacesTheClosing) {
