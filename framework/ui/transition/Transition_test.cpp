@@ -11,6 +11,7 @@
 
 #include "root/LayerDefine.h"
 #include "testing/PanelTestSupport.h"
+#include "transition/FadeInOutTransition.h"
 #include "transition/PanelChain.h"
 #include "ui/Image.h"
 
@@ -173,6 +174,17 @@ TEST_F(TransitionTest, AnUnregisteredNextPanelLeavesTheTransitionCovering) {
     TransitionHelper::CreateBuilder().SetNextPanelUIID(77).Open();
     Frame(5);
     EXPECT_NE(Transition(), nullptr);
+}
+
+TEST_F(TransitionTest, TheRevealFadeWithoutItsTemplateNeverStartsAndSaysSo) {
+    PlainTransition();
+    auto fade = std::make_shared<FadeInOutTransition>();
+    TransitionHelper::CreateBuilder().SetNextPanelUIID(kNext).SetTransitionAction(fade).Open();
+    Frame(3);
+    EXPECT_EQ(fade->transitionHandler(), Transition());
+    EXPECT_NE(Transition(), nullptr) << "still covering";
+    EXPECT_EQ(Find(kNext), nullptr);
+    EXPECT_FALSE(Errors().empty());
 }
 
 TEST_F(TransitionTest, AChainShowsOnlyItsTopAndClosingTheTopShowsTheOneBelow) {
