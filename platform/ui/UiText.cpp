@@ -1,8 +1,10 @@
 #include "ui/UiText.h"
 
 #include <stdexcept>
+#include <vector>
 
 #include "assets/BuiltIns.h"
+#include "render/GlyphAtlas.h"
 #include "scene/Fields.h"
 #include "ui/Canvas.h"
 #include "ui/Font.h"
@@ -106,13 +108,33 @@ void UiText::OnPopulateMesh(VertexHelper& vh) {
     TextGenerationSettings s = GetGenerationSettings(rt->rect().size());
     generator_.Populate(text_, s);
     const auto& verts = generator_.verts();
+    const auto& refs = generator_.glyphRefs();
     const float unitsPerPixel = 1 / s.scaleFactor;
     const size_t draw = verts.size() >= 4 ? verts.size() - 4 : 0;
+    GlyphAtlas& atlas = font()->atlas();
+    // A glyph added late may grow the atlas and move the earlier ones: then
+    // their places are taken again.
+    std::vector<Rect> uvs(refs.size());
+    for (uint64_t seen = ~uint64_t(0); seen != atlas.generation();) {
+        seen = atlas.generation();
+        for (size_t g = 0; g < refs.size(); ++g)
+            if (refs[g].codePoint) uvs[g] = atlas.UvOf(refs[g].codePoint, refs[g].pixelSize);
+    }
+    atlasGeneration_ = atlas.generation();
     for (size_t i = 0; i + 3 < draw; i += 4) {
         UiVertex q[4];
         for (int k = 0; k < 4; ++k) {
             q[k] = verts[i + size_t(k)];
             q[k].position = q[k].position * unitsPerPixel;
+        }
+        if (size_t g = i / 4; g < uvs.size() && refs[g].codePoint) {
+            // Corners in the generator's order: upper left, upper right,
+            // lower right, lower left.
+            const Rect& uv = uvs[g];
+            q[0].uv0 = {uv.x, uv.yMax()};
+            q[1].uv0 = {uv.xMax(), uv.yMax()};
+            q[2].uv0 = {uv.xMax(), uv.y};
+            q[3].uv0 = {uv.x, uv.y};
         }
         vh.AddUIVertexQuad(q);
     }
