@@ -1,6 +1,7 @@
 // Drawing: one frame of 2,000 UI elements (1,500 pictures and 500 labels) and
-// 500 world sprites at 1080 x 1920 through the software renderer, the same
-// frame's draw list alone, and the glyph atlas answering from its cache
+// 500 world sprites at 1080 x 1920 through the software renderer, with the
+// pictures in their own colours (0) and tinted translucent (1); the same
+// frame's draw list alone; and the glyph atlas answering from its cache
 // against rendering a glyph it has not seen.
 #include <benchmark/benchmark.h>
 
@@ -53,7 +54,7 @@ Sprite* SpriteOf(ImageAsset* image) {
 struct BigFrame {
     World world;
     std::unique_ptr<SceneRenderer> renderer;
-    BigFrame() {
+    explicit BigFrame(bool tinted = false) {
         Screen::SetSize(1080, 1920);
         Font::SetDefault(BenchFont());
         Sprite* pictures[3] = {SpriteOf(Picture(64, {255, 80, 80, 255})), SpriteOf(Picture(64, {80, 200, 80, 255})),
@@ -91,7 +92,7 @@ struct BigFrame {
                 } else {
                     auto* image = cell->AddBehaviour<Image>();
                     image->SetSprite(pictures[(row + col) % 3]);
-                    image->SetColor({1, 1, 1, 0.9f});
+                    if (tinted) image->SetColor({1, 0.9f, 0.8f, 0.9f});
                 }
             }
         world.Step(1.0 / 60);
@@ -101,7 +102,7 @@ struct BigFrame {
 };
 
 void RenderFrame(benchmark::State& state) {
-    BigFrame frame;
+    BigFrame frame(state.range(0) != 0);
     DrawStats stats;
     for (auto _ : state) stats = frame.renderer->Render(frame.world);
     state.counters["graphics"] = double(stats.graphics);
@@ -109,7 +110,7 @@ void RenderFrame(benchmark::State& state) {
     state.counters["draw_calls"] = double(stats.calls);
     state.counters["triangles"] = double(stats.triangles);
 }
-BENCHMARK(RenderFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(RenderFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BuildFrameDrawList(benchmark::State& state) {
     BigFrame frame;

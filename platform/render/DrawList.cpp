@@ -177,10 +177,14 @@ struct Style {
     PixelRect clip;
 };
 
+// Factors as the material's integers name them: 0 zero, 1 one, 5 source
+// alpha, 10 one minus source alpha.
 Blend SurfaceBlend(const Material& m) {
     const int src = m.GetInt("_SrcBlend", 5), dst = m.GetInt("_DstBlend", 10);
     if (src == 1 && dst == 0) return Blend::Replace;
-    if (src == 1 && (dst == 1 || dst == 10)) return Blend::Add;
+    if ((src == 1 || src == 5) && dst == 1) return Blend::Add;
+    // (one, one minus source alpha) expects premultiplied pictures, which
+    // ours are not: blended by alpha it looks the same where it is opaque.
     return Blend::Alpha;
 }
 

@@ -198,8 +198,10 @@ TEST_F(SceneRendererTest, PicturesAreCopiedOnceWhileTheyLive) {
     Image* b = AddImage(canvas->scenit(), {50, 50}, {50, 0}, Color::White());
     b->SetSprite(a->sprite());
     ui.Draw();
+    // The picture, and (software) its copy at the size it is drawn at.
     const uint64_t uploads = ui.renderer->textureUploads();
-    EXPECT_EQ(uploads, 1u);
+    EXPECT_GE(uploads, 1u);
+    EXPECT_LE(uploads, 2u);
     for (int i = 0; i < 3; ++i) ui.Draw();
     EXPECT_EQ(ui.renderer->textureUploads(), uploads);
     EXPECT_EQ(ui.At(70, 160), kGreen);
@@ -208,8 +210,10 @@ TEST_F(SceneRendererTest, PicturesAreCopiedOnceWhileTheyLive) {
     a->SetSprite(Testing::SpriteOf(Testing::SolidPicture(4, 4, kBlue), 100));
     b->SetSprite(a->sprite());
     ui.Draw();
-    EXPECT_EQ(ui.renderer->textureUploads(), uploads + 1);
+    EXPECT_EQ(ui.renderer->textureUploads(), 2 * uploads);
     EXPECT_EQ(ui.At(70, 160), kBlue);
+    ui.Draw();
+    EXPECT_EQ(ui.renderer->textureUploads(), 2 * uploads);
 }
 
 TEST_F(SceneRendererTest, TextsKeepTheirLooksWhenTheGlyphAtlasGrows) {

@@ -14,9 +14,9 @@
 //                           "_MinY", "_MaxX", "_MaxY" (on a canvas over the
 //                           screen, world units are pixels)
 //   "Hostrun/Surface"       blended by the integers "_SrcBlend" and
-//                           "_DstBlend": (1, 0) replaces, (5, 10) blends by
-//                           alpha, (1, 10) and (1, 1) add; any other pair
-//                           blends by alpha
+//                           "_DstBlend" (0 zero, 1 one, 5 source alpha, 10
+//                           one minus source alpha): (1, 0) replaces, (1, 1)
+//                           and (5, 1) add, any other pair blends by alpha
 // Every one tints by the material's "_Color" when it has one.
 #include <span>
 #include <string_view>
