@@ -148,6 +148,14 @@ TEST_F(SceneRendererTest, WorldSpritesFaceTheirScaleAndSortByLayerAndOrder) {
     facing->flipX = true;
     ui.Draw();
     EXPECT_EQ(ui.At(120 - 64 - 12, 160), kBlue) << "mirrored by flipX";
+    // A sprite of the picture's right half shows only blue, over half the width.
+    facing->flipX = false;
+    facing->SetSprite(static_cast<Sprite*>(Assets::Adopt(std::make_unique<Sprite>("right", picture, SpriteRect{8, 0, 8, 16}))));
+    facing->sprite()->SetPixelsPerUnit(16);
+    ui.Draw();
+    EXPECT_EQ(ui.At(120 - 64 - 6, 160), kBlue);
+    EXPECT_EQ(ui.At(120 - 64 + 6, 160), kBlue);
+    EXPECT_EQ(ui.At(120 - 64 - 12, 160), Background()) << "half a unit wide";
 
     struct Case {
         const char* name;

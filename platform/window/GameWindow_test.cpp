@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "device/Screen.h"
 #include "io/Files.h"
@@ -27,7 +29,10 @@ namespace {
 
 struct QuitCounter : Behaviour {
     int quits = 0;
+    std::vector<std::string> notes;
     void OnAppQuit() override { ++quits; }
+    void OnAppFocus(bool focused) override { notes.push_back(focused ? "focus" : "blur"); }
+    void OnAppPause(bool paused) override { notes.push_back(paused ? "pause" : "resume"); }
 };
 
 class GameWindowTest : public ::testing::Test {
@@ -141,6 +146,22 @@ TEST_F(GameWindowTest, EscapeIsTheBackKeyAndF12AsksForAScreenshot) {
     EXPECT_TRUE(ui.world.input().GetKeyDown(KeyCode::F12));
     EXPECT_TRUE(window->TakeScreenshotRequest());
     EXPECT_FALSE(window->TakeScreenshotRequest()) << "once per press";
+}
+
+TEST_F(GameWindowTest, FocusAndMinimisingBecomeTheApplicationsNotifications) {
+    auto* app = Scenit::Create("app")->AddBehaviour<QuitCounter>();
+    for (Uint8 event : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_MINIMIZED,
+                        SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_RESTORED}) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = window->id();
+        e.window.event = event;
+        Post(e);
+    }
+    Frame();
+    EXPECT_EQ(app->notes, (std::vector<std::string>{"blur", "pause", "resume", "focus"}))
+        << "a second minimise or restore changes nothing";
+    EXPECT_FALSE(window->closed());
 }
 
 TEST_F(GameWindowTest, ClosingTheWindowEndsTheLoopWithOneQuitNotification) {
