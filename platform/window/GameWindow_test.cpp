@@ -182,6 +182,28 @@ TEST_F(GameWindowTest, ClosingTheWindowEndsTheLoopWithOneQuitNotification) {
     EXPECT_EQ(counter->quits, 1);
 }
 
+TEST_F(GameWindowTest, F12WritesAScreenshotIntoThePersistentFolder) {
+    Testing::TempFolder data;
+    Paths::SetPersistentData(data.path());
+    HostOptions options;
+    options.fps = 1000;
+    options.frames = 2;
+    GameHost host(ui.world, options);
+    ASSERT_TRUE(host.OpenWindow());
+    PostKey(SDL_KEYDOWN, SDLK_F12);
+    EXPECT_EQ(host.Run(), 2u);
+    int shots = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(data.path())) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with("Screenshot-") || !name.ends_with(".png")) continue;
+        ++shots;
+        auto image = ImageAsset::DecodePng(Files::Read(entry.path().string()).value_or(""));
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->width(), 540);
+    }
+    EXPECT_EQ(shots, 1);
+}
+
 TEST(GameHostTest, ClosingTheWindowWritesTheStoredSettingsForTheNextRun) {
     Testing::TempFolder data;
     Paths::SetPersistentData(data.path());
