@@ -440,6 +440,13 @@ TEST_F(ResLoaderTest, ResHolderKeepsItsLoaderAndTheFirstShaderOfAName) {
     holder.AddShader(&b);
     EXPECT_EQ(holder.FindShader("Unlit"), &a);
     EXPECT_EQ(holder.FindShader("Missing"), nullptr);
+    // The engine's own shaders are found by name unless the holder has one.
+    const Hostrun::Shader* additive = holder.FindShader("Hostrun/Additive");
+    ASSERT_NE(additive, nullptr);
+    EXPECT_EQ(additive->mode, Hostrun::DrawMode::Additive);
+    Hostrun::Shader own{"Hostrun/Additive"};
+    holder.AddShader(&own);
+    EXPECT_EQ(holder.FindShader("Hostrun/Additive"), &own);
     EXPECT_EQ(warnings.lines, (Names{"Already all Shader:Unlit"}));
     holder.loader()->ReleaseAllRes();
 }
