@@ -1,9 +1,11 @@
 // Event bus send cost per listener, and heap allocations per send: the global
-// operator new is replaced to count them.
+// operator new is replaced to count them. The yardstick is a plain vector of
+// function objects called in a loop, with the same listeners.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <new>
 #include <vector>
 
@@ -63,7 +65,34 @@ void Send(benchmark::State& state) {
     state.counters["allocs_per_send"] =
         static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
-BENCHMARK(Send<false>)->Name("Send/no_arguments")->Arg(1)->Arg(10)->Arg(100);
-BENCHMARK(Send<true>)->Name("Send/one_bool_argument")->Arg(1)->Arg(10)->Arg(100);
+BENCHMARK(Send<false>)->Name("Send/no_arguments")->Arg(1)->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK(Send<true>)->Name("Send/one_bool_argument")->Arg(1)->Arg(10)->Arg(100)->Arg(1000);
+
+// Yardstick: the same listeners as std::function objects in a vector.
+template <bool WithArgument>
+void FunctionVector(benchmark::State& state) {
+    using Fn = std::function<void(int32_t, std::span<const Hostrun::Boxed>)>;
+    const int count = static_cast<int>(state.range(0));
+    std::vector<Listener> listeners(static_cast<size_t>(count));
+    std::vector<Fn> functions;
+    for (auto& l : listeners)
+        functions.emplace_back([&l](int32_t key, std::span<const Hostrun::Boxed> args) { l.OnEvent(key, args); });
+    const auto call = [&](std::span<const Hostrun::Boxed> args) {
+        for (const Fn& f : functions) f(1000001, args);
+    };
+    for (auto _ : state) {
+        if constexpr (WithArgument) {
+            const std::initializer_list<Hostrun::Boxed> args{true};
+            call(std::span<const Hostrun::Boxed>(args.begin(), args.size()));
+        } else {
+            call({});
+        }
+    }
+    benchmark::DoNotOptimize(listeners.data());
+    state.counters["ns_per_listener"] = benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(FunctionVector<false>)->Name("FunctionVector/no_arguments")->Arg(1)->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK(FunctionVector<true>)->Name("FunctionVector/one_bool_argument")->Arg(1)->Arg(10)->Arg(100)->Arg(1000);
 
 }  // namespace
