@@ -158,28 +158,18 @@ class BinaryHeap {
     }
 
     void MoveDown(Node e, int32_t slot) {
-        if (m_SortMode == eBinaryHeapSortMode::kMin)
-            MoveDownBy(e, static_cast<size_t>(slot), [](float a, float b) { return a < b; });
-        else
-            MoveDownBy(e, static_cast<size_t>(slot), [](float a, float b) { return a > b; });
-    }
-
-    // Takes the better child (the left one on a tie) while it is better than
-    // the element.
-    template <class Better>
-    void MoveDownBy(const Node e, size_t slot, Better better) {
-        Node* a = m_Array.data();
-        const size_t last = static_cast<size_t>(m_LastChildIndex);
-        for (size_t child = slot * 2; child <= last; child = slot * 2) {
-            // Added, not branched on: which child wins is a coin toss.
-            if (child < last) child += static_cast<size_t>(better(a[child + 1].score, a[child].score));
-            if (!better(a[child].score, e.score)) break;
-            a[slot] = a[child];
-            a[slot].element->heapIndex(static_cast<int32_t>(slot));
+        for (;;) {
+            int32_t child = slot * 2;
+            if (child > m_LastChildIndex) break;
+            if (child + 1 <= m_LastChildIndex && Better(m_Array[static_cast<size_t>(child + 1)],
+                                                        m_Array[static_cast<size_t>(child)]))
+                ++child;
+            const Node& c = m_Array[static_cast<size_t>(child)];
+            if (!Better(c, e)) break;
+            Place(c, slot);
             slot = child;
         }
-        a[slot] = e;
-        e.element->heapIndex(static_cast<int32_t>(slot));
+        Place(e, slot);
     }
 
     void Heapify() {
