@@ -124,6 +124,8 @@ void ReadList(const json& j, const char* key, std::vector<T>& out) {
 void Read(const json& j, const char* key, std::vector<Vec2>& out) { ReadList(j, key, out); }
 void Read(const json& j, const char* key, std::vector<Vec3>& out) { ReadList(j, key, out); }
 void Read(const json& j, const char* key, std::vector<Color>& out) { ReadList(j, key, out); }
+void Read(const json& j, const char* key, std::vector<float>& out) { ReadList(j, key, out); }
+void Read(const json& j, const char* key, std::vector<std::string>& out) { ReadList(j, key, out); }
 
 Scenit* Resolve(Scenit* from, std::string_view path) {
     Scenit* at = from;

@@ -42,6 +42,8 @@ void Read(const nlohmann::json& j, const char* key, Color& out);
 void Read(const nlohmann::json& j, const char* key, std::vector<Vec2>& out);
 void Read(const nlohmann::json& j, const char* key, std::vector<Vec3>& out);
 void Read(const nlohmann::json& j, const char* key, std::vector<Color>& out);
+void Read(const nlohmann::json& j, const char* key, std::vector<float>& out);
+void Read(const nlohmann::json& j, const char* key, std::vector<std::string>& out);
 
 // An enumeration by member name.
 template <class E>

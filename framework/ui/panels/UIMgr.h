@@ -120,6 +120,10 @@ public:
     void ShortCachePanel(AnyUIID uiID);
     void UnShortCachePanel(AnyUIID uiID, bool clean);
 
+    // Queues what the registered class's resource hook names for these open
+    // arguments (nothing without a class or a hook; a throwing hook is logged).
+    void CollectDynamicResource(const UIData& data, ResLoader& loader, std::span<const Hostrun::Boxed> args);
+
     // Loads the page template of `uiID` into `parent` inside panel `panelID`.
     void AttachPage(int32_t panelID, AnyUIID uiID, Hostrun::Scenit* parent, PageCallback listener,
                     bool singleton);
@@ -181,7 +185,6 @@ private:
     int32_t CountOf(int32_t uiID) const;
     void SortActivePanelInfo();
     void ProcessPanelScenitActiveState();
-    void CollectDynamicResource(const UIData& data, ResLoader& loader, std::span<const Hostrun::Boxed> args);
     AbstractPage* ProcessAttachPage(int32_t panelID, int32_t uiID, Hostrun::Scenit* instance);
     void LoadUIRoot();
     void ReleaseRecords();

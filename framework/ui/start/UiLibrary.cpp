@@ -14,6 +14,7 @@
 #include "scene/Scenit.h"
 #include "seams/UIRootSeam.h"
 #include "start/DataLibrary.h"
+#include "start/PanelKitTypes.h"
 #include "start/UiKitTypes.h"
 #include "tween/TweenTypes.h"
 #include "ui/UiTypes.h"
@@ -48,6 +49,7 @@ void UiLibrary::Start() {
     RegisterTweenTypes();
     RegisterListTypes();
     RegisterUiKitTypes();
+    RegisterPanelKitTypes();
     LoopScrollRect::SetCellPoolStrategy(&UIPoolStrategy::S());
     UIRootSeam::Install(&PanelRootRefs);
     AutoTranslation::SetTranslationRoot(&TranslationRoot);

@@ -14,8 +14,8 @@ public:
     UiLibrary() = delete;
 
     // Runs DataLibrary::Start; allows the engine's UI behaviours and the
-    // framework's (UIRoot, MaskPanel, ExitPanel, LuaPanel, the tween, list and
-    // UI kit types) in the behaviour registry; points
+    // framework's (UIRoot, MaskPanel, ExitPanel, LuaPanel, the tween, list, UI
+    // kit and panel kit types) in the behaviour registry; points
     // AutoTranslation::ReTranslationAll, the UI kit's camera and canvas lookup
     // and the looping scroll view's cell pool at the UI root.
     // Calling it again changes nothing.

@@ -17,13 +17,13 @@
 #include <functional>
 #include <string>
 
+#include "helpers/UIHelper.h"
 #include "log/Log.h"
 #include "resources/ResLoader.h"
 #include "resources/ResMgr.h"
 #include "assets/Template.h"
 #include "scene/Object.h"
 #include "scene/Scenit.h"
-#include "ui/RectTransform.h"
 
 namespace Ostra {
 
@@ -82,27 +82,14 @@ private:
             return;
         }
         Hostrun::Scenit* copy = tpl->Instantiate(nullptr);
-        Attach(copy, parent);
+        // Under the panel with the layout it was authored with.
+        UIHelper::AttachUI(copy, parent);
         m_Effect = copy->GetBehaviourInChildren<Effect>();
         if (!m_Effect) {
             Log::e("FadeInOutAction: \"" + std::string(kFadeTemplate) + "\" has no reveal effect");
             return;
         }
         m_Handler->OnTransitionPrepareFinish();
-    }
-    // Under the panel with the layout it was authored with.
-    static void Attach(Hostrun::Scenit* s, Hostrun::Scenit* parent) {
-        Hostrun::RectTransform* r = Hostrun::RectTransform::Of(s);
-        Hostrun::Vec2 at = r ? r->anchoredPosition() : Hostrun::Vec2{};
-        Hostrun::Vec2 size = r ? r->sizeDelta() : Hostrun::Vec2{};
-        Hostrun::Vec3 scale = r ? s->localScale() : Hostrun::Vec3{1, 1, 1};
-        Hostrun::Quat turn = r ? s->rotation() : Hostrun::Quat{};
-        s->SetParent(parent, false);
-        if (!r) return;
-        r->SetAnchoredPosition(at);
-        r->SetSizeDelta(size);
-        s->SetLocalScale(scale);
-        s->SetRotation(turn);
     }
 
     Handler* m_Handler = nullptr;
