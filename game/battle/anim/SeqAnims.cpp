@@ -24,7 +24,7 @@ void SeqAnim::OnEnabled() {
 void SeqAnim::OnDisabled() { m_Seq.Kill(); }
 
 void SeqAnim::Read(const nlohmann::json& j) {
-    Hostrun::Fields::ReadEnum(j, "type", m_Type, {{"Rotate", AnimType::Rotate}, {"Scale", AnimType::Scale}});
+    Hostrun::Fields::ReadEnum(j, "animType", m_Type, {{"Rotate", AnimType::Rotate}, {"Scale", AnimType::Scale}});
 }
 
 SequenceAnim::SequenceAnim(const SequenceAnim& other)
@@ -42,7 +42,7 @@ void SequenceAnim::Kill() {
 }
 
 void SequenceAnim::OnEnabled() {
-    Hostrun::Fields::ResolveInto(m_TrsPlay, scenit(), m_TrsPlayPath);
+    if (!m_TrsPlay && !m_TrsPlayPath.empty()) m_TrsPlay = Hostrun::Fields::Resolve(scenit(), m_TrsPlayPath);
     if (!m_TrsPlay) m_TrsPlay = scenit();
     Hostrun::Scenit* t = m_TrsPlay.get();
     Kill();

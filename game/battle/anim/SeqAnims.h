@@ -29,7 +29,7 @@ public:
     SeqAnim(const SeqAnim& other) : Behaviour(other), m_Type(other.m_Type) {}
     void OnEnabled() override;
     void OnDisabled() override;
-    // Fields: "type" ("Rotate", "Scale").
+    // Fields: "animType" ("Rotate", "Scale"); "type" names the behaviour.
     void Read(const nlohmann::json& fields) override;
 
 private:
