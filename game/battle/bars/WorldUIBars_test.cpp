@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 #include "ids/UIID.h"
+#include "render/SceneRenderer.h"
+#include "root/UIRoot.h"
 #include "panels/UIData.h"
 #include "panels/UIMgr.h"
 #include "pool/InstancePools.h"
@@ -141,6 +146,38 @@ TEST_F(WorldUIBarsTest, ACoinLabelRisesFadesAndGoesBackAfterOnePointTwoSeconds) 
     ASSERT_EQ(again, label);
     EXPECT_EQ(text->text(), "+ $7");
     EXPECT_FLOAT_EQ(text->color().a, 1) << "a reused label is opaque again";
+}
+
+// The bars as drawn: the fills from the left, the enemy's red over the green,
+// the back showing past the fraction.
+TEST_F(WorldUIBarsTest, TheShippedBarsDrawTheirFractionInTheirSidesColour) {
+    soldier->SetPosition({-2, -3, 0});
+    WorldUI_Hp* mine = panel->AllocateHp(soldier, true);
+    WorldUI_Hp* theirs = panel->AllocateHp(enemy, false);
+    mine->SetValue(0.5f);
+    theirs->SetValue(0.5f);
+    Frame();
+    auto renderer = Hostrun::SceneRenderer::Offscreen(1080, 1920);
+    ASSERT_NE(renderer, nullptr);
+    renderer->Render(world);
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(renderer->ReadPixels(rgba));
+    const Hostrun::Camera* ui = Ostra::UIMgr::S()->uiRoot()->uiCamera();
+    // The pixel `dx` screen pixels right of the bar's centre.
+    auto at = [&](const WorldUI_Hp* bar, int dx) {
+        const Hostrun::Vec3 p = ui->WorldToScreenPoint(bar->scenit()->position());
+        const auto x = static_cast<size_t>(p.x + static_cast<float>(dx));
+        const auto y = static_cast<size_t>(1920 - p.y);
+        const uint8_t* px = &rgba[(y * 1080 + x) * 4];
+        return std::array<int, 3>{px[0], px[1], px[2]};
+    };
+    const std::array<int, 3> green{0x4C, 0xD9, 0x64}, red{0xE5, 0x48, 0x3D};
+    EXPECT_EQ(at(mine, -25), green);
+    EXPECT_EQ(at(theirs, -25), red);
+    for (const WorldUI_Hp* bar : {mine, theirs}) {
+        const std::array<int, 3> back = at(bar, 25);
+        EXPECT_LT(back[0] + back[1] + back[2], 150) << "the dark back past the fraction";
+    }
 }
 
 }  // namespace
