@@ -46,6 +46,18 @@ TEST_F(EffectControlTest, TemplatesLoadOnceAndWaitInactiveUnderTheKeptRoot) {
     EXPECT_FALSE(first->activeSelf());
     EXPECT_EQ(first->parent(), root);
     EXPECT_EQ(first->name(), "Flash");
+
+    // A battle's end loads another scene: the root, the templates and the
+    // pooled instances stay.
+    ParticleCtrller* played = fx().PlayPosEffect("Flash", {}, false);
+    Frame(0.25);
+    ASSERT_FALSE(Spawned(played));
+    world.RegisterScene("Home", [] { Scenit::Create("HomeLogic"); });
+    world.LoadScene("Home");
+    Frame();
+    ASSERT_NE(world.Find("HomeLogic"), nullptr) << "the scene was loaded";
+    EXPECT_EQ(fx().GetEffPrefab("Flash"), first);
+    EXPECT_EQ(fx().PlayPosEffect("Flash", {}, false), played) << "the pooled copy too";
 }
 
 TEST_F(EffectControlTest, AMissingTemplateLogsEachTimeAndGivesNothing) {
