@@ -161,6 +161,25 @@ def background():
     return c
 
 
+def bar():
+    """The HP bar's back and fills: white, tinted by the images that show it."""
+    c = Canvas(64, 12)
+    c.rounded_rect(0, 0, 64, 12, 5, (255, 255, 255, 255))
+    return c
+
+
+def flash():
+    """A bright star burst: the kill-all effect's flash, tinted per stage."""
+    c = Canvas(64, 64)
+    for k in range(8):
+        a = k * math.pi / 4
+        tip = (32 + 31 * math.cos(a), 32 + 31 * math.sin(a))
+        side = (math.cos(a + math.pi / 2) * 5, math.sin(a + math.pi / 2) * 5)
+        c.polygon([(32 + side[0], 32 + side[1]), tip, (32 - side[0], 32 - side[1])], (255, 255, 255, 200))
+    c.ellipse(32, 32, 14, 14, (255, 255, 255, 255))
+    return c
+
+
 def pictures():
     return {
         "ButtonStart.png": button("START", (60, 170, 80, 255)),
@@ -170,6 +189,8 @@ def pictures():
         "Coin.png": coin(),
         "Base.png": base(),
         "Background.png": background(),
+        "HpBar.png": bar(),
+        "FxFlash.png": flash(),
     }
 
 

@@ -16,12 +16,6 @@ namespace Hostrun {
 
 class RenderTexture;
 
-struct Ray {
-    Vec3 origin;
-    Vec3 direction;  // unit length
-    Vec3 GetPoint(float distance) const { return origin + direction * distance; }
-};
-
 class Camera : public Behaviour {
 public:
     // The first enabled camera on an active scenit tagged "MainCamera".

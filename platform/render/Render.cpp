@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "assets/BuiltIns.h"
+#include "render/CameraShake.h"
 #include "render/Shaders.h"
 #include "scene/Fields.h"
 #include "scene/Registry.h"
@@ -91,6 +92,28 @@ void Material::Read(const nlohmann::json& j) {
 
 // Renderers --------------------------------------------------------------------------
 
+Renderer::Renderer(const Renderer& other)
+    : Behaviour(other),
+      material(other.material),
+      bounds(other.bounds),
+      sortingLayer(other.sortingLayer),
+      sortingOrder(other.sortingOrder) {}
+
+Material* Renderer::instanceMaterial() {
+    if (!material) return nullptr;
+    if (instance_.get() == material) return material;
+    material = Assets::Instantiate(*material);
+    instance_ = material;
+    return material;
+}
+
+void TrailRenderer::Read(const nlohmann::json& j) {
+    Renderer::Read(j);
+    Fields::Read(j, "time", time);
+    Fields::Read(j, "startWidth", startWidth);
+    Fields::Read(j, "endWidth", endWidth);
+}
+
 void Renderer::Read(const nlohmann::json& j) {
     Fields::Read(j, "sortingLayer", sortingLayer);
     Fields::Read(j, "sortingOrder", sortingOrder);
@@ -118,6 +141,9 @@ void RegisterRenderTypes() {
     auto& behaviours = Registry<Behaviour>::Global();
     behaviours.Add<SpriteRenderer>();
     behaviours.Add<ParticleSystemRenderer>();
+    behaviours.Add<MeshRenderer>();
+    behaviours.Add<TrailRenderer>();
+    behaviours.Add<CameraShaker>();
     Registry<ConfigAsset>::Global().Add<Material>();
 }
 

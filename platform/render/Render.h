@@ -10,6 +10,7 @@
 // world's asset store.
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -80,6 +81,10 @@ struct Material : public ConfigAsset {
     // Throws on an unknown shader name or a member of the wrong kind.
     void Read(const nlohmann::json& fields) override;
 
+protected:
+    // Its own kind, registered or not.
+    std::unique_ptr<Asset> Clone() const override { return std::make_unique<Material>(*this); }
+
 private:
     std::map<std::string, float, std::less<>> floats_;
     std::map<std::string, Color, std::less<>> colors_;
@@ -99,13 +104,39 @@ struct Bounds {
 // as layer 0 at their canvas's sorting order.
 class Renderer : public Behaviour {
 public:
+    Renderer() = default;
+    // A copy shares the material, never the original's own copy of it.
+    Renderer(const Renderer& other);
+
     Material* material = nullptr;  // not owned; null for the default of its kind
     Bounds bounds;                 // what it covered when it was last drawn
     int sortingLayer = 0;
     int sortingOrder = 0;
 
+    // This renderer's own copy of its material, made on first use and drawn
+    // from then on, so changing it changes no other renderer; null without a
+    // material. The copy lives in the world's asset store.
+    Material* instanceMaterial();
+
     // Fields: "sortingLayer", "sortingOrder", "material" (the path of a
     // built-in ".config" material).
+    void Read(const nlohmann::json& fields) override;
+
+private:
+    Handle<Material> instance_;
+};
+
+// A mesh drawn with the mesh filter's mesh (render/Mesh.h); and the trail a
+// moving scenit leaves. The scene renderer draws neither: they carry the
+// material and sorting of such scenits for the code that sets them.
+class MeshRenderer : public Renderer {};
+
+class TrailRenderer : public Renderer {
+public:
+    float time = 5;  // seconds a point of the trail lasts
+    float startWidth = 1, endWidth = 1;
+
+    // Fields: those of Renderer, "time", "startWidth", "endWidth".
     void Read(const nlohmann::json& fields) override;
 };
 
@@ -127,7 +158,8 @@ private:
 };
 
 // Lets templates and ".config" files make the renderer's types by name:
-// SpriteRenderer, ParticleSystemRenderer and the "Material" configuration.
+// SpriteRenderer, ParticleSystemRenderer, MeshRenderer, TrailRenderer, the
+// CameraShaker and the "Material" configuration.
 void RegisterRenderTypes();
 
 }  // namespace Hostrun

@@ -97,6 +97,35 @@ TEST_F(MaterialFileTest, AnUnknownShaderOrAMissingMaterialIsAnError) {
     EXPECT_TRUE(errors.Contains("no material at \"Materials/None\"")) << (errors.lines.empty() ? "" : errors.lines[0]);
 }
 
+TEST_F(MaterialFileTest, ARenderersOwnMaterialCopyChangesThatRendererOnly) {
+    folder.Write("Materials/Tint.config", R"({"type": "Material", "shader": "Hostrun/Sprite",
+        "colors": {"_Color": [1, 1, 1, 1]}})");
+    auto t = TemplateAsset::Parse(R"({"name": "house", "behaviours": [
+        {"type": "MeshRenderer", "material": "Materials/Tint", "sortingOrder": 4}]})");
+    ASSERT_NE(t, nullptr);
+    auto* shared = BuiltIns::Load<Material>("Materials/Tint");
+    auto* a = t->Instantiate()->GetBehaviour<MeshRenderer>();
+    auto* b = t->Instantiate()->GetBehaviour<MeshRenderer>();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->sortingOrder, 4);
+
+    Material* own = a->instanceMaterial();
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own, shared);
+    EXPECT_EQ(a->instanceMaterial(), own) << "made once";
+    EXPECT_EQ(a->material, own) << "and drawn from then on";
+    own->SetColor(Color{1, 1, 1, 0.4f});
+    EXPECT_EQ(shared->color().a, 1);
+    EXPECT_EQ(b->material, shared);
+
+    // A copy of a renderer that owns a copy makes its own, not shares it.
+    auto* c = Scenit::Instantiate(*a->scenit())->GetBehaviour<MeshRenderer>();
+    Material* copied = c->instanceMaterial();
+    EXPECT_NE(copied, own);
+    EXPECT_EQ(copied->color().a, 0.4f) << "from what the original drew";
+    EXPECT_EQ(MeshRenderer().instanceMaterial(), nullptr);
+}
+
 TEST(GlyphAtlasTest, AGlyphIsRenderedOncePerSizeAndPlacedInsideTheAtlas) {
     World world;
     Font* font = Testing::TestFont();

@@ -1,0 +1,16 @@
+#include "render/ShaderFinders.h"
+
+#include "render/Render.h"
+#include "resources/ShaderFinder.h"
+#include "scene/Scenit.h"
+
+namespace Tambro::Game {
+
+void VeltriShaderFinder::OnCreated() {
+    auto* renderer = scenit()->GetBehaviour<Hostrun::Renderer>();
+    Hostrun::Material* m = renderer ? renderer->instanceMaterial() : nullptr;
+    if (!m || !m->shader) return;
+    if (const Hostrun::Shader* found = Ostra::ShaderFinder::FindShader(m->shader->name)) m->shader = found;
+}
+
+}  // namespace Tambro::Game
