@@ -1,32 +1,19 @@
-// The game's executable: boots the engine layer and steps frames from the real
-// clock. There is no window backend yet, so it always runs headless, for a
-// bounded number of frames unless --frames=0 asks it to run until quit.
+// The game's executable: boots the game from its first scene and steps frames
+// from the real clock. There is no window backend yet, so it always runs
+// headless, for a bounded number of frames unless --frames=0 asks it to run
+// until quit. The framework's log (information and above) goes to standard
+// error.
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
+#include "app/GameLibrary.h"
 #include "log/EngineLog.h"
+#include "log/Log.h"
 #include "io/Paths.h"
 #include "io/StoredSettings.h"
-#include "anim/EngineBehaviours.h"
 #include "audio/AudioOutput.h"
 #include "scene/World.h"
-#include "ui/UiTypes.h"
-
-namespace {
-
-struct Heartbeat : Hostrun::Behaviour {
-    void OnFirstRun() override { std::printf("frame %llu: first run\n", Frame()); }
-    void OnFrame() override {
-        if (Hostrun::Clock::FrameCount() % 60 == 0)
-            std::printf("frame %llu: %.2f s real, %.2f s game\n", Frame(), Hostrun::Clock::RealTime(),
-                        Hostrun::Clock::Time());
-    }
-    void OnAppQuit() override { std::printf("frame %llu: quit\n", Frame()); }
-    static unsigned long long Frame() { return Hostrun::Clock::FrameCount(); }
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
     unsigned long frames = 180;
@@ -40,14 +27,16 @@ int main(int argc, char** argv) {
     std::printf("tambro: package %s\n", Hostrun::Paths::PackageFile().c_str());
     std::printf("tambro: headless, %lu frames at 60 fps\n", frames);
 
-    Hostrun::RegisterEngineBehaviours();
-    Hostrun::RegisterUiTypes();
+    Hostrun::EngineLog::SetEcho(true);
+    Ostra::Log::Level(Ostra::LogLevel::Normal);
+    Tambro::Game::GameLibrary::Start();
     Hostrun::World world;
     // Sound through the first audio device; silent, with the same timing, without one.
     std::printf("tambro: sound %s\n", world.Service<Hostrun::AudioOutput>().OpenDevice() ? "on" : "silent");
-    Hostrun::Scenit::Create("[App]")->AddBehaviour<Heartbeat>();
+    Tambro::Game::GameLibrary::Boot();
     world.Run(60, frames);
     world.SendQuit();
-    std::printf("tambro: stopped after %llu frames\n", static_cast<unsigned long long>(world.frameCount()));
+    std::printf("tambro: stopped after %llu frames in scene %s\n", static_cast<unsigned long long>(world.frameCount()),
+                world.activeScene().c_str());
     return 0;
 }
