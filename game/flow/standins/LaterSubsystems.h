@@ -2,8 +2,12 @@
 // Stand-ins for what the gameplay manager and the battle scene call in
 // subsystems not built yet, each the least that lets its caller run; each
 // goes when its own subsystem is built.
+#include <string>
+#include <vector>
+
 #include "app/MonoSingleton.h"
 #include "app/Singleton.h"
+#include "scene/World.h"
 
 namespace Tambro::Game {
 
@@ -19,23 +23,27 @@ public:
     void Init() {}
 };
 
-// The battle manager: remembers what the battle scene asked of it.
+// The battle manager: remembers what the battle scene asked of it (the
+// cleans by the scene then showing, since its scenit goes right after).
 class BattleMgr : public Ostra::TMonoSingleton<BattleMgr> {
 public:
+    static inline std::vector<std::string> s_CleanedInScenes;
+
     void Init(bool isEndless) {
-        m_Inited = true;
+        ++m_InitCount;
         m_IsEndless = isEndless;
     }
-    void Clean() { m_Cleaned = true; }
+    void Clean() {
+        Hostrun::World* world = Hostrun::World::Current();
+        s_CleanedInScenes.push_back(world ? world->activeScene() : std::string());
+    }
 
-    bool inited() const { return m_Inited; }
+    int initCount() const { return m_InitCount; }
     bool isEndless() const { return m_IsEndless; }
-    bool cleaned() const { return m_Cleaned; }
 
 private:
-    bool m_Inited = false;
+    int m_InitCount = 0;
     bool m_IsEndless = false;
-    bool m_Cleaned = false;
 };
 
 }  // namespace Tambro::Game
