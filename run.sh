@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
-# Builds and runs the game. Without a display it runs headless for a bounded
-# number of frames; extra arguments go to the game.
+# Builds and runs the game: in a window when there is a display, headless
+# otherwise (--headless forces it); extra arguments go to the game
+# (--frames=N, --screenshot=FILE.png, --data-dir=FOLDER, ...).
+# TAMBRO_BUILD_DIR=<configured build folder> runs the game built there
+# instead of configuring build/release (the tests use it).
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/deps.sh
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTAMBRO_TESTS=OFF >/dev/null
-cmake --build build/release -j "$(nproc)" --target tambro
-exec build/release/app/tambro "$@"
+if [[ -n "${TAMBRO_BUILD_DIR:-}" ]]; then
+  build="$TAMBRO_BUILD_DIR"
+else
+  build=build/release
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTAMBRO_TESTS=OFF >/dev/null
+fi
+cmake --build "$build" -j "$(nproc)" --target tambro
+exec "$build/app/tambro" "$@"

@@ -1,42 +1,77 @@
-// The game's executable: boots the game from its first scene and steps frames
-// from the real clock. There is no window backend yet, so it always runs
-// headless, for a bounded number of frames unless --frames=0 asks it to run
-// until quit. The framework's log (information and above) goes to standard
-// error.
+// The game's executable: starts the game from its first scene and steps frames
+// from the real clock, in a window when there is a display (until it is
+// closed) and headless otherwise (180 frames unless --frames says;
+// --frames=0 runs until quit). --headless never opens a window;
+// --screenshot=FILE.png writes the last frame before the game stops; F12
+// writes one into the persistent data folder. The framework's log
+// (information and above) goes to standard error; the closing line names the
+// active scene.
 #include <cstdio>
-#include <cstdlib>
-#include <string_view>
+#include <string>
 
 #include "app/GameLibrary.h"
+#include "audio/AudioOutput.h"
+#include "io/Paths.h"
 #include "log/EngineLog.h"
 #include "log/Log.h"
-#include "io/Paths.h"
-#include "io/StoredSettings.h"
-#include "audio/AudioOutput.h"
+#include "render/Render.h"
 #include "scene/World.h"
+#include "window/GameHost.h"
+
+namespace {
+
+constexpr unsigned long long kHeadlessFrames = 180;
+
+// A line a second on standard output, so that a run shows it is alive.
+struct Heartbeat : Hostrun::Behaviour {
+    void OnFirstRun() override { std::printf("frame %llu: first run\n", Frame()); }
+    void OnFrame() override {
+        if (Hostrun::Clock::FrameCount() % 60 == 0)
+            std::printf("frame %llu: %.2f s real, %.2f s game\n", Frame(), Hostrun::Clock::RealTime(),
+                        Hostrun::Clock::Time());
+    }
+    void OnAppQuit() override { std::printf("frame %llu: quit\n", Frame()); }
+    static unsigned long long Frame() { return Hostrun::Clock::FrameCount(); }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    unsigned long frames = 180;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view a = argv[i];
-        if (a.starts_with("--frames=")) frames = std::strtoul(argv[i] + 9, nullptr, 10);
+    Hostrun::HostOptions options;
+    options.window.title = "Tambro";
+    options.headlessFrames = kHeadlessFrames;
+    std::string error;
+    if (!options.Parse(argc, argv, &error)) {
+        std::fprintf(stderr, "tambro: %s\n", error.c_str());
+        return 2;
     }
     Hostrun::Paths::SetPackageFile(TAMBRO_DEFAULT_PACKAGE);
     Hostrun::Paths::Init("tambro", argc, argv);
     std::printf("tambro: persistent data in %s\n", Hostrun::Paths::PersistentData().c_str());
     std::printf("tambro: package %s\n", Hostrun::Paths::PackageFile().c_str());
-    std::printf("tambro: headless, %lu frames at 60 fps\n", frames);
 
     Hostrun::EngineLog::SetEcho(true);
     Ostra::Log::Level(Ostra::LogLevel::Normal);
     Tambro::Game::GameLibrary::Start();
+    Hostrun::RegisterRenderTypes();
     Hostrun::World world;
+    Hostrun::GameHost host(world, options);
+    if (host.OpenWindow(&error)) {
+        std::printf("tambro: window %dx%d (%s renderer)\n", host.window()->width(), host.window()->height(),
+                    host.window()->rendererName().c_str());
+    } else {
+        std::printf("tambro: headless (%s), %llu frames at %g fps\n", error.c_str(),
+                    static_cast<unsigned long long>(host.frames()), options.fps);
+    }
     // Sound through the first audio device; silent, with the same timing, without one.
     std::printf("tambro: sound %s\n", world.Service<Hostrun::AudioOutput>().OpenDevice() ? "on" : "silent");
+    Hostrun::Scenit* heartbeat = Hostrun::Scenit::Create("Heartbeat");
+    heartbeat->KeepAcrossLoads();
+    heartbeat->AddBehaviour<Heartbeat>();
     Tambro::Game::GameLibrary::Boot();
-    world.Run(60, frames);
-    world.SendQuit();
-    std::printf("tambro: stopped after %llu frames in scene %s\n", static_cast<unsigned long long>(world.frameCount()),
+    const auto ran = host.Run();
+    if (!options.screenshot.empty()) std::printf("tambro: screenshot %s\n", options.screenshot.c_str());
+    std::printf("tambro: stopped after %llu frames in scene %s\n", static_cast<unsigned long long>(ran),
                 world.activeScene().c_str());
     return 0;
 }

@@ -1,5 +1,5 @@
 // BigInteger against GMP (mpz_class) and Boost.Multiprecision (cpp_int) on
-// coin-sized numbers: add, multiply, parse and print.
+// coin-sized numbers and on long ones: add, multiply, divide, parse and print.
 #include <benchmark/benchmark.h>
 #include <gmpxx.h>
 
@@ -53,6 +53,16 @@ void Multiply(benchmark::State& state, int digits) {
     }
 }
 
+// A dividend of `digits` digits by a divisor of half as many.
+template <class T>
+void Divide(benchmark::State& state, int digits) {
+    const T a = Parse<T>(RandomDigits(digits, 7)), b = Parse<T>(RandomDigits(digits / 2 + 1, 8));
+    for (auto _ : state) {
+        T c = a / b;
+        benchmark::DoNotOptimize(c);
+    }
+}
+
 template <class T>
 void ParseText(benchmark::State& state, int digits) {
     const std::string text = RandomDigits(digits, 5);
@@ -84,11 +94,12 @@ int main(int argc, char** argv) {
     const Operation operations[] = {
         {"add", Add<BigInteger>, Add<mpz_class>, Add<cpp_int>},
         {"multiply", Multiply<BigInteger>, Multiply<mpz_class>, Multiply<cpp_int>},
+        {"divide", Divide<BigInteger>, Divide<mpz_class>, Divide<cpp_int>},
         {"parse", ParseText<BigInteger>, ParseText<mpz_class>, ParseText<cpp_int>},
         {"print", PrintText<BigInteger>, PrintText<mpz_class>, PrintText<cpp_int>},
     };
     for (const Operation& op : operations) {
-        for (int digits : {10, 30, 100}) {
+        for (int digits : {10, 30, 100, 1000}) {
             const std::string prefix = std::string(op.name) + "/" + std::to_string(digits) + "/";
             benchmark::RegisterBenchmark((prefix + "BigInteger").c_str(), op.ostra, digits);
             benchmark::RegisterBenchmark((prefix + "gmp").c_str(), op.gmp, digits);

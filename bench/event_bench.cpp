@@ -1,9 +1,12 @@
 // Event bus send cost per listener, and heap allocations per send: the global
-// operator new is replaced to count them.
+// operator new is replaced to count them. The yardstick is a plain vector of
+// std::function objects called in a loop, holding the same callables: a
+// lambda calling the listener's member, or the object and member pointer.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <new>
 #include <vector>
 
@@ -36,12 +39,38 @@ struct Listener {
     void OnEvent(int32_t, std::span<const Hostrun::Boxed> args) { hits += 1 + static_cast<long>(args.size()); }
 };
 
-template <bool WithArgument>
+// How the listeners are given: an object and its member (as pages and
+// managers register), or a lambda calling the member.
+enum class Form { Member, Lambda };
+
+template <Form F>
+auto Callable(Listener& l) {
+    if constexpr (F == Form::Member) {
+        return [obj = &l, method = &Listener::OnEvent](int32_t key, std::span<const Hostrun::Boxed> args) {
+            (obj->*method)(key, args);
+        };
+    } else {
+        return [&l](int32_t key, std::span<const Hostrun::Boxed> args) { l.OnEvent(key, args); };
+    }
+}
+
+template <Form F>
+Ostra::OnEvent Delegate(Listener& l) {
+    if constexpr (F == Form::Member) return Ostra::OnEvent(&l, &Listener::OnEvent);
+    else return Ostra::OnEvent(Callable<F>(l));
+}
+
+void PerListener(benchmark::State& state, int count) {
+    state.counters["ns_per_listener"] = benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+template <Form F, bool WithArgument>
 void Send(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     Ostra::EventSystem bus;
     std::vector<Listener> listeners(static_cast<size_t>(count));
-    for (auto& l : listeners) bus.Register(Ostra::EngineEventID::OnPanelUpdate, Ostra::OnEvent(&l, &Listener::OnEvent));
+    for (auto& l : listeners) bus.Register(Ostra::EngineEventID::OnPanelUpdate, Delegate<F>(l));
 
     long before = g_allocations.load();
     long* probe = new long(0);
@@ -57,13 +86,43 @@ void Send(benchmark::State& state) {
     }
     long allocations = g_allocations.load() - before;
     benchmark::DoNotOptimize(listeners.data());
-
-    state.counters["ns_per_listener"] = benchmark::Counter(static_cast<double>(state.iterations()) * count,
-                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    PerListener(state, count);
     state.counters["allocs_per_send"] =
         static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
-BENCHMARK(Send<false>)->Name("Send/no_arguments")->Arg(1)->Arg(10)->Arg(100);
-BENCHMARK(Send<true>)->Name("Send/one_bool_argument")->Arg(1)->Arg(10)->Arg(100);
+
+// Yardstick: the same callables as std::function objects in a vector.
+template <Form F, bool WithArgument>
+void FunctionVector(benchmark::State& state) {
+    using Fn = std::function<void(int32_t, std::span<const Hostrun::Boxed>)>;
+    const int count = static_cast<int>(state.range(0));
+    std::vector<Listener> listeners(static_cast<size_t>(count));
+    std::vector<Fn> functions;
+    for (auto& l : listeners) functions.emplace_back(Callable<F>(l));
+    const auto call = [&](std::span<const Hostrun::Boxed> args) {
+        for (const Fn& f : functions) f(1000001, args);
+    };
+    for (auto _ : state) {
+        if constexpr (WithArgument) {
+            const std::initializer_list<Hostrun::Boxed> args{true};
+            call(std::span<const Hostrun::Boxed>(args.begin(), args.size()));
+        } else {
+            call({});
+        }
+    }
+    benchmark::DoNotOptimize(listeners.data());
+    PerListener(state, count);
+}
+
+#define EVENT_BENCH(fn, form, args, name) \
+    BENCHMARK(fn<Form::form, args>)->Name(name)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)
+EVENT_BENCH(Send, Member, false, "Send/member/no_arguments");
+EVENT_BENCH(Send, Member, true, "Send/member/one_bool_argument");
+EVENT_BENCH(Send, Lambda, false, "Send/lambda/no_arguments");
+EVENT_BENCH(Send, Lambda, true, "Send/lambda/one_bool_argument");
+EVENT_BENCH(FunctionVector, Member, false, "FunctionVector/member/no_arguments");
+EVENT_BENCH(FunctionVector, Member, true, "FunctionVector/member/one_bool_argument");
+EVENT_BENCH(FunctionVector, Lambda, false, "FunctionVector/lambda/no_arguments");
+EVENT_BENCH(FunctionVector, Lambda, true, "FunctionVector/lambda/one_bool_argument");
 
 }  // namespace

@@ -1,8 +1,12 @@
 // The registry's free pass and a loader fed with many names: both must stay
-// linear in the number of resources.
+// linear in the number of resources. The loader's yardstick is a hash map of
+// resources by name plus a set of the held ones, doing the same bookkeeping.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "resources/AbstractRes.h"
@@ -120,9 +124,60 @@ void LoaderSyncPass(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetComplexityN(state.range(0));
+    state.counters["ns_per_name"] = benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     loader->Recycle2Cache();
 }
-BENCHMARK(LoaderSyncPass)->RangeMultiplier(2)->Range(500, 4000)->Complexity();
+BENCHMARK(LoaderSyncPass)->Arg(200)->Arg(2000)->Arg(20000)->Complexity();
+
+// Yardstick for LoaderSyncPass: the registry as a hash map from name to a
+// pooled resource, the loader as a set of held resources and a queue; the
+// names are looked up or made, held, loaded in order and let go.
+void HashMapAndSet(benchmark::State& state) {
+    struct PeerRes {
+        std::string name;
+        int32_t refs = 0;
+        bool ready = false;
+    };
+    const std::vector<std::string> names = Names(state.range(0));
+    std::unordered_map<std::string, std::unique_ptr<PeerRes>> registry;
+    std::vector<std::unique_ptr<PeerRes>> pool;
+    std::unordered_set<PeerRes*> held;
+    std::vector<PeerRes*> queue;
+    for (auto _ : state) {
+        for (const std::string& name : names) {
+            auto [it, made] = registry.try_emplace(name);
+            if (made) {
+                if (pool.empty()) {
+                    it->second = std::make_unique<PeerRes>();
+                } else {
+                    it->second = std::move(pool.back());
+                    pool.pop_back();
+                }
+                it->second->name = name;
+            }
+            PeerRes* res = it->second.get();
+            if (!held.insert(res).second) continue;
+            ++res->refs;
+            if (!res->ready) queue.push_back(res);
+        }
+        for (PeerRes* res : queue) res->ready = true;
+        queue.clear();
+        for (PeerRes* res : held) --res->refs;
+        held.clear();
+        state.PauseTiming();  // the free pass, not measured in the loader either
+        for (auto& [name, res] : registry) {
+            res->ready = false;
+            pool.push_back(std::move(res));
+        }
+        registry.clear();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+    state.counters["ns_per_name"] = benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(HashMapAndSet)->Arg(200)->Arg(2000)->Arg(20000)->Complexity();
 
 // Names loaded over frames through the queue (eight at a time), frames
 // stepped until the loader reports all done.

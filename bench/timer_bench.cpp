@@ -38,7 +38,7 @@ void TimerFireRepost(benchmark::State& state) {
     benchmark::DoNotOptimize(fired);
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(TimerFireRepost)->Arg(100)->Arg(10000);
+BENCHMARK(TimerFireRepost)->Arg(100)->Arg(10000)->Arg(100000);
 
 // Post and fire once: allocation from the pool, registration, recycling.
 void TimerPostFireOnce(benchmark::State& state) {
@@ -104,6 +104,6 @@ void PriorityQueueFireRepost(benchmark::State& state) {
     benchmark::DoNotOptimize(fired);
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(PriorityQueueFireRepost)->Arg(100)->Arg(10000);
+BENCHMARK(PriorityQueueFireRepost)->Arg(100)->Arg(10000)->Arg(100000);
 
 }  // namespace

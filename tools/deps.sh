@@ -8,6 +8,7 @@ packages=(
   libboost-dev libboost-stacktrace-dev libgmp-dev
   libsndfile1-dev libsdl2-mixer-dev libtweeny-dev
   libfreetype-dev fonts-dejavu-core
+  libsdl2-dev xvfb xauth python3
   locales nginx openbsd-inetd
 )
 missing=()

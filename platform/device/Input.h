@@ -28,6 +28,13 @@ enum class KeyCode : uint16_t {
     F4 = 285,
     F5 = 286,
     F6 = 287,
+    F7 = 288,
+    F8 = 289,
+    F9 = 290,
+    F10 = 291,
+    F11 = 292,
+    F12 = 293,
+    // Letters and digits are their lower-case ASCII codes ('a' is 97).
 };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended };

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <numbers>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "device/Screen.h"
 #include "render/RenderTexture.h"
@@ -93,6 +95,19 @@ void Camera::Read(const nlohmann::json& j) {
     Fields::Read(j, "rect", rect);
     Fields::Read(j, "targetWidth", targetWidth);
     Fields::Read(j, "targetHeight", targetHeight);
+    Fields::ReadEnum(j, "clearFlags", clearFlags,
+                     {{"SolidColor", ClearFlags::SolidColor}, {"Nothing", ClearFlags::Nothing}});
+    Fields::Read(j, "backgroundColor", backgroundColor);
+    // A list of layer numbers.
+    if (auto it = j.find("cullingMask"); it != j.end()) {
+        if (!it->is_array()) throw std::runtime_error("\"cullingMask\": expected a list of layers 0..31");
+        cullingMask = 0;
+        for (const auto& layer : *it) {
+            if (!layer.is_number_integer() || layer.get<int>() < 0 || layer.get<int>() > 31)
+                throw std::runtime_error("\"cullingMask\": expected a list of layers 0..31");
+            cullingMask |= 1u << layer.get<int>();
+        }
+    }
 }
 
 }  // namespace Hostrun

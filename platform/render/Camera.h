@@ -4,8 +4,10 @@
 // camera's part of the screen) and screen (pixels from the lower left)
 // points. A camera looks along its scenit's forward axis (+z), with +y up;
 // the z of a viewport or screen point is the distance in front of the camera.
+#include <cstdint>
 #include <vector>
 
+#include "math/Color.h"
 #include "math/Math.h"
 #include "scene/Behaviour.h"
 #include "scene/Object.h"
@@ -47,6 +49,15 @@ public:
     // target size.
     void SetTargetTexture(RenderTexture* texture);
     RenderTexture* targetTexture() const { return targetTexture_.get(); }
+    // Drawing: what it fills its part of the screen with first (nothing for
+    // a camera that draws over another's picture), and the layers of the
+    // world scenits it shows (bit n for layer n; canvases drawn through it
+    // show whatever their layer).
+    enum class ClearFlags { SolidColor, Nothing };
+    ClearFlags clearFlags = ClearFlags::SolidColor;
+    Color backgroundColor{0.11f, 0.13f, 0.17f, 1};
+    uint32_t cullingMask = 0xFFFFFFFFu;
+    bool ShowsLayer(int layer) const { return layer >= 0 && layer < 32 && (cullingMask >> layer & 1u) != 0; }
 
     Vec3 WorldToViewportPoint(Vec3 world) const;
     Vec3 ViewportToWorldPoint(Vec3 viewport) const;

@@ -19,6 +19,7 @@
 //      rebuilds the layouts marked during the frame);
 //   7. routines waiting for the end of the frame;
 //   8. destruction of what Destroy marked, then a deferred scene load.
+// After the frame, outside Step, the host draws it (window/GameHost.h).
 // Asynchronous scene loads (assets/SceneRequest.h) activate in step 1.
 // Audio sources keep time in step 1: they advance on the real clock (times
 // their pitch), and what played to its end stops there.

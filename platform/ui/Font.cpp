@@ -3,7 +3,10 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <cmath>
+
 #include "assets/BuiltIns.h"
+#include "render/GlyphAtlas.h"
 #include "scene/World.h"
 
 namespace Hostrun {
@@ -74,6 +77,31 @@ Font::Glyph Font::GlyphOf(char32_t codePoint, float pixelSize) const {
     const float s = pixelSize / unitsPerEm_;
     const Glyph& u = it->second;
     return {u.advance * s, u.minX * s, u.maxX * s, u.minY * s, u.maxY * s, u.found};
+}
+
+bool Font::Render(char32_t codePoint, float pixelSize, Bitmap& out) const {
+    FT_Face f = face_->face;
+    const auto size64 = static_cast<FT_F26Dot6>(std::lround(pixelSize * 64));
+    if (size64 <= 0 || FT_Set_Char_Size(f, 0, size64, 72, 72) != 0) return false;
+    if (FT_Load_Glyph(f, FT_Get_Char_Index(f, codePoint), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return false;
+    if (FT_Render_Glyph(f->glyph, FT_RENDER_MODE_NORMAL) != 0) return false;
+    const FT_Bitmap& b = f->glyph->bitmap;
+    if (b.width == 0 || b.rows == 0 || b.pixel_mode != FT_PIXEL_MODE_GRAY) return false;
+    out.width = static_cast<int>(b.width);
+    out.rows = static_cast<int>(b.rows);
+    out.left = f->glyph->bitmap_left;
+    out.top = f->glyph->bitmap_top;
+    out.coverage.resize(size_t(out.width) * size_t(out.rows));
+    for (int y = 0; y < out.rows; ++y) {
+        const unsigned char* row = b.buffer + std::ptrdiff_t(y) * b.pitch;
+        std::copy(row, row + out.width, out.coverage.begin() + std::ptrdiff_t(y) * out.width);
+    }
+    return true;
+}
+
+GlyphAtlas& Font::atlas() const {
+    if (!atlas_) atlas_ = std::make_unique<GlyphAtlas>(*this);
+    return *atlas_;
 }
 
 Font* Font::Default() {

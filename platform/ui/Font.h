@@ -5,13 +5,17 @@
 //
 // Metrics are taken unhinted, in font units scaled to the pixel size asked
 // for, so they are exact and the same at every size. Main thread only.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "assets/Asset.h"
 
 namespace Hostrun {
+
+class GlyphAtlas;
 
 class Font final : public Asset {
 public:
@@ -41,6 +45,18 @@ public:
     float lineHeight(float pixelSize) const { return lineGap_ * pixelSize / unitsPerEm_; }
     const std::string& familyName() const { return family_; }
 
+    // A glyph rendered for drawing: coverage 0..255, rows from the top, and
+    // where its top-left pixel lies from the pen on the baseline (y up).
+    struct Bitmap {
+        int width = 0, rows = 0, left = 0, top = 0;
+        std::vector<uint8_t> coverage;
+    };
+    // Renders the glyph (unhinted, like the metrics) at `pixelSize`; false
+    // when it has no ink or cannot be rendered.
+    bool Render(char32_t codePoint, float pixelSize, Bitmap& out) const;
+    // The atlas the renderer draws this font's texts from (render/GlyphAtlas.h).
+    GlyphAtlas& atlas() const;
+
 private:
     struct Face;
     Font() = default;
@@ -48,6 +64,7 @@ private:
     std::string family_;
     float unitsPerEm_ = 1000, ascender_ = 0, descender_ = 0, lineGap_ = 0;
     mutable std::unordered_map<char32_t, Glyph> units_;  // in font units
+    mutable std::unique_ptr<GlyphAtlas> atlas_;
 };
 
 }  // namespace Hostrun

@@ -1,8 +1,12 @@
 #include "ui/Graphic.h"
 
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
+#include "assets/BuiltIns.h"
 #include "layout/Layout.h"
+#include "render/Render.h"
 #include "scene/Fields.h"
 #include "scene/Scenit.h"
 #include "ui/Canvas.h"
@@ -76,6 +80,12 @@ void Graphic::Read(const nlohmann::json& j) {
     Fields::Read(j, "color", c);
     SetColor(c);
     Fields::Read(j, "raycastTarget", raycastTarget);
+    std::string path;
+    Fields::Read(j, "material", path);
+    if (!path.empty()) {
+        material = BuiltIns::Load<Material>(path);
+        if (!material) throw std::runtime_error("\"material\": no material at \"" + path + "\"");
+    }
 }
 
 // -----------------------------------------------------------------------------

@@ -18,6 +18,7 @@ namespace Hostrun {
 
 class Camera;
 class Canvas;
+class ImageAsset;
 struct Material;
 
 class Graphic : public Behaviour, public IRectChangeListener {
@@ -49,6 +50,9 @@ public:
     virtual bool Raycast(Vec2 screen, const Camera* camera) const;
     // The rectangle takes the content's own size (a sprite's or a texture's).
     virtual void SetNativeSize() {}
+    // The picture its mesh's texture coordinates point into; null for plain
+    // white.
+    virtual ImageAsset* mainTexture() const { return nullptr; }
 
     // The point moved to the canvas's pixel grid when the canvas is pixel
     // perfect; unchanged otherwise.

@@ -13,17 +13,6 @@ namespace Hostrun {
 
 namespace {
 
-// A picture named in a template: a built-in sprite, or a built-in image shown
-// whole.
-Sprite* LoadSprite(const std::string& path) {
-    std::string error;
-    Asset* asset = BuiltIns::Load(path, &error);
-    if (auto* sprite = dynamic_cast<Sprite*>(asset)) return sprite;
-    if (auto* image = dynamic_cast<ImageAsset*>(asset))
-        return static_cast<Sprite*>(Assets::Adopt(std::make_unique<Sprite>(image->name(), image)));
-    throw std::runtime_error("\"sprite\": no sprite or image at \"" + path + "\"" + (error.empty() ? "" : ": " + error));
-}
-
 void AddQuad(VertexHelper& vh, const Rect& r, const Rect& uv, Color32 c) {
     UiVertex q[4] = {
         {{r.x, r.y, 0}, c, {uv.x, uv.y}},
@@ -40,6 +29,25 @@ Vec2 UvAt(Vec2 p, const Rect& r, const Rect& uv) {
 }
 
 }  // namespace
+
+Sprite* Sprite::LoadBuiltIn(const std::string& path) {
+    std::string error;
+    Asset* asset = BuiltIns::Load(path, &error);
+    if (auto* sprite = dynamic_cast<Sprite*>(asset)) return sprite;
+    if (auto* image = dynamic_cast<ImageAsset*>(asset))
+        return static_cast<Sprite*>(Assets::Adopt(std::make_unique<Sprite>(image->name(), image)));
+    throw std::runtime_error("\"sprite\": no sprite or image at \"" + path + "\"" + (error.empty() ? "" : ": " + error));
+}
+
+void SpriteRenderer::Read(const nlohmann::json& j) {
+    Renderer::Read(j);
+    std::string path;
+    Fields::Read(j, "sprite", path);
+    if (!path.empty()) SetSprite(Sprite::LoadBuiltIn(path));
+    Fields::Read(j, "color", color);
+    Fields::Read(j, "flipX", flipX);
+    Fields::Read(j, "flipY", flipY);
+}
 
 Vec2 Sprite::pixelSize() const {
     if (rect_.width > 0 && rect_.height > 0) return {float(rect_.width), float(rect_.height)};
@@ -207,7 +215,7 @@ void Image::Read(const nlohmann::json& j) {
     Graphic::Read(j);
     std::string path;
     Fields::Read(j, "sprite", path);
-    if (!path.empty()) SetSprite(LoadSprite(path));
+    if (!path.empty()) SetSprite(Sprite::LoadBuiltIn(path));
     // "type" names the behaviour itself.
     Fields::ReadEnum(j, "imageType", type_, {{"Simple", Type::Simple}, {"Filled", Type::Filled}});
     Fields::ReadEnum(j, "fillMethod", fillMethod_,

@@ -9,6 +9,7 @@
 
 #include "assets/Asset.h"
 #include "layout/Layout.h"
+#include "render/Render.h"
 #include "scene/Behaviour.h"
 #include "scene/Object.h"
 #include "ui/Graphic.h"
@@ -35,18 +36,40 @@ public:
     Vec2 pixelSize() const;
     // The region in texture coordinates (0..1, y up).
     Rect uvRect() const;
+    // Where the sprite is held, in fractions of its region from the lower
+    // left, and how many of its pixels make one world unit (sprite renderers).
+    Vec2 pivot() const { return pivot_; }
+    void SetPivot(Vec2 pivot) { pivot_ = pivot; }
+    float pixelsPerUnit() const { return pixelsPerUnit_; }
+    void SetPixelsPerUnit(float ppu) { pixelsPerUnit_ = ppu > 0 ? ppu : 100; }
+
+    // A picture named in a template: the built-in sprite at `path`, or the
+    // built-in image there shown whole. Throws naming the path when there is
+    // neither.
+    static Sprite* LoadBuiltIn(const std::string& path);
 
 private:
     std::unique_ptr<Asset> Clone() const override { return std::make_unique<Sprite>(*this); }
     Handle<ImageAsset> texture_;
     SpriteRect rect_;
+    Vec2 pivot_{0.5f, 0.5f};
+    float pixelsPerUnit_ = 100;
 };
 
-// A scene object drawn as a sprite.
-class SpriteRenderer : public Behaviour {
+// A scene object drawn as a sprite: the sprite's region, its pixel size over
+// its pixels per unit, held at its pivot, tinted by `color`. A negative scale
+// mirrors it (a unit facing the other way); flipX and flipY do the same
+// without touching the transform.
+class SpriteRenderer : public Renderer {
 public:
     Sprite* sprite() const { return sprite_.get(); }
     void SetSprite(Sprite* sprite) { sprite_ = sprite; }
+    Color color = Color::White();
+    bool flipX = false, flipY = false;
+
+    // Fields: those of Renderer, "sprite" (a built-in sprite or image),
+    // "color", "flipX", "flipY".
+    void Read(const nlohmann::json& fields) override;
 
 private:
     Handle<Sprite> sprite_;
@@ -79,6 +102,7 @@ public:
     float preferredWidth() const override;
     float preferredHeight() const override;
     void SetNativeSize() override;
+    ImageAsset* mainTexture() const override { return sprite() ? sprite()->texture() : nullptr; }
     void Read(const nlohmann::json& fields) override;
 
 protected:
@@ -106,6 +130,7 @@ public:
     float preferredWidth() const override;
     float preferredHeight() const override;
     void SetNativeSize() override;
+    ImageAsset* mainTexture() const override { return texture(); }
     void Read(const nlohmann::json& fields) override;
 
 protected:

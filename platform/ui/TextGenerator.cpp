@@ -161,6 +161,7 @@ bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings
     verts_.clear();
     chars_.clear();
     lines_.clear();
+    glyphRefs_.clear();
     extents_ = {};
     lastText_ = text;
     lastSettings_ = s;
@@ -244,6 +245,7 @@ bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings
     const float across = AlignmentAcross(s.textAnchor);
     verts_.reserve(4 * (n + 1));
     chars_.reserve(n + 1);
+    glyphRefs_.reserve(n);
     float maxWidth = 0;
     float penX = left, penTop = blockTop, penAscent = 0, penDescent = 0;
     auto blankQuad = [&](float px, float base, float ascent, float descent, Color32 c) {
@@ -264,7 +266,9 @@ bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings
             chars_.push_back({{px, base + line.ascent}, g.advance});
             if (!line.shown || Blank(u[i]) || g.maxX <= g.minX) {
                 blankQuad(px, base, line.ascent, line.descent, c);
+                glyphRefs_.push_back({});
             } else {
+                glyphRefs_.push_back({u[i].codePoint, l.styles[u[i].style].size});
                 verts_.push_back({{px + g.minX, base + g.maxY, 0}, c});
                 verts_.push_back({{px + g.maxX, base + g.maxY, 0}, c});
                 verts_.push_back({{px + g.maxX, base + g.minY, 0}, c});

@@ -51,6 +51,14 @@ struct UiCharInfo {
     float charWidth = 0;
 };
 
+// What a unit's quad shows, for drawing it from a glyph atlas: the
+// character and the pixel size it was laid out at; code point 0 for a quad
+// that shows nothing.
+struct UiGlyphRef {
+    char32_t codePoint = 0;
+    float pixelSize = 0;
+};
+
 struct UiLineInfo {
     int startCharIdx = 0;
     float height = 0;
@@ -69,6 +77,8 @@ public:
     const std::vector<UiLineInfo>& lines() const { return lines_; }
     int characterCount() const { return static_cast<int>(chars_.size()); }
     int lineCount() const { return static_cast<int>(lines_.size()); }
+    // One for each unit's quad, in text order (the caret's quad has none).
+    const std::vector<UiGlyphRef>& glyphRefs() const { return glyphRefs_; }
     // The laid-out text's bounds, in generator pixels.
     const Rect& rectExtents() const { return extents_; }
 
@@ -83,6 +93,7 @@ private:
     std::vector<UiVertex> verts_;
     std::vector<UiCharInfo> chars_;
     std::vector<UiLineInfo> lines_;
+    std::vector<UiGlyphRef> glyphRefs_;
     Rect extents_;
     std::string lastText_;
     TextGenerationSettings lastSettings_;

@@ -1,8 +1,10 @@
 #include "ui/UiText.h"
 
 #include <stdexcept>
+#include <vector>
 
 #include "assets/BuiltIns.h"
+#include "render/GlyphAtlas.h"
 #include "scene/Fields.h"
 #include "ui/Canvas.h"
 #include "ui/Font.h"
@@ -105,7 +107,7 @@ void UiText::OnPopulateMesh(VertexHelper& vh) {
     if (!rt || !font()) return;
     TextGenerationSettings s = GetGenerationSettings(rt->rect().size());
     generator_.Populate(text_, s);
-    const auto& verts = generator_.verts();
+    const std::vector<UiVertex> verts = GlyphVertices(generator_);
     const float unitsPerPixel = 1 / s.scaleFactor;
     const size_t draw = verts.size() >= 4 ? verts.size() - 4 : 0;
     for (size_t i = 0; i + 3 < draw; i += 4) {
@@ -116,6 +118,34 @@ void UiText::OnPopulateMesh(VertexHelper& vh) {
         }
         vh.AddUIVertexQuad(q);
     }
+}
+
+std::vector<UiVertex> UiText::GlyphVertices(const TextGenerator& generator) {
+    std::vector<UiVertex> verts = generator.verts();
+    if (!font()) return verts;
+    const auto& refs = generator.glyphRefs();
+    GlyphAtlas& atlas = font()->atlas();
+    // A glyph added late may grow the atlas and move the earlier ones: then
+    // their places are taken again.
+    std::vector<Rect> uvs(refs.size());
+    for (uint64_t seen = ~uint64_t(0); seen != atlas.generation();) {
+        seen = atlas.generation();
+        for (size_t g = 0; g < refs.size(); ++g)
+            if (refs[g].codePoint) uvs[g] = atlas.UvOf(refs[g].codePoint, refs[g].pixelSize);
+    }
+    atlasGeneration_ = atlas.generation();
+    for (size_t g = 0; g < uvs.size() && 4 * g + 3 < verts.size(); ++g) {
+        if (!refs[g].codePoint) continue;
+        // Corners in the generator's order: upper left, upper right, lower
+        // right, lower left.
+        const Rect& uv = uvs[g];
+        UiVertex* q = &verts[4 * g];
+        q[0].uv0 = {uv.x, uv.yMax()};
+        q[1].uv0 = {uv.xMax(), uv.yMax()};
+        q[2].uv0 = {uv.xMax(), uv.y};
+        q[3].uv0 = {uv.x, uv.y};
+    }
+    return verts;
 }
 
 void UiText::Read(const nlohmann::json& j) {

@@ -4,6 +4,7 @@
 // Its preferred width is the widest line unwrapped; its preferred height the
 // height wrapped to its width. Sizes are in canvas units; the generator works
 // in pixels (units times the canvas's scale factor).
+#include <cstdint>
 #include <string>
 
 #include "layout/Layout.h"
@@ -46,6 +47,10 @@ public:
     // Set while a subclass generates: a font change then does not rebuild
     // the text (there is one face and no atlas yet, so nothing sets it here).
     bool disableFontTextureRebuiltCallback = false;
+    // The generation of the font's glyph atlas (render/GlyphAtlas.h) that the
+    // mesh's texture coordinates belong to; the renderer rebuilds a text whose
+    // atlas moved on since.
+    uint64_t glyphAtlasGeneration() const { return atlasGeneration_; }
 
     float preferredWidth() const override;
     float preferredHeight() const override;
@@ -53,8 +58,12 @@ public:
 
 protected:
     // One quad per UTF-16 unit from the generator, scaled to units, without
-    // the generator's last quad (the caret after the text).
+    // the generator's last quad (the caret after the text); quads that show a
+    // glyph take its place in the font's glyph atlas as texture coordinates.
     void OnPopulateMesh(VertexHelper& vh) override;
+    // The generator's vertices, in pixels, with the glyph atlas coordinates
+    // of the quads that show a glyph; for mesh builders of their own (emoji).
+    std::vector<UiVertex> GlyphVertices(const TextGenerator& generator);
 
 private:
     void Changed();
@@ -68,6 +77,7 @@ private:
     VerticalWrapMode verticalOverflow_ = VerticalWrapMode::Truncate;
     TextGenerator generator_;
     mutable TextGenerator layoutGenerator_;
+    uint64_t atlasGeneration_ = 0;
 };
 
 }  // namespace Hostrun

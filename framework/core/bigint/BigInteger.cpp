@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <climits>
 #include <memory>
 #include <stdexcept>
@@ -39,7 +40,7 @@ public:
     T& operator[](int i) { return m_data[i]; }
 
 private:
-    static constexpr int kInline = 256 / sizeof(T);
+    static constexpr int kInline = 512 / sizeof(T);
     T m_inline[kInline];
     std::unique_ptr<T[]> m_heap;
     T* m_data = m_inline;
@@ -62,6 +63,17 @@ int Trimmed(const Word* w, int n) {
 void AddWords(const WordView& a, const WordView& b, Word flip, Wide carry, Word* r, int n) {
     const int lo = std::min(a.used, b.used);
     int i = 0;
+    // Two words a step where both operands have them.
+    const Wide flip2 = (Wide{flip} << 32) | flip;
+    for (; i + 2 <= lo; i += 2) {
+        Wide x, y;
+        std::memcpy(&x, a.w + i, sizeof x);
+        std::memcpy(&y, b.w + i, sizeof y);
+        const Wide2 s = Wide2{x} + (y ^ flip2) + carry;
+        const Wide low = Wide(s);
+        std::memcpy(r + i, &low, sizeof low);
+        carry = Wide(s >> 64);
+    }
     for (; i < lo; ++i) {
         const Wide s = Wide{a.w[i]} + Word(b.w[i] ^ flip) + carry;
         r[i] = Word(s);
@@ -108,35 +120,156 @@ int CompareMagnitudes(const Magnitude& a, const Magnitude& b) {
     return 0;
 }
 
-// Words needed by MultiplyWords for la and lb words.
-int ProductWords(int la, int lb) {
-    return 2 * ((la + 1) / 2 + (lb + 1) / 2);
+// The words of an unsigned number as 64-bit limbs, two words a limb (the
+// words are little-endian, so a limb is two words as they lie), and back.
+int LimbCount(int words) {
+    return (words + 1) / 2;
 }
 
-// r[0..ProductWords(la, lb)) = a * b, schoolbook over 64-bit limbs: a
-// quarter of the steps of 32-bit words.
+void ToLimbs(const Word* w, int len, Wide* limbs) {
+    for (int i = 0; i < len / 2; ++i) std::memcpy(limbs + i, w + 2 * i, sizeof(Wide));
+    if (len % 2) limbs[len / 2] = w[len - 1];
+}
+
+// w[0..len) from the limbs' low words; the value must fit.
+void FromLimbs(const Wide* limbs, Word* w, int len) {
+    for (int i = 0; i < len / 2; ++i) std::memcpy(w + 2 * i, limbs + i, sizeof(Wide));
+    if (len % 2) w[len - 1] = Word(limbs[len / 2]);
+}
+
+// Words needed by MultiplyWords for la and lb words.
+int ProductWords(int la, int lb) {
+    return 2 * (LimbCount(la) + LimbCount(lb));
+}
+
+// (top:acc) += a * b.
+inline void AddProduct(Wide a, Wide b, Wide2& acc, Wide& top) {
+    top += __builtin_add_overflow(acc, Wide2{a} * b, &acc);
+}
+
+// r[0..ProductWords(la, lb)) = a * b, schoolbook over 64-bit limbs (a
+// quarter of the steps of 32-bit words), column by column: each column's
+// products summed in three limbs, so each result limb is written once.
 void MultiplyWords(const Word* a, int la, const Word* b, int lb, Word* r) {
-    const int na = (la + 1) / 2, nb = (lb + 1) / 2;
-    Buffer<Wide> x(na), y(nb), z(na + nb);
-    const auto pack = [](const Word* w, int len, Wide* limbs) {
-        for (int i = 0; i < len; i += 2) limbs[i / 2] = Wide{w[i]} | (i + 1 < len ? Wide{w[i + 1]} << 32 : 0);
-    };
-    pack(a, la, x.data());
-    pack(b, lb, y.data());
-    std::fill_n(z.data(), nb, Wide{0});
-    for (int i = 0; i < na; ++i) {
-        const Wide2 xi = x[i];
-        Wide carry = 0;
-        for (int j = 0; j < nb; ++j) {
-            const Wide2 t = xi * y[j] + z[i + j] + carry;
-            z[i + j] = Wide(t);
-            carry = Wide(t >> 64);
-        }
-        z[i + nb] = carry;
+    const int na = LimbCount(la), nb = LimbCount(lb);
+    Buffer<Wide> x(na), y(nb);
+    ToLimbs(a, la, x.data());
+    ToLimbs(b, lb, y.data());
+    Wide2 acc = 0;
+    Wide top = 0;
+    for (int k = 0; k < na + nb - 1; ++k) {
+        const int first = std::max(0, k - nb + 1), last = std::min(k, na - 1);
+        for (int i = first; i <= last; ++i) AddProduct(x[i], y[k - i], acc, top);
+        const Wide lo = Wide(acc);
+        std::memcpy(r + 2 * k, &lo, sizeof lo);
+        acc = (acc >> 64) | (Wide2{top} << 64);
+        top = 0;
     }
-    for (int i = 0; i < na + nb; ++i) {
-        r[2 * i] = Word(z[i]);
-        r[2 * i + 1] = Word(z[i] >> 32);
+    const Wide lo = Wide(acc);
+    std::memcpy(r + 2 * (na + nb - 1), &lo, sizeof lo);
+}
+
+// Division of two limbs by one, d normalised (top bit set), through its
+// reciprocal (Moeller and Granlund): a multiplication in place of a
+// hardware division.
+struct Divisor {
+    Wide d;
+    Wide inverse;  // floor((2^128 - 1) / d) - 2^64
+    explicit constexpr Divisor(Wide normalised)
+        : d(normalised), inverse(Wide(~Wide2{0} / normalised)) {}
+    // (hi:lo) / d for hi < d: the quotient, and the remainder in `rem`.
+    Wide Divide(Wide hi, Wide lo, Wide& rem) const {
+        const Wide2 q = Wide2{inverse} * hi + ((Wide2{hi} << 64) | lo);
+        Wide q1 = Wide(q >> 64) + 1;
+        const Wide q0 = Wide(q);
+        Wide r = lo - q1 * d;
+        if (r > q0) {
+            --q1;
+            r += d;
+        }
+        if (r >= d) {
+            ++q1;
+            r -= d;
+        }
+        rem = r;
+        return q1;
+    }
+};
+
+// limbs[0..n) /= the divisor's d << shift in place, for limbs already shifted
+// left by `shift`; answers the remainder, still shifted.
+Wide DivideLimbs1(Wide* limbs, int n, Wide top, const Divisor& divisor) {
+    Wide rem = top;
+    for (int i = n; i-- > 0;) limbs[i] = divisor.Divide(rem, limbs[i], rem);
+    return rem;
+}
+
+// limbs[0..n) << shift (0 to 63) in place; answers the bits shifted out.
+Wide ShiftLimbsLeft(Wide* limbs, int n, int shift) {
+    if (shift == 0) return 0;
+    Wide out = 0;
+    for (int i = 0; i < n; ++i) {
+        const Wide next = limbs[i] >> (64 - shift);
+        limbs[i] = (limbs[i] << shift) | out;
+        out = next;
+    }
+    return out;
+}
+
+void ShiftLimbsRight(Wide* limbs, int n, int shift) {
+    if (shift == 0) return;
+    for (int i = 0; i < n; ++i)
+        limbs[i] = (limbs[i] >> shift) | (i + 1 < n ? limbs[i + 1] << (64 - shift) : 0);
+}
+
+// Knuth's Algorithm D over 64-bit limbs: u[0..m] (u[m] the extra top limb,
+// both already shifted so that v's top bit is set) by v[0..n), n >= 2.
+// Leaves q[0..m - n] and the remainder, shifted, in u[0..n).
+void DivideLimbs(Wide* u, int m, const Wide* v, int n, Wide* q) {
+    const Wide vTop = v[n - 1], vNext = v[n - 2];
+    const Divisor top(vTop);
+    constexpr Wide2 base = Wide2{1} << 64;
+    for (int j = m - n; j >= 0; --j) {
+        // The estimate from the top two limbs, then lowered while the second
+        // divisor limb shows it too large.
+        Wide qhat;
+        Wide2 rhat;
+        if (u[j + n] >= vTop) {
+            qhat = ~Wide{0};
+            rhat = ((Wide2{u[j + n]} << 64) | u[j + n - 1]) - Wide2{qhat} * vTop;
+        } else {
+            Wide r;
+            qhat = top.Divide(u[j + n], u[j + n - 1], r);
+            rhat = r;
+        }
+        while (rhat < base && Wide2{qhat} * vNext > ((rhat << 64) | u[j + n - 2])) {
+            --qhat;
+            rhat += vTop;
+        }
+        // u[j..j+n] -= qhat * v; the carry takes each product's high limb
+        // and the borrow of its low limb's subtraction (it cannot overflow:
+        // a high limb of all ones comes with a low limb of zero).
+        Wide carry = 0;
+        for (int i = 0; i < n; ++i) {
+            const Wide2 p = Wide2{qhat} * v[i] + carry;
+            const Wide x = u[i + j], low = Wide(p);
+            u[i + j] = x - low;
+            carry = Wide(p >> 64) + (x < low);
+        }
+        const Wide x = u[j + n];
+        const bool negative = x < carry;
+        u[j + n] = x - carry;
+        if (negative) {  // the estimate was one too large: add the divisor back
+            --qhat;
+            Wide2 c = 0;
+            for (int i = 0; i < n; ++i) {
+                c += Wide2{u[i + j]} + v[i];
+                u[i + j] = Wide(c);
+                c >>= 64;
+            }
+            u[j + n] += Wide(c);
+        }
+        q[j] = qhat;
     }
 }
 
@@ -174,78 +307,71 @@ Word DivideSmall(Word* w, int len, Word d) {
     return Word(rem);
 }
 
-constexpr Word kDecimalChunk = 1000000000;  // 10^9, nine digits per word step
-
-// DivideSmall by 10^9; the constant divisor compiles to multiplications.
-Word DivideByDecimalChunk(Word* w, int len) {
-    Wide rem = 0;
-    for (int i = len; i-- > 0;) {
-        const Wide t = (rem << 32) | w[i];
-        w[i] = Word(t / kDecimalChunk);
-        rem = t % kDecimalChunk;
-    }
-    return Word(rem);
-}
-
-// One-word divisor: q[0..u.len) and the remainder word.
-Word SingleDivide(const Magnitude& u, Word d, Word* q) {
-    std::copy_n(u.w, u.len, q);
-    return DivideSmall(q, u.len, d);
-}
-
-// Knuth's Algorithm D for a divisor of two words or more: q[0..u.len - v.len]
-// and rem[0..v.len).
-void MultiDivide(const Magnitude& u, const Magnitude& v, Word* q, Word* rem) {
-    const int m = u.len, n = v.len;
-    const int shift = std::countl_zero(v.w[n - 1]);
-    Scratch un(m + 1), vn(n);
-    std::copy_n(u.w, m, un.data());
-    un[m] = 0;
-    std::copy_n(v.w, n, vn.data());
-    DigitsArray::ShiftLeft(std::span(un.data(), static_cast<std::size_t>(m + 1)), shift);
-    DigitsArray::ShiftLeft(std::span(vn.data(), static_cast<std::size_t>(n)), shift);
-
-    constexpr Wide base = Wide{1} << 32;
-    const Wide vTop = vn[n - 1], vNext = vn[n - 2];
-    for (int j = m - n; j >= 0; --j) {
-        const Wide top = (Wide{un[j + n]} << 32) | un[j + n - 1];
-        Wide qhat = top / vTop, rhat = top % vTop;
-        while (qhat >= base || qhat * vNext > ((rhat << 32) | un[j + n - 2])) {
-            --qhat;
-            rhat += vTop;
-            if (rhat >= base) break;
-        }
-        std::int64_t borrow = 0;
-        for (int i = 0; i < n; ++i) {
-            const Wide p = qhat * vn[i];
-            const std::int64_t t = std::int64_t{un[i + j]} - borrow - std::int64_t(p & kAllBits);
-            un[i + j] = Word(t);
-            borrow = std::int64_t(p >> 32) - (t >> 32);
-        }
-        const std::int64_t t = std::int64_t{un[j + n]} - borrow;
-        un[j + n] = Word(t);
-        if (t < 0) {  // the estimate was one too large: add the divisor back
-            --qhat;
-            Wide carry = 0;
-            for (int i = 0; i < n; ++i) {
-                const Wide s = Wide{un[i + j]} + vn[i] + carry;
-                un[i + j] = Word(s);
-                carry = s >> 32;
-            }
-            un[j + n] = Word(un[j + n] + carry);
-        }
-        q[j] = Word(qhat);
-    }
-    DigitsArray::ShiftRight(std::span(un.data(), static_cast<std::size_t>(n)), shift);
-    std::copy_n(un.data(), n, rem);
-}
-
-// u / v and u % v for |u| >= |v| > 0.
+// u / v and u % v for |u| >= |v| > 0: q[0..u.len - v.len] and
+// rem[0..v.len), over 64-bit limbs (normalised long division).
 void DivideMagnitudes(const Magnitude& u, const Magnitude& v, Word* q, Word* rem) {
-    if (v.len == 1)
-        rem[0] = SingleDivide(u, v.w[0], q);
-    else
-        MultiDivide(u, v, q, rem);
+    const int m = LimbCount(u.len), n = LimbCount(v.len);
+    Buffer<Wide> un(m + 1), vn(n), ql(m - n + 1);
+    ToLimbs(u.w, u.len, un.data());
+    ToLimbs(v.w, v.len, vn.data());
+    const int shift = std::countl_zero(vn[n - 1]);
+    ShiftLimbsLeft(vn.data(), n, shift);
+    un[m] = ShiftLimbsLeft(un.data(), m, shift);
+    if (n == 1) {
+        // One limb: a division by a reciprocal per limb.
+        const Wide r = DivideLimbs1(un.data(), m, un[m], Divisor(vn[0]));
+        for (int i = 0; i <= m - n; ++i) ql[i] = un[i];
+        un[0] = r;
+    } else {
+        DivideLimbs(un.data(), m, vn.data(), n, ql.data());
+    }
+    ShiftLimbsRight(un.data(), n, shift);
+    // The quotient fits its words, the remainder the divisor's.
+    const int qWords = u.len - v.len + 1;
+    std::fill_n(q, qWords, Word{0});
+    FromLimbs(ql.data(), q, std::min(qWords, 2 * (m - n + 1)));
+    FromLimbs(un.data(), rem, v.len);
+}
+
+// Decimal text goes nineteen digits a step: 10^19 is the largest power of
+// ten below 2^64, and already normalised as a divisor.
+constexpr int kDecimalDigits = 19;
+constexpr Wide kPow10[kDecimalDigits + 1] = {
+    1ull,
+    10ull,
+    100ull,
+    1000ull,
+    10000ull,
+    100000ull,
+    1000000ull,
+    10000000ull,
+    100000000ull,
+    1000000000ull,
+    10000000000ull,
+    100000000000ull,
+    1000000000000ull,
+    10000000000000ull,
+    100000000000000ull,
+    1000000000000000ull,
+    10000000000000000ull,
+    100000000000000000ull,
+    1000000000000000000ull,
+    10000000000000000000ull,
+};
+constexpr Divisor kTen19(kPow10[kDecimalDigits]);
+
+constexpr char kTwoDigits[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The `digits` lowest decimal digits of c, written so that they end at `end`.
+void PutDecimal(char* end, Wide c, int digits) {
+    for (; digits >= 2; digits -= 2, c /= 100) {
+        end -= 2;
+        std::memcpy(end, kTwoDigits + 2 * (c % 100), 2);
+    }
+    if (digits) *--end = char('0' + c % 10);
 }
 
 // Digits per word step for a radix, and the radix to that power.
@@ -255,7 +381,6 @@ struct Chunk {
 };
 
 Chunk ChunkOf(int radix) {
-    if (radix == 10) return {9, kDecimalChunk};
     Chunk c{1, Word(radix)};
     while (Wide{c.base} * Word(radix) <= kAllBits) {
         c.base *= Word(radix);
@@ -527,6 +652,41 @@ void BigInteger::Construct(std::string_view digits, int radix) {
     }
     if (text.size() > static_cast<std::size_t>(INT_MAX / 2)) throw std::out_of_range("digits: too long");
     const int length = static_cast<int>(text.size());
+    if (radix == 10) {
+        // Nineteen digits a step over 64-bit limbs: each step multiplies the
+        // limbs by a power of ten and adds the chunk.
+        const int chunks = (length + kDecimalDigits - 1) / kDecimalDigits;
+        Buffer<Wide> limbs(chunks + 1);
+        int used = 0;
+        int pos = 0;
+        int step = length - (chunks - 1) * kDecimalDigits;  // the leading, maybe shorter, chunk
+        while (pos < length) {
+            Wide value = 0;
+            for (const int end = pos + step; pos < end; ++pos) {
+                const char c = text[static_cast<std::size_t>(pos)];
+                const unsigned d = static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
+                if (d > 9) CheckedDigit(c, 10);  // throws the error of that character
+                value = value * 10 + d;
+            }
+            const Wide scale = kPow10[step];
+            Wide carry = value;
+            for (int i = 0; i < used; ++i) {
+                const Wide2 t = Wide2{limbs[i]} * scale + carry;
+                limbs[i] = Wide(t);
+                carry = Wide(t >> 64);
+            }
+            if (carry != 0) limbs[used++] = carry;
+            step = kDecimalDigits;
+        }
+        // One word more keeps the magnitude positive.
+        const int n = 2 * used + 2;
+        *this = Build(n, [&](Word* w) {
+            FromLimbs(limbs.data(), w, 2 * used);
+            std::fill(w + 2 * used, w + n, 0u);
+            if (negative) NegateInPlace(w, n);
+        });
+        return;
+    }
     const Chunk chunk = ChunkOf(radix);
     const int chunks = (length + chunk.digits - 1) / chunk.digits;
     // Each chunk adds at most one word; one more keeps the magnitude positive.
@@ -693,29 +853,47 @@ std::string BigInteger::ToString(int radix) const {
     const Magnitude m0 = MagnitudeOf(A, mag.data());
     if (m0.w != mag.data()) std::copy_n(m0.w, m0.len, mag.data());
     int len = m0.len;
+    const bool negative = A.sign != 0;
+
+    if (radix == 10) {
+        // Nineteen digits a step: the limbs divided by 10^19 through its
+        // reciprocal, the remainders the chunks, lowest first.
+        int nl = LimbCount(len);
+        // A limb holds a little more than nineteen digits (19.27).
+        Buffer<Wide> limbs(nl), chunks(nl + nl / 32 + 2);
+        ToLimbs(mag.data(), len, limbs.data());
+        int count = 0;
+        while (nl > 0) {
+            chunks[count++] = DivideLimbs1(limbs.data(), nl, 0, kTen19);
+            while (nl > 0 && limbs[nl - 1] == 0) --nl;
+        }
+        int topDigits = 0;
+        for (Wide t = chunks[count - 1]; t != 0; t /= 10) ++topDigits;
+        std::string s(static_cast<std::size_t>(negative) + topDigits + std::size_t(count - 1) * kDecimalDigits, '0');
+        char* end = s.data() + s.size();
+        for (int i = 0; i + 1 < count; ++i, end -= kDecimalDigits) PutDecimal(end, chunks[i], kDecimalDigits);
+        PutDecimal(end, chunks[count - 1], topDigits);
+        if (negative) s[0] = '-';
+        return s;
+    }
 
     // The magnitude in chunks of chunk.digits digits, lowest first.
     const Chunk chunk = ChunkOf(radix);
     Scratch chunks(2 * len + 1);
     int count = 0;
     while (len > 0) {
-        chunks[count++] = radix == 10 ? DivideByDecimalChunk(mag.data(), len) : DivideSmall(mag.data(), len, chunk.base);
+        chunks[count++] = DivideSmall(mag.data(), len, chunk.base);
         while (len > 0 && mag[len - 1] == 0) --len;
     }
 
     int topDigits = 0;
     for (Word t = chunks[count - 1]; t != 0; t /= Word(radix)) ++topDigits;
-    const bool negative = A.sign != 0;
     std::string s(static_cast<std::size_t>(negative) + topDigits + std::size_t(count - 1) * chunk.digits, '0');
     char* end = s.data() + s.size();
     for (int i = 0; i < count; ++i) {
         Word c = chunks[i];
         const int digits = i + 1 < count ? chunk.digits : topDigits;
-        if (radix == 10) {
-            for (int k = 0; k < digits; ++k, c /= 10) *--end = char('0' + c % 10);
-        } else {
-            for (int k = 0; k < digits; ++k, c /= Word(radix)) *--end = kDigitChars[c % Word(radix)];
-        }
+        for (int k = 0; k < digits; ++k, c /= Word(radix)) *--end = kDigitChars[c % Word(radix)];
     }
     if (negative) s[0] = '-';
     return s;

@@ -542,12 +542,18 @@ TEST_F(BigIntegerAgainstGmp, DivideAndModulus) {
 }
 
 TEST_F(BigIntegerAgainstGmp, DivisionThatAddsTheDivisorBack) {
-    // Quotient-word estimates that are still one too large after the
-    // two-word correction.
+    // Quotient estimates that are still one too large after the two-word
+    // correction, for 32-bit words and for 64-bit limbs.
     const char* cases[][2] = {
         {"7FFFFFFF800000000000000000000000", "800000000000000000000001"},
         {"800000000000000000000003", "200000000000000000000001"},
         {"FFFFFFFFFFFFFFFF0000000000000000", "FFFFFFFF0000000000000001"},
+        // The same over 64-bit limbs.
+        {"800000000000000000000000000000000000000000000003", "200000000000000000000000000000000000000000000001"},
+        {"C000000000000000FFFFFFFFFFFFFFFF8000000000000000FFFFFFFFFFFFFFFE",
+         "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF"},
+        {"8000000000000001C00000000000000000000000000000000000000000000001C000000000000000",
+         "C00000000000000000000000000000008000000000000001"},
     };
     for (const auto& [u, v] : cases) {
         for (int signs = 0; signs < 4; ++signs) {

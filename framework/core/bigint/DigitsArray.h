@@ -67,7 +67,9 @@ public:
 private:
     friend class BigInteger;
     friend struct DigitsAccess;  // the word routines of BigInteger
-    static constexpr int InlineWords = 16;
+    // 128 bytes in all: values up to about 260 digits, and products of
+    // two 100-digit values, need no allocation.
+    static constexpr int InlineWords = 28;
 
     struct Uninitialized {};
     // Words left unset, for routines that write every one of them.

@@ -1,42 +1,94 @@
 #include "events/EventSystem.h"
 
+#include <utility>
+
 #include "log/Log.h"
 
 namespace Ostra {
 
-EventSystem::EventSystem() { m_AllListenerMap.reserve(50); }
+namespace {
+// Room for the 50 keys a bus is made for, at most half full.
+constexpr size_t kInitialEntries = 128;
+
+size_t Home(int32_t key, size_t mask) {
+    // Fibonacci hashing spreads the clustered id ranges over the table.
+    return (static_cast<uint32_t>(key) * 0x9E3779B9u >> 7) & mask;
+}
+}  // namespace
+
+EventSystem::EventSystem() = default;
 
 EventSystem::~EventSystem() = default;
 
+EventSystem::ListenerWrap* EventSystem::Find(int32_t key) const {
+    if (m_AllListenerMap.empty()) return nullptr;
+    const size_t mask = m_AllListenerMap.size() - 1;
+    for (size_t i = Home(key, mask);; i = (i + 1) & mask) {
+        const Entry& e = m_AllListenerMap[i];
+        if (!e.wrap) return nullptr;
+        if (e.key == key) return e.wrap;
+    }
+}
+
+void EventSystem::Place(int32_t key, ListenerWrap* wrap) {
+    const size_t mask = m_AllListenerMap.size() - 1;
+    size_t i = Home(key, mask);
+    while (m_AllListenerMap[i].wrap) i = (i + 1) & mask;
+    m_AllListenerMap[i] = Entry{key, wrap};
+}
+
+EventSystem::ListenerWrap& EventSystem::FindOrMake(int32_t key) {
+    if (ListenerWrap* wrap = Find(key)) return *wrap;
+    if (m_AllListenerMap.empty()) {
+        m_AllListenerMap.resize(kInitialEntries);
+    } else if ((m_Wraps.size() + 1) * 2 > m_AllListenerMap.size()) {
+        std::vector<Entry> old = std::exchange(m_AllListenerMap, std::vector<Entry>(m_AllListenerMap.size() * 2));
+        for (const Entry& e : old)
+            if (e.wrap) Place(e.key, e.wrap);
+    }
+    ListenerWrap* wrap = m_Wraps.emplace_back(std::make_unique<ListenerWrap>()).get();
+    Place(key, wrap);
+    return *wrap;
+}
+
 bool EventSystem::Add(int32_t key, OnEvent fun) {
-    ListenerWrap& wrap = m_AllListenerMap[key];
-    for (const Slot& s : wrap.m_EventList)
+    ListenerWrap& wrap = FindOrMake(key);
+    std::vector<Slot>& slots = wrap.m_EventList;
+    for (const Slot& s : slots)
         if (!s.removed && s.fn == fun) return false;
-    wrap.m_EventList.push_back(Slot{std::move(fun)});
+    if (wrap.sending > 0 && slots.size() == slots.capacity()) {
+        // A running listener lives in this array: copy to a bigger one and
+        // keep this one until the sends end.
+        std::vector<Slot> bigger;
+        bigger.reserve(slots.empty() ? 4 : slots.size() * 2);
+        bigger.insert(bigger.end(), slots.begin(), slots.end());
+        m_RetiredSlots.push_back(std::exchange(slots, std::move(bigger)));
+        m_HasRetired = true;
+    }
+    slots.push_back(Slot{std::move(fun)});
     return true;
 }
 
 void EventSystem::Remove(int32_t key, const OnEvent& fun) {
-    auto it = m_AllListenerMap.find(key);
-    if (it == m_AllListenerMap.end()) return;
-    ListenerWrap& wrap = it->second;
-    for (auto s = wrap.m_EventList.begin(); s != wrap.m_EventList.end(); ++s) {
+    ListenerWrap* wrap = Find(key);
+    if (!wrap) return;
+    for (auto s = wrap->m_EventList.begin(); s != wrap->m_EventList.end(); ++s) {
         if (s->removed || !(s->fn == fun)) continue;
-        if (wrap.sending > 0) {
-            // A running send may stand on this node; it goes when the sends end.
+        if (wrap->sending > 0) {
+            // A running send walks these slots; it goes when the sends end.
             s->removed = true;
-            wrap.dirty = true;
+            wrap->dirty = true;
         } else {
-            wrap.m_EventList.erase(s);
+            wrap->m_EventList.erase(s);
         }
         return;
     }
 }
 
 bool EventSystem::Dispatch(int32_t key, std::span<const Hostrun::Boxed> param) {
-    auto it = m_AllListenerMap.find(key);
-    if (it == m_AllListenerMap.end()) return false;
-    ListenerWrap& wrap = it->second;
+    ListenerWrap* found = Find(key);
+    if (!found) return false;
+    ListenerWrap& wrap = *found;
 
     struct Running {
         EventSystem& bus;
@@ -47,38 +99,47 @@ bool EventSystem::Dispatch(int32_t key, std::span<const Hostrun::Boxed> param) {
         }
         ~Running() {
             if (--wrap.sending == 0 && wrap.dirty) {
-                wrap.m_EventList.remove_if([](const Slot& s) { return s.removed; });
+                std::erase_if(wrap.m_EventList, [](const Slot& s) { return s.removed; });
                 wrap.dirty = false;
             }
-            if (--bus.m_Sending == 0) bus.m_Retired.clear();
+            if (--bus.m_Sending == 0 && bus.m_HasRetired) {
+                bus.m_Retired.clear();
+                bus.m_RetiredSlots.clear();
+                bus.m_HasRetired = false;
+            }
         }
     } running(*this, wrap);
 
-    // List nodes stay put while sends run, so the walk sees what is appended
-    // meanwhile and skips what is removed.
-    for (auto node = wrap.m_EventList.begin(); node != wrap.m_EventList.end(); ++node)
-        if (!node->removed) node->fn(key, param);
+    // By index and with the size read afresh: slots appended meanwhile run
+    // in this send, tombstones are passed over.
+    for (size_t i = 0; i < wrap.m_EventList.size(); ++i) {
+        const Slot& slot = wrap.m_EventList[i];
+        if (!slot.removed) slot.fn(key, param);
+    }
     return true;
 }
 
 size_t EventSystem::Count(int32_t key) const {
-    auto it = m_AllListenerMap.find(key);
-    if (it == m_AllListenerMap.end()) return 0;
+    const ListenerWrap* wrap = Find(key);
+    if (!wrap) return 0;
     size_t n = 0;
-    for (const Slot& s : it->second.m_EventList) n += s.removed ? 0 : 1;
+    for (const Slot& s : wrap->m_EventList) n += s.removed ? 0 : 1;
     return n;
 }
 
 void EventSystem::OnCacheReset() {
-    if (m_Sending == 0) {
-        m_AllListenerMap.clear();
-        return;
+    if (m_Sending > 0) {
+        // Running sends stand on these records: they see tombstones only and
+        // the records go when the sends end.
+        for (auto& wrap : m_Wraps) {
+            for (Slot& s : wrap->m_EventList) s.removed = true;
+            wrap->dirty = true;
+            m_Retired.push_back(std::move(wrap));
+        }
+        m_HasRetired = true;
     }
-    for (auto& [key, wrap] : m_AllListenerMap) {
-        for (Slot& s : wrap.m_EventList) s.removed = true;
-        wrap.dirty = true;
-    }
-    while (!m_AllListenerMap.empty()) m_Retired.push_back(m_AllListenerMap.extract(m_AllListenerMap.begin()));
+    m_Wraps.clear();
+    m_AllListenerMap.clear();
 }
 
 void EventSystem::WarnDuplicate(const std::string& keyText) { Log::w("Already Register Same Event:" + keyText); }

@@ -13,11 +13,10 @@
 // drops every registration) is fine.
 #include <cstdint>
 #include <initializer_list>
-#include <list>
 #include <span>
 #include <string>
 #include <type_traits>
-#include <unordered_map>
+#include <memory>
 #include <vector>
 
 #include "scene/Boxed.h"
@@ -104,24 +103,38 @@ private:
         OnEvent fn;
         bool removed = false;
     };
-    // A key's record stays, with its list, once made.
+    // A key's record stays, with its slots, once made. The slots are walked
+    // by index, so a send sees what is appended meanwhile; a removal during
+    // a send leaves a tombstone, swept when the key's outermost send ends.
     struct ListenerWrap {
-        std::list<Slot> m_EventList;
+        std::vector<Slot> m_EventList;
         int sending = 0;     // sends of this key now running
         bool dirty = false;  // removed slots wait for the sends to end
     };
-    using Map = std::unordered_map<int32_t, ListenerWrap>;
+    // Open addressing over the folded keys; a null wrap marks a free entry.
+    struct Entry {
+        int32_t key = 0;
+        ListenerWrap* wrap = nullptr;
+    };
 
     bool Add(int32_t key, OnEvent fun);
     void Remove(int32_t key, const OnEvent& fun);
     bool Dispatch(int32_t key, std::span<const Hostrun::Boxed> param);
     size_t Count(int32_t key) const;
+    ListenerWrap* Find(int32_t key) const;
+    ListenerWrap& FindOrMake(int32_t key);
+    void Place(int32_t key, ListenerWrap* wrap);
     static void WarnDuplicate(const std::string& keyText);
 
-    Map m_AllListenerMap;
-    // Records dropped by a reset during a send live until the sends end.
-    std::vector<Map::node_type> m_Retired;
+    std::vector<Entry> m_AllListenerMap;  // power-of-two size, at most half full
+    std::vector<std::unique_ptr<ListenerWrap>> m_Wraps;
+    // Records dropped by a reset during a send, and slot arrays outgrown
+    // during a send (a running listener still lives in one), stay until the
+    // sends end.
+    std::vector<std::unique_ptr<ListenerWrap>> m_Retired;
+    std::vector<std::vector<Slot>> m_RetiredSlots;
     int m_Sending = 0;
+    bool m_HasRetired = false;
     bool m_CacheFlag = false;
 };
 

@@ -133,6 +133,27 @@ TEST(EventSystemTest, ChangesDuringASendFollowTheBusRules) {
     }
 }
 
+TEST(EventSystemTest, ListenerThatOutgrowsItsKeysSlotsDuringItsOwnCallKeepsRunning) {
+    struct {
+        EventSystem bus;
+        std::vector<int> ran;
+        std::vector<OnEvent> added;
+    } s;
+    for (int i = 0; i < 40; ++i) s.added.emplace_back([&s, i](int32_t, std::span<const Boxed>) { s.ran.push_back(i); });
+    // Small enough to live inside its slot; it reads its capture after the
+    // registrations have moved the key's slots.
+    const OnEvent grower = [ctx = &s, tag = -1](int32_t, std::span<const Boxed>) {
+        for (const OnEvent& l : ctx->added) ctx->bus.Register(1, l);
+        ctx->ran.push_back(tag);
+    };
+    s.bus.Register(1, grower);
+    s.bus.Send(1);
+    ASSERT_EQ(s.ran.size(), 41u);
+    EXPECT_EQ(s.ran.front(), -1);
+    EXPECT_EQ(s.ran.back(), 39);
+    EXPECT_EQ(s.bus.ListenerCount(1), 41u);
+}
+
 TEST(EventSystemTest, RegisteringTwiceIsRefusedWithOneWarningNamingTheKey) {
     Testing::LogSink sink;
     EventSystem bus;

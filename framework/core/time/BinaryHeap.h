@@ -1,11 +1,13 @@
 #pragma once
 // A 1-based binary heap of elements that know their own score and position.
 // The heap holds pointers and owns nothing; each element is told its slot
-// after every change, so that it can ask the heap to restore order around
-// itself when its score changes (RebuildAtIndex).
+// after every change. The heap reads an element's score when it enters and
+// keeps it: an element whose score changes asks the heap to restore order
+// around itself (RebuildAtIndex), which reads the score again.
 #include <cstdint>
 #include <span>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace Ostra {
@@ -38,9 +40,9 @@ class BinaryHeap {
 
   public:
     BinaryHeap(int32_t minSize, eBinaryHeapSortMode sortMode)
-        : m_Array(static_cast<size_t>(minSize > 0 ? minSize : 0), nullptr), m_SortMode(sortMode) {}
+        : m_Array(static_cast<size_t>(minSize > 0 ? minSize : 0)), m_SortMode(sortMode) {}
     BinaryHeap(std::span<T* const> dataArray, eBinaryHeapSortMode sortMode)
-        : m_Array(dataArray.size() + 1, nullptr), m_SortMode(sortMode) {
+        : m_Array(dataArray.size() + 1), m_SortMode(sortMode) {
         Insert(dataArray, eBinaryHeapBuildMode::kN);
     }
 
@@ -49,7 +51,7 @@ class BinaryHeap {
         int32_t slot = m_LastChildIndex + 1;
         if (slot >= length()) Grow(BinaryHeapDetail::GrownLength(length()));
         m_LastChildIndex = slot;
-        MoveUp(element, slot);
+        MoveUp(Node{element->sortScore(), element}, slot);
     }
 
     void Insert(std::span<T* const> dataArray, eBinaryHeapBuildMode buildMode) {
@@ -61,22 +63,21 @@ class BinaryHeap {
             for (T* e : dataArray) Insert(e);
             return;
         }
-        for (T* e : dataArray) m_Array[static_cast<size_t>(++m_LastChildIndex)] = e;
+        for (T* e : dataArray) m_Array[static_cast<size_t>(++m_LastChildIndex)].element = e;
         Heapify();
     }
 
     // The best element, taken out; null when empty.
     T* Pop() {
         if (m_LastChildIndex == 0) return nullptr;
-        T* top = m_Array[1];
-        T* last = m_Array[static_cast<size_t>(m_LastChildIndex)];
-        m_Array[static_cast<size_t>(m_LastChildIndex)] = nullptr;
+        T* top = m_Array[1].element;
+        const Node last = std::exchange(m_Array[static_cast<size_t>(m_LastChildIndex)], Node{});
         --m_LastChildIndex;
         if (m_LastChildIndex > 0) MoveDown(last, 1);
         return top;
     }
 
-    T* Top() const { return m_LastChildIndex > 0 ? m_Array[1] : nullptr; }
+    T* Top() const { return m_LastChildIndex > 0 ? m_Array[1].element : nullptr; }
     bool HasValue() const { return m_LastChildIndex > 0; }
     int32_t count() const { return m_LastChildIndex; }
     // Length of the backing array; slot 0 is never used.
@@ -84,31 +85,31 @@ class BinaryHeap {
     eBinaryHeapSortMode sortMode() const { return m_SortMode; }
 
     T* GetElement(int32_t index) const {
-        return index >= 1 && index <= m_LastChildIndex ? m_Array[static_cast<size_t>(index)]
+        return index >= 1 && index <= m_LastChildIndex ? m_Array[static_cast<size_t>(index)].element
                                                        : nullptr;
     }
 
     void RemoveAt(int32_t index) {
         if (index < 1 || index > m_LastChildIndex) return;
         if (index == m_LastChildIndex) {
-            m_Array[static_cast<size_t>(m_LastChildIndex--)] = nullptr;
+            m_Array[static_cast<size_t>(m_LastChildIndex--)] = Node{};
             return;
         }
-        T* last = m_Array[static_cast<size_t>(m_LastChildIndex)];
-        m_Array[static_cast<size_t>(m_LastChildIndex--)] = nullptr;
+        const Node last = std::exchange(m_Array[static_cast<size_t>(m_LastChildIndex--)], Node{});
         m_Array[static_cast<size_t>(index)] = last;
-        last->heapIndex(index);
+        last.element->heapIndex(index);
         RebuildAtIndex(index);
     }
 
     // Restores order around `index` after its element's score changed.
     void RebuildAtIndex(int32_t index) {
         if (index < 1 || index > m_LastChildIndex) return;
-        T* e = m_Array[static_cast<size_t>(index)];
-        if (index > 1 && Better(e, m_Array[static_cast<size_t>(index / 2)]))
-            MoveUp(e, index);
+        Node& n = m_Array[static_cast<size_t>(index)];
+        n.score = n.element->sortScore();
+        if (index > 1 && Better(n, m_Array[static_cast<size_t>(index / 2)]))
+            MoveUp(n, index);
         else
-            MoveDown(e, index);
+            MoveDown(n, index);
     }
 
     void Sort(eBinaryHeapSortMode sortMode) {
@@ -119,58 +120,69 @@ class BinaryHeap {
 
     // Back to an empty array of length 10; the elements are not touched.
     void Clear() {
-        m_Array.assign(10, nullptr);
+        m_Array.assign(10, Node{});
         m_LastChildIndex = 0;
     }
 
   private:
-    bool Better(const T* a, const T* b) const {
-        return m_SortMode == eBinaryHeapSortMode::kMin ? a->sortScore() < b->sortScore()
-                                                       : a->sortScore() > b->sortScore();
+    // Each slot keeps its element's score beside the pointer, read when the
+    // element enters the heap or is rebuilt, so that comparisons stay inside
+    // the array instead of visiting the elements.
+    struct Node {
+        float score = 0;
+        T* element = nullptr;
+    };
+
+    bool Better(const Node& a, const Node& b) const {
+        return m_SortMode == eBinaryHeapSortMode::kMin ? a.score < b.score : a.score > b.score;
     }
 
     void Grow(int64_t newLength) {
         BinaryHeapDetail::CheckLength(newLength);
-        m_Array.resize(static_cast<size_t>(newLength), nullptr);
+        m_Array.resize(static_cast<size_t>(newLength));
     }
 
-    void MoveUp(T* e, int32_t slot) {
+    void Place(const Node& n, int32_t slot) {
+        m_Array[static_cast<size_t>(slot)] = n;
+        n.element->heapIndex(slot);
+    }
+
+    void MoveUp(Node e, int32_t slot) {
         while (slot > 1) {
-            T* parent = m_Array[static_cast<size_t>(slot / 2)];
+            const Node& parent = m_Array[static_cast<size_t>(slot / 2)];
             if (!Better(e, parent)) break;
-            m_Array[static_cast<size_t>(slot)] = parent;
-            parent->heapIndex(slot);
+            Place(parent, slot);
             slot /= 2;
         }
-        m_Array[static_cast<size_t>(slot)] = e;
-        e->heapIndex(slot);
+        Place(e, slot);
     }
 
-    void MoveDown(T* e, int32_t slot) {
+    void MoveDown(Node e, int32_t slot) {
         for (;;) {
             int32_t child = slot * 2;
             if (child > m_LastChildIndex) break;
             if (child + 1 <= m_LastChildIndex && Better(m_Array[static_cast<size_t>(child + 1)],
                                                         m_Array[static_cast<size_t>(child)]))
                 ++child;
-            T* c = m_Array[static_cast<size_t>(child)];
+            const Node& c = m_Array[static_cast<size_t>(child)];
             if (!Better(c, e)) break;
-            m_Array[static_cast<size_t>(slot)] = c;
-            c->heapIndex(slot);
+            Place(c, slot);
             slot = child;
         }
-        m_Array[static_cast<size_t>(slot)] = e;
-        e->heapIndex(slot);
+        Place(e, slot);
     }
 
     void Heapify() {
-        for (int32_t i = m_LastChildIndex / 2; i >= 1; --i)
-            MoveDown(m_Array[static_cast<size_t>(i)], i);
+        for (int32_t i = 1; i <= m_LastChildIndex; ++i) {
+            Node& n = m_Array[static_cast<size_t>(i)];
+            n.score = n.element->sortScore();
+        }
+        for (int32_t i = m_LastChildIndex / 2; i >= 1; --i) MoveDown(m_Array[static_cast<size_t>(i)], i);
         for (int32_t i = 1; i <= m_LastChildIndex; ++i)
-            m_Array[static_cast<size_t>(i)]->heapIndex(i);
+            m_Array[static_cast<size_t>(i)].element->heapIndex(i);
     }
 
-    std::vector<T*> m_Array;
+    std::vector<Node> m_Array;
     int32_t m_LastChildIndex = 0;
     eBinaryHeapSortMode m_SortMode;
 };

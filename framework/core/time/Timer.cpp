@@ -41,23 +41,25 @@ void Timer::TimeItem::Set(Run<int> callback, float delayTime, int32_t repeatCoun
 }
 
 void Timer::TimeItem::OnTimeTick() {
-    // The callback is held outside the item while it runs, so that cancelling
-    // its own item cannot destroy it mid-call. A fire counts even if it throws.
+    // A callback that cancels its own item must not destroy itself mid-call:
+    // while firing, Cancel leaves the callback to be dropped here, after the
+    // call. A fire counts even if it throws.
     struct Firing {
         TimeItem& item;
-        Run<int> callback;
         ~Firing() {
+            item.m_Firing = false;
             if (item.m_RepeatCount > 0) --item.m_RepeatCount;
-            if (item.m_IsEnable) item.m_Callback = std::move(callback);
+            if (!item.m_IsEnable) item.m_Callback = nullptr;
         }
-    } firing{*this, std::move(m_Callback)};
-    if (firing.callback) firing.callback(++m_CallbackTick);
+    } firing{*this};
+    m_Firing = true;
+    if (m_Callback) m_Callback(++m_CallbackTick);
 }
 
 void Timer::TimeItem::Cancel() {
     if (!m_IsEnable) return;
     m_IsEnable = false;
-    m_Callback = nullptr;
+    if (!m_Firing) m_Callback = nullptr;
 }
 
 void Timer::TimeItem::Recycle2Cache() {
@@ -73,6 +75,7 @@ void Timer::TimeItem::OnCacheReset() {
     m_CallbackTick = 0;
     m_HeapIndex = 0;
     m_IsEnable = true;
+    m_Firing = false;
     m_ID = -1;
 }
 

@@ -80,6 +80,7 @@ class Timer : public TMonoSingleton<Timer> {
         int32_t m_HeapIndex = 0;
         bool m_IsEnable = true;
         bool m_IsCache = false;
+        bool m_Firing = false;  // its callback is running
 
         static int32_t s_NextID;
         // Every item that holds an id; the registry owns them.

@@ -1,6 +1,7 @@
 #include "resources/ResHolder.h"
 
 #include "log/Log.h"
+#include "render/Shaders.h"
 #include "resources/ResLoader.h"
 
 namespace Ostra {
@@ -26,7 +27,7 @@ const Hostrun::Shader* ResHolder::FindShader(std::string_view name) const {
         auto it = m_ShaderMap->find(name);
         if (it != m_ShaderMap->end()) return it->second;
     }
-    return nullptr;
+    return Hostrun::Shaders::Find(name);
 }
 
 void ResHolder::AddShader(const Hostrun::Shader* shader) {

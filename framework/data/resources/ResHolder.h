@@ -27,7 +27,7 @@ class ResHolder final : public TSingleton<ResHolder> {
     // Queues every name with the shader callback and loads them over frames.
     void LoadAllShader(const std::vector<std::string>& names);
     // A shader added before, else the engine's built-in shader of that name
-    // (the engine has none yet), else null.
+    // (render/Shaders.h), else null.
     const Hostrun::Shader* FindShader(std::string_view name) const;
     // Keeps the first shader of a name.
     void AddShader(const Hostrun::Shader* shader);

@@ -1,7 +1,9 @@
 #include "resources/ResLoader.h"
 
 #include <algorithm>
+#include <bit>
 #include <iterator>
+#include <utility>
 
 #include "resources/AbstractRes.h"
 #include "log/Log.h"
@@ -40,28 +42,113 @@ ResLoader* ResLoader::Allocate(std::string loaderName, IResLoaderStrategy* strat
     return loader;
 }
 
+size_t ResLoader::HeldIndex::Home(const IRes* res) const {
+    // Addresses differ in their middle bits; the product's top bits mix them.
+    const uint64_t h = (reinterpret_cast<uintptr_t>(res) >> 4) * 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(h >> 32) & (m_Slots.size() - 1);
+}
+
+ResLoader::Held* ResLoader::HeldIndex::find(const IRes* res) {
+    if (m_Count == 0) return nullptr;
+    const size_t mask = m_Slots.size() - 1;
+    for (size_t i = Home(res);; i = (i + 1) & mask) {
+        if (m_Slots[i].key == res) return &m_Slots[i].value;
+        if (!m_Slots[i].key) return nullptr;
+    }
+}
+
+std::pair<ResLoader::Held*, bool> ResLoader::HeldIndex::emplace(const IRes* res) {
+    if ((m_Count + 1) * 2 > m_Slots.size()) Rehash(std::max<size_t>(16, m_Slots.size() * 2));
+    const size_t mask = m_Slots.size() - 1;
+    size_t i = Home(res);
+    for (; m_Slots[i].key; i = (i + 1) & mask)
+        if (m_Slots[i].key == res) return {&m_Slots[i].value, false};
+    m_Slots[i] = Slot{res, Held{}};
+    ++m_Count;
+    return {&m_Slots[i].value, true};
+}
+
+void ResLoader::HeldIndex::erase(const IRes* res) {
+    if (m_Count == 0) return;
+    const size_t mask = m_Slots.size() - 1;
+    size_t i = Home(res);
+    while (m_Slots[i].key != res) {
+        if (!m_Slots[i].key) return;
+        i = (i + 1) & mask;
+    }
+    // Each follower moves into the hole unless its home lies after the hole
+    // and at or before its own slot (cyclically).
+    for (size_t j = (i + 1) & mask; m_Slots[j].key; j = (j + 1) & mask) {
+        const size_t home = Home(m_Slots[j].key);
+        const bool stays = i <= j ? (home > i && home <= j) : (home > i || home <= j);
+        if (stays) continue;
+        m_Slots[i] = m_Slots[j];
+        i = j;
+    }
+    m_Slots[i] = Slot{};
+    --m_Count;
+}
+
+void ResLoader::HeldIndex::clear() {
+    if (m_Count == 0) return;
+    // A table grown for many more than it holds now is let go rather than
+    // wiped slot by slot, so that clearing costs what was held.
+    if (m_Slots.size() > 8 * m_Count + 64)
+        m_Slots = {};
+    else
+        std::fill(m_Slots.begin(), m_Slots.end(), Slot{});
+    m_Count = 0;
+}
+
+void ResLoader::HeldIndex::reserve(size_t count) {
+    if (count * 2 > m_Slots.size()) Rehash(std::bit_ceil(count * 2));
+}
+
+void ResLoader::HeldIndex::Rehash(size_t slots) {
+    std::vector<Slot> old = std::exchange(m_Slots, std::vector<Slot>(slots));
+    const size_t mask = slots - 1;
+    for (const Slot& s : old) {
+        if (!s.key) continue;
+        size_t i = Home(s.key);
+        while (m_Slots[i].key) i = (i + 1) & mask;
+        m_Slots[i] = s;
+    }
+}
+
+ResLoader::Held* ResLoader::Find(const IRes* res) { return m_Held.find(res); }
+
+const ResLoader::Held* ResLoader::Find(const IRes* res) const { return m_Held.find(res); }
+
+bool ResLoader::IsHeldName(const std::string& name) const {
+    ResMgr* mgr = ResMgr::Live();
+    const IRes* res = mgr ? mgr->GetRes(name, false) : nullptr;
+    return res && IsHeld(res);
+}
+
 bool ResLoader::Add2Load(const std::string& name, const ResListener& listener, bool lastOrder) {
     if (name.empty()) {
         Log::e("Res Name Is Null.");
         return false;
     }
-    if (auto held = m_HeldByName.find(name); held != m_HeldByName.end()) {
-        if (listener) Record(*held->second, listener);
-        return true;
-    }
-    // A dependency cycle from the asset table: the name is being queued
-    // further up this call.
-    if (m_Adding.count(name)) return true;
+    // A held name is registered, so one lookup finds it or makes it.
     ResMgr* mgr = ResMgr::S();
     IRes* res = mgr ? mgr->GetRes(name, true) : nullptr;
     if (!res) return false;
-    if (const std::vector<std::string>* depends = res->GetDependResList()) {
-        const std::vector<std::string> names = *depends;
-        m_Adding.insert(name);
-        for (const std::string& depend : names) Add2Load(depend, nullptr, true);
-        m_Adding.erase(name);
+    if (IsHeld(res)) {
+        if (listener) Record(res, listener);
+        return true;
     }
-    AddRes2Array(res, lastOrder);
+    // A dependency cycle from the asset table: the resource is being queued
+    // further up this call.
+    if (!m_Adding.empty() && m_Adding.count(res)) return true;
+    std::vector<std::string> depends;
+    if (const std::vector<std::string>* list = res->GetDependResList()) {
+        depends = *list;
+        m_Adding.insert(res);
+        for (const std::string& depend : depends) Add2Load(depend, nullptr, true);
+        m_Adding.erase(res);
+    }
+    AddRes2Array(res, lastOrder, depends);
     // Last: on a ready resource the listener runs at once and may give this
     // loader back, which must then release what it holds, this one included.
     if (listener) Record(res, listener);
@@ -69,6 +156,9 @@ bool ResLoader::Add2Load(const std::string& name, const ResListener& listener, b
 }
 
 void ResLoader::Add2Load(const std::vector<std::string>& names) {
+    // Room for the batch at once.
+    m_ResArray.reserve(m_ResArray.size() + names.size());
+    m_Held.reserve(m_Held.size() + names.size());
     for (auto it = names.rbegin(); it != names.rend(); ++it) Add2Load(*it, nullptr, true);
 }
 
@@ -77,34 +167,82 @@ void ResLoader::Record(IRes* res, const ResListener& listener) {
     res->RegisteResListener(listener);
 }
 
-void ResLoader::AddRes2Array(IRes* res, bool lastOrder) {
-    if (IsHeld(res->name())) return;
+void ResLoader::AddRes2Array(IRes* res, bool lastOrder, const std::vector<std::string>& depends) {
+    if (m_ResHoles > 16 && m_ResHoles * 2 > m_ResArray.size()) Sweep();
+    auto [held, added] = m_Held.emplace(res);
+    if (!added) return;
     res->AddRef();
-    m_HeldByName.emplace(res->name(), m_ResArray.insert(m_ResArray.end(), res));
+    held->slot = static_cast<uint32_t>(m_ResArray.size());
+    m_ResArray.push_back(res);
     if (res->resState() == eResState::kReady) return;
     ++m_LoadingCount;
-    const int64_t key = lastOrder ? ++m_BackKey : --m_FrontKey;
-    m_WaitLoadList.emplace(key, res);
-    m_WaitIndex.emplace(res, key);
-    if (const std::vector<std::string>* depends = res->GetDependResList())
-        for (const std::string& depend : *depends) m_Dependents[depend].push_back(res);
+    held->waitKey = lastOrder ? ++m_BackKey : --m_FrontKey;
+    if (lastOrder)
+        m_WaitLoadList.push_back(Waiting{held->waitKey, res});
+    else
+        m_WaitLoadList.push_front(Waiting{held->waitKey, res});
+    ++m_WaitingCount;
+    for (const std::string& depend : depends) m_Dependents[depend].push_back(res);
     if (m_AsyncRunning) m_Fresh.push_back(res);
 }
 
+void ResLoader::RegisterFinishHandler(IRes* res) {
+    ++m_HandlerRegistrations;
+    res->LoaderRegisteListener(finishHandler());
+}
+
+void ResLoader::UnRegisterFinishHandler(IRes* res) {
+    // A loader that never started a load has no handler on anything.
+    if (m_HandlerRegistrations > 0) res->LoaderUnRegisteListener(finishHandler());
+}
+
 void ResLoader::RemoveFromWait(IRes* res) {
-    auto it = m_WaitIndex.find(res);
-    if (it == m_WaitIndex.end()) return;
-    m_WaitLoadList.erase(it->second);
-    m_WaitIndex.erase(it);
+    Held* held = Find(res);
+    if (!held || held->waitKey == 0) return;
+    const int64_t key = std::exchange(held->waitKey, 0);
+    if (--m_WaitingCount == 0) {
+        m_WaitLoadList.clear();
+        return;
+    }
+    if (m_WaitLoadList.front().key == key) m_WaitLoadList.pop_front();
+    // Entries that left the queue out of order go when they reach its front,
+    // or all at once when they are most of it.
+    if (m_WaitLoadList.size() == m_WaitingCount) return;
+    while (!IsLive(m_WaitLoadList.front())) m_WaitLoadList.pop_front();
+    if (m_WaitLoadList.size() > 2 * m_WaitingCount + 32)
+        std::erase_if(m_WaitLoadList, [this](const Waiting& w) { return !IsLive(w); });
 }
 
 void ResLoader::StopWaiting(IRes* res) {
-    if (IsWaiting(res)) {
+    Held* held = Find(res);
+    if (!held) return;
+    if (held->waitKey != 0) {
         RemoveFromWait(res);
         --m_LoadingCount;
-    } else if (m_InFlight.erase(res)) {
+    } else if (held->inFlight) {
+        held->inFlight = false;
+        --m_InFlightCount;
         --m_LoadingCount;
     }
+}
+
+void ResLoader::Forget(IRes* res) {
+    const Held* held = m_Held.find(res);
+    if (!held) return;
+    m_ResArray[held->slot] = nullptr;
+    ++m_ResHoles;
+    m_Held.erase(res);
+}
+
+void ResLoader::Sweep() {
+    size_t kept = 0;
+    for (IRes* res : m_ResArray) {
+        if (!res) continue;
+        m_Held.find(res)->slot = static_cast<uint32_t>(kept);
+        m_ResArray[kept++] = res;
+    }
+    m_ResArray.resize(kept);
+    m_ResHoles = 0;
 }
 
 void ResLoader::WithdrawRecords(const IRes* res) {
@@ -120,8 +258,9 @@ void ResLoader::WithdrawRecords(const IRes* res) {
 
 void ResLoader::LoadSync() {
     const uint32_t generation = m_Generation;
-    while (!m_WaitLoadList.empty()) {
-        IRes* res = m_WaitLoadList.begin()->second;
+    while (m_WaitingCount > 0) {
+        while (m_WaitLoadList.size() > m_WaitingCount && !IsLive(m_WaitLoadList.front())) m_WaitLoadList.pop_front();
+        IRes* res = m_WaitLoadList.front().res;
         --m_LoadingCount;
         RemoveFromWait(res);
         if (res->LoadSync()) res->AcceptLoaderStrategySync(this, m_Strategy);
@@ -184,7 +323,7 @@ void ResLoader::DoLoadAsync(const IRes* finished) {
             if (generation != m_Generation) return;  // given back from a callback
         }
         if (m_FullPass || !m_Finished.empty()) continue;
-        if (m_WaitLoadList.empty() || !m_InFlight.empty()) break;
+        if (m_WaitingCount == 0 || m_InFlightCount > 0) break;
         // Nothing of this loader is loading: look at everything once more
         // (another loader may have readied a dependency meanwhile).
         if (!full || started) {
@@ -195,12 +334,13 @@ void ResLoader::DoLoadAsync(const IRes* finished) {
         // that failed, was let go, or on itself. Told as failures, so the
         // load completes.
         std::vector<IRes*> stuck;
-        for (const auto& [key, res] : m_WaitLoadList) stuck.push_back(res);
+        ForEachWaiting([&stuck](IRes* res) { stuck.push_back(res); });
         for (IRes* res : stuck) {
             if (!IsWaiting(res)) continue;
             RemoveFromWait(res);
-            m_InFlight.insert(res);
-            res->LoaderRegisteListener(finishHandler());
+            Find(res)->inFlight = true;
+            ++m_InFlightCount;
+            RegisterFinishHandler(res);
             static_cast<AbstractRes*>(res)->OnResLoadFaild();
             if (generation != m_Generation) return;
         }
@@ -216,20 +356,19 @@ std::vector<IRes*> ResLoader::TakeCandidates(bool* full) {
         m_FullPass = false;
         m_Finished.clear();
         m_Fresh.clear();
-        for (const auto& [key, res] : m_WaitLoadList) candidates.push_back(res);
+        candidates.reserve(m_WaitingCount);
+        ForEachWaiting([&candidates](IRes* res) { candidates.push_back(res); });
         return candidates;
     }
     std::vector<std::pair<int64_t, IRes*>> keyed;
     for (IRes* res : m_Fresh)
-        if (auto at = m_WaitIndex.find(res); at != m_WaitIndex.end())
-            keyed.emplace_back(at->second, res);
+        if (const Held* held = Find(res); held && held->waitKey != 0) keyed.emplace_back(held->waitKey, res);
     m_Fresh.clear();
     for (const std::string& name : m_Finished) {
         auto it = m_Dependents.find(name);
         if (it == m_Dependents.end()) continue;
         for (IRes* res : it->second)
-            if (auto at = m_WaitIndex.find(res); at != m_WaitIndex.end())
-                keyed.emplace_back(at->second, res);
+            if (const Held* held = Find(res); held && held->waitKey != 0) keyed.emplace_back(held->waitKey, res);
         m_Dependents.erase(it);
     }
     m_Finished.clear();
@@ -241,17 +380,22 @@ std::vector<IRes*> ResLoader::TakeCandidates(bool* full) {
 }
 
 void ResLoader::StartRes(IRes* res) {
-    m_InFlight.insert(res);
-    res->LoaderRegisteListener(finishHandler());
+    Find(res)->inFlight = true;
+    ++m_InFlightCount;
+    RegisterFinishHandler(res);
     res->LoadAsync();  // nothing when another loader started it already
     // A load that did not begin (no bundle for an asset, a scene whose bundle
     // is missing) would never report: it fails instead.
-    if (m_InFlight.count(res) && res->resState() == eResState::kWaiting)
+    const Held* held = Find(res);
+    if (held && held->inFlight && res->resState() == eResState::kWaiting)
         static_cast<AbstractRes*>(res)->OnResLoadFaild();
 }
 
 void ResLoader::OnResLoadFinish(bool /*success*/, IRes* res) {
-    if (!m_InFlight.erase(res)) return;
+    Held* held = Find(res);
+    if (!held || !held->inFlight) return;
+    held->inFlight = false;
+    --m_InFlightCount;
     --m_LoadingCount;
     const uint32_t generation = m_Generation;
     res->AcceptLoaderStrategyAsync(this, m_Strategy);
@@ -274,7 +418,7 @@ void ResLoader::Complete(bool tellStrategy) {
     // The callbacks on held resources have fired. Records of resources let
     // go meanwhile stay, so a release still withdraws them.
     for (auto it = m_CallbackRecardList.begin(); it != m_CallbackRecardList.end();)
-        it = IsHeld(it->m_ResName) ? m_CallbackRecardList.erase(it) : std::next(it);
+        it = IsHeldName(it->m_ResName) ? m_CallbackRecardList.erase(it) : std::next(it);
     AllDoneCallback done = std::exchange(m_Listener, nullptr);
     const uint32_t generation = m_Generation;
     if (tellStrategy) m_Strategy->OnAllTaskFinish(this);
@@ -287,10 +431,9 @@ void ResLoader::ReleaseRes(const std::string& name) {
     IRes* res = name.empty() || !mgr ? nullptr : mgr->GetRes(name, false);
     if (!res) return;
     StopWaiting(res);
-    if (auto held = m_HeldByName.find(name); held != m_HeldByName.end()) {
-        m_ResArray.erase(held->second);
-        m_HeldByName.erase(held);
-        res->LoaderUnRegisteListener(finishHandler());
+    if (IsHeld(res)) {
+        Forget(res);
+        UnRegisterFinishHandler(res);
         res->SubRef();
         mgr->SetResMapDirty();
     }
@@ -310,20 +453,24 @@ void ResLoader::ReleaseAllRes() {
     m_LoadingCount = 0;
     m_AsyncRunning = false;
     m_WaitLoadList.clear();
-    m_WaitIndex.clear();
+    m_WaitingCount = 0;
     m_Dependents.clear();
     m_Fresh.clear();
-    m_InFlight.clear();
-    if (!m_ResArray.empty()) {
-        const std::list<IRes*> held = std::move(m_ResArray);
-        m_ResArray.clear();
-        m_HeldByName.clear();
+    m_InFlightCount = 0;
+    const bool holding = m_ResArray.size() > m_ResHoles;
+    const std::vector<IRes*> held = std::move(m_ResArray);
+    m_ResArray.clear();
+    m_ResHoles = 0;
+    m_Held.clear();
+    if (holding) {
         for (IRes* res : held) {
-            res->LoaderUnRegisteListener(finishHandler());
+            if (!res) continue;
+            UnRegisterFinishHandler(res);
             res->SubRef();
         }
         if (ResMgr* mgr = ResMgr::Live()) mgr->SetResMapDirty();
     }
+    m_HandlerRegistrations = 0;
     while (!m_CallbackRecardList.empty()) {
         m_CallbackRecardList.back().Release();
         m_CallbackRecardList.pop_back();
@@ -331,20 +478,16 @@ void ResLoader::ReleaseAllRes() {
 }
 
 void ResLoader::UnloadImage(bool flag) {
-    for (auto it = m_ResArray.end(); it != m_ResArray.begin();) {
-        auto current = std::prev(it);
-        IRes* res = *current;
-        if (!res->UnloadImage(flag)) {
-            it = current;
-            continue;
-        }
+    for (size_t i = m_ResArray.size(); i-- > 0;) {
+        IRes* res = m_ResArray[i];
+        if (!res || !res->UnloadImage(flag)) continue;
         StopWaiting(res);
         WithdrawRecords(res);
-        res->LoaderUnRegisteListener(finishHandler());
-        m_HeldByName.erase(res->name());
-        it = m_ResArray.erase(current);
+        UnRegisterFinishHandler(res);
+        Forget(res);
         res->SubRef();
     }
+    Sweep();
     if (ResMgr* mgr = ResMgr::Live()) mgr->SetResMapDirty();
     FinishIfDone();
 }
@@ -378,13 +521,15 @@ void ResLoader::Dispose() {
 }
 
 void ResLoader::ForgetAll() {
+    m_HandlerRegistrations = 0;
     m_ResArray.clear();
-    m_HeldByName.clear();
+    m_ResHoles = 0;
+    m_Held.clear();
     m_WaitLoadList.clear();
-    m_WaitIndex.clear();
+    m_WaitingCount = 0;
     m_Dependents.clear();
     m_Fresh.clear();
-    m_InFlight.clear();
+    m_InFlightCount = 0;
     m_CallbackRecardList.clear();
     m_Listener = nullptr;
     m_LoadingCount = 0;
@@ -396,16 +541,16 @@ void ResLoader::ForgetAllLoadedRes() {
 }
 
 float ResLoader::progress() const {
-    if (m_WaitLoadList.empty()) return 1;
-    const float count = static_cast<float>(m_ResArray.size());
+    if (m_WaitingCount == 0) return 1;
+    const float count = static_cast<float>(m_ResArray.size() - m_ResHoles);
     float done = (count - static_cast<float>(m_LoadingCount)) / count;
-    for (const auto& [key, res] : m_WaitLoadList) done += res->progress() / count;
+    ForEachWaiting([&](const IRes* res) { done += res->progress() / count; });
     return done;
 }
 
 bool ResLoader::IsAllResLoadSuccess() const {
     for (auto it = m_ResArray.rbegin(); it != m_ResArray.rend(); ++it)
-        if ((*it)->resState() != eResState::kReady) return false;
+        if (*it && (*it)->resState() != eResState::kReady) return false;
     return true;
 }
 
@@ -419,7 +564,8 @@ void ResLoader::DumpAllResLoaderState() {
 }
 
 void ResLoader::Dump() const {
-    for (const IRes* res : m_ResArray) Log::i(res->name());
+    for (const IRes* res : m_ResArray)
+        if (res) Log::i(res->name());
 }
 
 }  // namespace Ostra

@@ -22,9 +22,9 @@
 //
 // Main thread only.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <list>
-#include <map>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -109,13 +109,68 @@ class ResLoader final : public DisposableObject,
     static void ForgetAllLoadedRes();
 
   private:
-    bool IsHeld(const std::string& name) const { return m_HeldByName.count(name) != 0; }
-    bool IsWaiting(IRes* res) const { return m_WaitIndex.count(res) != 0; }
-    void AddRes2Array(IRes* res, bool lastOrder);
+    // What the loader keeps of one held resource.
+    struct Held {
+        uint32_t slot = 0;     // its place in m_ResArray
+        int64_t waitKey = 0;   // its place in the wait queue; 0 when not waiting
+        bool inFlight = false; // started by this loader, its finish handler on it
+    };
+    // A wait queue entry; stale once its resource left the queue (its key
+    // no longer matches).
+    struct Waiting {
+        int64_t key;
+        IRes* res;
+    };
+    // Held resources by address: open addressing in one array, an erased
+    // entry closed up by moving its followers back, so no node per name.
+    class HeldIndex {
+      public:
+        Held* find(const IRes* res);
+        const Held* find(const IRes* res) const { return const_cast<HeldIndex*>(this)->find(res); }
+        // The entry of `res`, and whether it was made now.
+        std::pair<Held*, bool> emplace(const IRes* res);
+        void erase(const IRes* res);
+        void clear();
+        void reserve(size_t count);
+        size_t size() const { return m_Count; }
+
+      private:
+        struct Slot {
+            const IRes* key = nullptr;
+            Held value;
+        };
+        size_t Home(const IRes* res) const;
+        void Rehash(size_t slots);
+        std::vector<Slot> m_Slots;  // power-of-two size, at most half full
+        size_t m_Count = 0;
+    };
+
+    Held* Find(const IRes* res);
+    const Held* Find(const IRes* res) const;
+    bool IsHeld(const IRes* res) const { return Find(res) != nullptr; }
+    bool IsHeldName(const std::string& name) const;
+    bool IsWaiting(const IRes* res) const {
+        const Held* h = Find(res);
+        return h && h->waitKey != 0;
+    }
+    bool IsLive(const Waiting& w) const {
+        const Held* h = Find(w.res);
+        return h && h->waitKey == w.key;
+    }
+    template <class F>
+    void ForEachWaiting(F f) const {
+        for (const Waiting& w : m_WaitLoadList)
+            if (IsLive(w)) f(w.res);
+    }
+    void AddRes2Array(IRes* res, bool lastOrder, const std::vector<std::string>& depends);
+    void RegisterFinishHandler(IRes* res);
+    void UnRegisterFinishHandler(IRes* res);
     void Record(IRes* res, const ResListener& listener);
     void RemoveFromWait(IRes* res);
     // Stops counting a resource the loader no longer waits for.
     void StopWaiting(IRes* res);
+    void Forget(IRes* res);
+    void Sweep();  // closes the holes of m_ResArray
     void WithdrawRecords(const IRes* res);
     // Starts what can start: everything waiting, or (after a finish) what
     // waits for the finished resource.
@@ -128,13 +183,16 @@ class ResLoader final : public DisposableObject,
     void ForgetAll();
     ResListener finishHandler() { return ResListener(this, &ResLoader::OnResLoadFinish); }
 
-    // Held resources in the order added, and their index by name.
-    std::list<IRes*> m_ResArray;
-    std::unordered_map<std::string, std::list<IRes*>::iterator> m_HeldByName;
-    // Still to be started by this loader, in queue order (front insertions
-    // take keys below every other, back insertions above), and their keys.
-    std::map<int64_t, IRes*> m_WaitLoadList;
-    std::unordered_map<IRes*, int64_t> m_WaitIndex;
+    // Held resources in the order added, null where one was let go (swept
+    // when the holes outnumber the rest), and what is kept of each.
+    std::vector<IRes*> m_ResArray;
+    size_t m_ResHoles = 0;
+    HeldIndex m_Held;
+    // Still to be started by this loader, in queue order: front insertions
+    // take keys below every other, back insertions above. Entries of
+    // resources that left the queue stay until they reach its front.
+    std::deque<Waiting> m_WaitLoadList;
+    size_t m_WaitingCount = 0;
     int64_t m_FrontKey = 0;
     int64_t m_BackKey = 0;
     // Dependency name -> resources that waited for it when queued, so a
@@ -142,8 +200,9 @@ class ResLoader final : public DisposableObject,
     std::unordered_map<std::string, std::vector<IRes*>> m_Dependents;
     // Queued while an asynchronous load runs: looked at by the next pass.
     std::vector<IRes*> m_Fresh;
-    // Started by this loader and not finished: its finish handler is on them.
-    std::unordered_set<IRes*> m_InFlight;
+    size_t m_InFlightCount = 0;
+    // Finish handlers put on resources since the loader last let go of all.
+    size_t m_HandlerRegistrations = 0;
     AllDoneCallback m_Listener;
     IResLoaderStrategy* m_Strategy = defaultStrategy();
     bool m_CacheFlag = false;
@@ -156,8 +215,8 @@ class ResLoader final : public DisposableObject,
     // Work for the running pass: finished names, or a look at everything.
     std::vector<std::string> m_Finished;
     bool m_FullPass = false;
-    // Names being queued, so a dependency cycle cannot recurse for ever.
-    std::unordered_set<std::string> m_Adding;
+    // Resources being queued, so a dependency cycle cannot recurse for ever.
+    std::unordered_set<const IRes*> m_Adding;
     // Counts resets, so a pass notices the loader was given back meanwhile.
     uint32_t m_Generation = 0;
     bool m_Active = false;

@@ -172,6 +172,28 @@ TEST_F(ResLoaderTest, FrontOrderPutsTheResourceFirstButItsDependenciesLast) {
     EXPECT_EQ(TestRes::s_Started, (Names{"Test:front", "Test:a", "Test:dep"}));
 }
 
+TEST_F(ResLoaderTest, ReleasingManyNamesInAnyOrderKeepsExactlyTheRest) {
+    // Enough names for the loader's index to grow and close up many holes.
+    Names names;
+    for (int i = 0; i < 300; ++i) names.push_back("Test:" + std::to_string(i));
+    ResLoader* loader = Take();
+    loader->Add2Load(names);
+    std::vector<size_t> order(names.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = (i * 97) % order.size();  // a fixed shuffle
+    for (size_t k = 0; k < order.size(); k += 2) loader->ReleaseRes(names[order[k]]);
+    loader->Add2Load(names[order[0]]);  // one let go comes back, at the end of the queue
+    loader->LoadSync();
+    for (size_t k = 0; k < order.size(); ++k) {
+        const bool held = k % 2 == 1 || k == 0;
+        EXPECT_EQ(Res(names[order[k]])->refCount(), held ? 1 : 0) << names[order[k]];
+    }
+    EXPECT_EQ(TestRes::s_Started.size(), order.size() / 2 + 1);
+    EXPECT_EQ(TestRes::s_Started.back(), names[order[0]]);
+    EXPECT_TRUE(loader->IsAllResLoadSuccess());
+    loader->ReleaseAllRes();
+    for (const std::string& name : names) EXPECT_EQ(Res(name)->refCount(), 0) << name;
+}
+
 TEST_F(ResLoaderTest, ListOverloadsWalkFromTheLastName) {
     ResLoader* loader = Take();
     loader->Add2Load(Names{"Test:1", "Test:2", "Test:3"});
@@ -440,6 +462,13 @@ TEST_F(ResLoaderTest, ResHolderKeepsItsLoaderAndTheFirstShaderOfAName) {
     holder.AddShader(&b);
     EXPECT_EQ(holder.FindShader("Unlit"), &a);
     EXPECT_EQ(holder.FindShader("Missing"), nullptr);
+    // The engine's own shaders are found by name unless the holder has one.
+    const Hostrun::Shader* additive = holder.FindShader("Hostrun/Additive");
+    ASSERT_NE(additive, nullptr);
+    EXPECT_EQ(additive->mode, Hostrun::DrawMode::Additive);
+    Hostrun::Shader own{"Hostrun/Additive"};
+    holder.AddShader(&own);
+    EXPECT_EQ(holder.FindShader("Hostrun/Additive"), &own);
     EXPECT_EQ(warnings.lines, (Names{"Already all Shader:Unlit"}));
     holder.loader()->ReleaseAllRes();
 }

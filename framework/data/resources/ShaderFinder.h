@@ -1,7 +1,8 @@
 #pragma once
-// Shader lookup by name: the holder's shaders and the engine's built-in ones,
-// or a registered resource's shader. The engine has no shader assets yet, so
-// the lookup by resource finds none. Main thread only.
+// Shader lookup by name: the holder's shaders and the engine's built-in ones
+// (render/Shaders.h), or a registered resource's shader. No resource kind
+// loads a shader (the engine's shaders are built in), so the lookup by
+// resource finds none. Main thread only.
 #include <string_view>
 
 #include "render/Render.h"

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <boost/stacktrace.hpp>
 
 #include "parse/Helper.h"
@@ -17,9 +22,31 @@ std::string DecodeUtf8(std::span<const uint8_t> bytes) {
     return Hostrun::Text::ToValidUtf8({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
 }
 
+bool IsValidUtf8(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size()) {
+#if defined(__SSE2__)
+        // Runs of ASCII, the bulk of a table, sixteen bytes at a time.
+        while (i + 16 <= text.size() &&
+               _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i))) == 0)
+            i += 16;
+        if (i >= text.size()) break;
+#endif
+        const size_t length = Hostrun::Text::Utf8SequenceLength(text, i);
+        if (length == 0) return false;
+        i += length;
+    }
+    return true;
+}
+
 DataStreamReader::DataStreamReader(const TableBytes& bytes, std::string sourceName)
     : m_SourceName(std::move(sourceName)) {
     if (bytes) Init(*bytes);
+}
+
+DataStreamReader::DataStreamReader(TableBytes&& bytes, std::string sourceName)
+    : m_SourceName(std::move(sourceName)), m_OwnedBytes(std::move(bytes)) {
+    if (m_OwnedBytes) Init(*m_OwnedBytes);
 }
 
 DataStreamReader::DataStreamReader(std::span<const uint8_t> bytes, std::string sourceName)
@@ -28,30 +55,50 @@ DataStreamReader::DataStreamReader(std::span<const uint8_t> bytes, std::string s
 }
 
 void DataStreamReader::Init(std::span<const uint8_t> bytes) {
+    if (bytes.size() > MAX_TABLE_BYTES)
+        Fail(Hostrun::Text::Format("{0} bytes, more than the {1} a table file may have", bytes.size(),
+                                   MAX_TABLE_BYTES));
     m_TxtReader = std::make_unique<TxtReader>();
-    m_TxtReader->ParseData(DecodeUtf8(bytes), 0, FIELDNAME_ROW);
+    std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (!IsValidUtf8(text)) {
+        m_DecodedText = DecodeUtf8(bytes);
+        text = m_DecodedText;
+    }
+    m_TxtReader->ParseView(text, 0, FIELDNAME_ROW);
+    m_TextEnd = text.data() + text.size();
     m_CurRow = SCHEME_ROW_LEN;
     m_CurCol = 0;
     if (m_TxtReader->GetRows() == 0) return;  // no complete line: an empty table
-    const auto& names = m_TxtReader->GetColName();
-    if (!names)
+    if (m_TxtReader->GetRows() <= FIELDNAME_ROW)
         Fail(Hostrun::Text::Format("the header has {0} of its 3 lines; line 3 (column names) is missing",
                                    m_TxtReader->GetRows()));
-    m_SchemeNames = *names;
+    // Checked before anything is kept per column.
+    for (int32_t line = 0; line <= FIELDNAME_ROW; ++line) {
+        const size_t cells = line == 0 ? static_cast<size_t>(m_TxtReader->GetCols()) : m_TxtReader->CountCells(line);
+        if (cells > MAX_TABLE_COLUMNS)
+            Fail(Hostrun::Text::Format("line {0} has {1} cells, more than the {2} a table may have", line + 1, cells,
+                                       MAX_TABLE_COLUMNS));
+    }
+    m_SchemeNames = *m_TxtReader->GetColName();
     m_Col = m_TxtReader->GetCols();
     PreReadFieldType();
 }
 
 void DataStreamReader::PreReadFieldType() {
-    const auto types = m_TxtReader->GetARow(FILETYPE_ROW);
+    bool more = false;
+    const auto types = m_TxtReader->GetCells(FILETYPE_ROW, std::max<size_t>(m_SchemeNames.size(), 1), more);
     m_FieldTypes.assign(static_cast<size_t>(m_Col), FieldType::Unkown);
     m_NameColumn.assign(static_cast<size_t>(m_Col), -1);
+    // The first column of each name, found once for all positions.
+    std::unordered_map<std::string_view, int32_t> firstOfName;
+    for (size_t k = 0; k < m_SchemeNames.size(); ++k) firstOfName.try_emplace(m_SchemeNames[k], static_cast<int32_t>(k));
+    m_CellLimit = 1;
     for (int32_t i = 0; i < m_Col; ++i) {
         if (static_cast<size_t>(i) >= m_SchemeNames.size())
             Fail(Hostrun::Text::Format("line 3 has {0} column names, line 1 has {1} columns", m_SchemeNames.size(),
                                        m_Col));
         const std::string_view name = m_SchemeNames[static_cast<size_t>(i)];
-        const int32_t col = m_TxtReader->GetColIndex(name);
+        const int32_t col = firstOfName.at(name);
         if (static_cast<size_t>(col) >= types.size())
             Fail(Hostrun::Text::Format("line 2 has {0} type words, no type for column {1} (cell {2})", types.size(),
                                        name, col + 1));
@@ -63,7 +110,9 @@ void DataStreamReader::PreReadFieldType() {
         else if (word == "string") type = FieldType::String;
         m_FieldTypes[static_cast<size_t>(i)] = type;
         m_NameColumn[static_cast<size_t>(i)] = col;
+        m_CellLimit = std::max(m_CellLimit, static_cast<size_t>(col) + 1);
     }
+    m_RowAt = -1;  // the type line took the reader's split line
 }
 
 int32_t DataStreamReader::GetRowCount() const {
@@ -100,20 +149,30 @@ void DataStreamReader::CheckFieldMatch(const FieldSourceMap& fieldSourceMap, std
             Log::e("Field :{0}  removed In {1}", name, tableName);
 }
 
-std::string_view DataStreamReader::Cell(int32_t row, int32_t position) const {
+std::span<const std::string_view> DataStreamReader::RowCells(int32_t row) {
+    if (row != m_RowAt) {
+        bool more = false;
+        m_Row = m_TxtReader->GetCells(row, m_CellLimit, more);
+        m_RowAt = row;
+    }
+    return m_Row;
+}
+
+std::string_view DataStreamReader::Cell(int32_t row, int32_t position) {
     if (!m_TxtReader) Fail("no data");
     if (row < 0 || row >= m_TxtReader->GetRows()) return {};
     if (position < 0 || position >= m_Col)
         Fail(Hostrun::Text::Format("line {0}: no column {1}, the table has {2}", row + 1, position + 1, m_Col));
     const int32_t col = m_NameColumn[static_cast<size_t>(position)];
-    const auto cells = m_TxtReader->GetARow(row);
+    // A row shorter than the limit is split whole, so its size is its count.
+    const auto cells = RowCells(row);
     if (static_cast<size_t>(col) >= cells.size())
         Fail(Hostrun::Text::Format("line {0} has {1} cells, no cell for column {2} (cell {3})", row + 1,
                                    cells.size(), m_SchemeNames[static_cast<size_t>(position)], col + 1));
     return cells[static_cast<size_t>(col)];
 }
 
-std::string_view DataStreamReader::Next() {
+std::string_view DataStreamReader::NextSlow() {
     const std::string_view cell = Cell(m_CurRow, m_CurCol);
     ++m_CurCol;
     return cell;
@@ -126,37 +185,15 @@ void DataStreamReader::WarnBadCell(std::string_view kind, std::string_view cell,
            m_CurRow + 1, m_SchemeNames[static_cast<size_t>(position)]);
 }
 
-namespace {
-// Up to nine digits with an optional '-': the common cell, read without the
-// general parser (which gives the same value).
-bool PlainInt(std::string_view s, int32_t& out) {
-    const bool negative = !s.empty() && s[0] == '-';
-    if (negative) s.remove_prefix(1);
-    if (s.empty() || s.size() > 9) return false;
-    int32_t v = 0;
-    for (char c : s) {
-        const unsigned d = static_cast<unsigned>(c - '0');
-        if (d > 9) return false;
-        v = v * 10 + static_cast<int32_t>(d);
-    }
-    out = negative ? -v : v;
-    return true;
-}
-}  // namespace
-
-int32_t DataStreamReader::ReadInt() {
-    const std::string_view cell = Next();
-    int32_t v;
-    if (PlainInt(cell, v)) return v;
-    v = Helper::String2Int(cell);
+int32_t DataStreamReader::ReadIntSlow(std::string_view cell) const {
+    int32_t v = Helper::String2Int(cell);
     int32_t check;
     if (v == 0 && !Hostrun::Text::Trim(cell).empty() && !Hostrun::Text::TryParseInt32(cell, check))
         WarnBadCell("int", cell, "0");
     return v;
 }
 
-float DataStreamReader::ReadFloat() {
-    const std::string_view cell = Next();
+float DataStreamReader::ReadFloatSlow(std::string_view cell) const {
     const float v = Helper::String2Float(cell);
     float check;
     if (v == 0 && !Hostrun::Text::Trim(cell).empty() && !Hostrun::Text::TryParseFloat(cell, check))
@@ -164,9 +201,7 @@ float DataStreamReader::ReadFloat() {
     return v;
 }
 
-bool DataStreamReader::ReadBool() {
-    const std::string_view cell = Next();
-    if (cell.size() == 1 && (cell[0] == '0' || cell[0] == '1')) return cell[0] == '1';
+bool DataStreamReader::ReadBoolSlow(std::string_view cell) const {
     const bool v = Helper::String2Bool(cell);
     if (!v) {
         const std::string_view t = Hostrun::Text::Trim(cell);

@@ -3,12 +3,20 @@
 // bytes as UTF-8, reads the three header lines (free header, type words,
 // column names) and hands out the data cells row by row, column by column.
 //
+// The cells are views into the file's bytes: a reader made from a caller's
+// bytes borrows them (they must outlive it), one made from bytes given over
+// keeps them. Only bytes that are not valid UTF-8 are copied, once, to be
+// mended. Rows are split as the cursor reaches them, so reading a table needs
+// little more memory than its bytes. A file above MAX_TABLE_BYTES, or with
+// header lines of more than MAX_TABLE_COLUMNS cells, is refused.
+//
 // Errors (no data, a header without its name line, a row too short for the
 // column being read) throw TableReadError naming the file, the line and the
 // column; the table loader catches it per table. A cell that does not convert
 // reads as 0 or false, as the cell parsers give it, with a warning that names
 // the place.
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
@@ -36,12 +44,90 @@ private:
     std::string m_Stack;
 };
 
+// The common cells, read without the general parsers, which give the same
+// values for them.
+namespace TableCells {
+// Eight ASCII digits, the first the most significant, as one number; false
+// when any byte is not a digit.
+inline bool EightDigits(uint64_t w, uint32_t& out) {
+    if (((w & 0xF0F0F0F0F0F0F0F0u) | (((w + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u) >> 4)) !=
+        0x3333333333333333u)
+        return false;
+    w -= 0x3030303030303030u;
+    w = w * 10 + (w >> 8);
+    w = (((w & 0x000000FF000000FFu) * 0x000F424000000064u) + (((w >> 16) & 0x000000FF000000FFu) * 0x0000271000000001u)) >>
+        32;
+    out = static_cast<uint32_t>(w);
+    return true;
+}
+
+// Up to nine digits with an optional '-'. `readable` is where the bytes that
+// may be read end: up to eight digits are read at once when the eight bytes
+// from the first digit are readable.
+inline bool PlainInt(std::string_view s, const char* readable, int32_t& out) {
+    const bool negative = !s.empty() && s[0] == '-';
+    if (negative) s.remove_prefix(1);
+    if (s.empty() || s.size() > 9) return false;
+    int32_t v = 0;
+    if (s.size() <= 8 && readable - s.data() >= 8) {
+        uint64_t w;
+        std::memcpy(&w, s.data(), 8);
+        // The digits moved to the top bytes, '0's shifted in below them.
+        const unsigned shift = static_cast<unsigned>(8 - s.size()) * 8;
+        if (shift != 0) w = (w << shift) | (0x3030303030303030u >> (64 - shift));
+        uint32_t digits;
+        if (!EightDigits(w, digits)) return false;
+        v = static_cast<int32_t>(digits);
+    } else {
+        for (char c : s) {
+            const unsigned d = static_cast<unsigned>(c - '0');
+            if (d > 9) return false;
+            v = v * 10 + static_cast<int32_t>(d);
+        }
+    }
+    out = negative ? -v : v;
+    return true;
+}
+
+// Digits with an optional '-' and an optional point between digits, whose
+// digits make at most 2^24 with at most 10 after the point. The digits and
+// the power of ten are then exact floats, so one division gives the
+// correctly rounded value.
+inline bool PlainFloat(std::string_view s, float& out) {
+    static constexpr float kPow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    const char* p = s.data();
+    const char* const end = p + s.size();
+    const bool negative = p != end && *p == '-';
+    if (negative) ++p;
+    if (end - p > 19) return false;  // the digits then fit 64 bits
+    const char* const first = p;
+    uint64_t digits = 0;
+    for (; p != end && static_cast<unsigned>(*p - '0') <= 9; ++p) digits = digits * 10 + static_cast<unsigned>(*p - '0');
+    if (p == first) return false;
+    ptrdiff_t fraction = 0;
+    if (p != end) {
+        if (*p != '.') return false;
+        const char* const point = ++p;
+        for (; p != end && static_cast<unsigned>(*p - '0') <= 9; ++p)
+            digits = digits * 10 + static_cast<unsigned>(*p - '0');
+        fraction = p - point;
+        if (p != end || fraction == 0 || fraction > 10) return false;
+    }
+    if (digits > (uint64_t{1} << 24)) return false;
+    const float v = static_cast<float>(digits) / kPow10[fraction];
+    out = negative ? -v : v;
+    return true;
+}
+}  // namespace TableCells
+
 class DataStreamReader {
 public:
     enum class FieldType : int32_t { Unkown = 0, Int = 1, Float = 2, String = 3, Vector2 = 4, Vector3 = 5, Bool = 6 };
     static constexpr int32_t FILETYPE_ROW = 1;
     static constexpr int32_t FIELDNAME_ROW = 2;
     static constexpr int32_t SCHEME_ROW_LEN = 3;
+    static constexpr size_t MAX_TABLE_BYTES = size_t{64} << 20;
+    static constexpr size_t MAX_TABLE_COLUMNS = 65536;
 
     // Column name -> field number of a row class.
     using FieldSourceMap = std::map<std::string, int32_t, std::less<>>;
@@ -49,7 +135,10 @@ public:
     // Absent bytes give a reader without text, whose every use throws.
     // `sourceName` (the file's path) only goes into messages.
     explicit DataStreamReader(const TableBytes& bytes, std::string sourceName = {});
+    explicit DataStreamReader(TableBytes&& bytes, std::string sourceName = {});
     DataStreamReader(std::span<const uint8_t> bytes, std::string sourceName = {});
+    DataStreamReader(const DataStreamReader&) = delete;
+    DataStreamReader& operator=(const DataStreamReader&) = delete;
 
     void PreReadFieldType();
     // Stored lines minus the header; zero or less means no data rows.
@@ -76,11 +165,23 @@ public:
     void SkipField() { ++m_CurCol; }
 
     // Each reads the cursor's cell and moves one column right. The view lives
-    // as long as the reader.
+    // as long as the bytes.
     std::string_view ReadString() { return Next(); }
-    int32_t ReadInt();
-    float ReadFloat();
-    bool ReadBool();
+    int32_t ReadInt() {
+        const std::string_view cell = Next();
+        int32_t v;
+        return TableCells::PlainInt(cell, m_TextEnd, v) ? v : ReadIntSlow(cell);
+    }
+    float ReadFloat() {
+        const std::string_view cell = Next();
+        float v;
+        return TableCells::PlainFloat(cell, v) ? v : ReadFloatSlow(cell);
+    }
+    bool ReadBool() {
+        const std::string_view cell = Next();
+        if (cell.size() == 1 && (cell[0] == '0' || cell[0] == '1')) return cell[0] == '1';
+        return ReadBoolSlow(cell);
+    }
     Hostrun::Vec2 ReadVector2();
     Hostrun::Vec3 ReadVector3();
 
@@ -88,8 +189,24 @@ public:
 
 private:
     void Init(std::span<const uint8_t> bytes);
-    std::string_view Next();
-    std::string_view Cell(int32_t row, int32_t position) const;
+    std::string_view Next() {
+        // The cursor's row is split and holds the column: the common case.
+        if (m_CurRow == m_RowAt && static_cast<uint32_t>(m_CurCol) < static_cast<uint32_t>(m_Col)) {
+            const size_t col = static_cast<size_t>(m_NameColumn[static_cast<size_t>(m_CurCol)]);
+            if (col < m_Row.size()) {
+                ++m_CurCol;
+                return m_Row[col];
+            }
+        }
+        return NextSlow();
+    }
+    std::string_view NextSlow();
+    // The general cell parsers, which warn about a cell they read as 0.
+    int32_t ReadIntSlow(std::string_view cell) const;
+    float ReadFloatSlow(std::string_view cell) const;
+    bool ReadBoolSlow(std::string_view cell) const;
+    std::string_view Cell(int32_t row, int32_t position);
+    std::span<const std::string_view> RowCells(int32_t row);
     void WarnBadCell(std::string_view kind, std::string_view cell, std::string_view readAs) const;
     [[noreturn]] void Fail(const std::string& what) const;
 
@@ -103,9 +220,19 @@ private:
     // name): the name search done once instead of at every cell.
     std::vector<int32_t> m_NameColumn;
     std::string m_SourceName;
+    TableBytes m_OwnedBytes;    // bytes given over to the reader
+    const char* m_TextEnd = nullptr;
+    std::string m_DecodedText;  // the text mended, when the bytes were not valid UTF-8
+    // The cells of the row last reached, up to the last column any position
+    // reads.
+    size_t m_CellLimit = 1;
+    int32_t m_RowAt = -1;
+    std::span<const std::string_view> m_Row;
 };
 
 // UTF-8 as a whole; each invalid sequence becomes U+FFFD.
 std::string DecodeUtf8(std::span<const uint8_t> bytes);
+// True when the text is valid UTF-8 as it stands.
+bool IsValidUtf8(std::string_view text);
 
 }  // namespace Ostra

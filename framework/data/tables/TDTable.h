@@ -39,13 +39,13 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <unordered_map>
 #include <variant>
 #include <vector>
 
 #include "tables/DataStreamReader.h"
 #include "log/Log.h"
 #include "tables/TDTableMetaData.h"
+#include "tables/TableIndex.h"
 #include "scene/TypeName.h"
 
 namespace Ostra {
@@ -71,18 +71,58 @@ public:
         return map;
     }
 
+    // How one column of the file is read: into which field, as which type,
+    // or passed over. Resolved once per parse, not at every cell.
+    struct FieldReader {
+        enum class Kind : uint8_t { Skip, Int, Float, Bool, String };
+        Kind kind = Kind::Skip;
+        int32_t Row::* i = nullptr;
+        float Row::* f = nullptr;
+        bool Row::* b = nullptr;
+        std::string Row::* s = nullptr;
+    };
+
+    // Per column position, the read its entry of `filedIndex` numbers.
+    static std::vector<FieldReader> ResolveFields(const std::vector<int32_t>& filedIndex) {
+        const std::span<const Column> columns = Row::Columns();
+        std::vector<FieldReader> readers(filedIndex.size());
+        for (size_t c = 0; c < filedIndex.size(); ++c) {
+            const int32_t f = filedIndex[c];
+            if (f < 0 || static_cast<size_t>(f) >= columns.size()) continue;
+            FieldReader& r = readers[c];
+            std::visit(
+                [&r](auto member) {
+                    using T = std::remove_reference_t<decltype(std::declval<Row&>().*member)>;
+                    if constexpr (std::is_same_v<T, int32_t>) r.kind = FieldReader::Kind::Int, r.i = member;
+                    else if constexpr (std::is_same_v<T, float>) r.kind = FieldReader::Kind::Float, r.f = member;
+                    else if constexpr (std::is_same_v<T, bool>) r.kind = FieldReader::Kind::Bool, r.b = member;
+                    else r.kind = FieldReader::Kind::String, r.s = member;
+                },
+                columns[static_cast<size_t>(f)].field);
+        }
+        return readers;
+    }
+
     // Reads one data row: every column of the file, each into the field its
     // entry of `filedIndex` numbers, or passed over.
     void ReadRow(DataStreamReader& dataR, const std::vector<int32_t>& filedIndex) {
+        ReadRow(dataR, ResolveFields(filedIndex));
+    }
+    void ReadRow(DataStreamReader& dataR, std::span<const FieldReader> readers) {
         Row& self = static_cast<Row&>(*this);
-        const std::span<const Column> columns = Row::Columns();
         for (int32_t c; (c = dataR.MoreFieldOnRow()) != -1;) {
-            const int32_t f = static_cast<size_t>(c) < filedIndex.size() ? filedIndex[static_cast<size_t>(c)] : -1;
-            if (f < 0 || static_cast<size_t>(f) >= columns.size()) {
+            if (static_cast<size_t>(c) >= readers.size()) {
                 dataR.SkipField();
                 continue;
             }
-            std::visit([&](auto member) { ReadField(dataR, self.*member); }, columns[static_cast<size_t>(f)].field);
+            const FieldReader& r = readers[static_cast<size_t>(c)];
+            switch (r.kind) {
+                case FieldReader::Kind::Int: self.*r.i = dataR.ReadInt(); break;
+                case FieldReader::Kind::Float: self.*r.f = dataR.ReadFloat(); break;
+                case FieldReader::Kind::Bool: self.*r.b = dataR.ReadBool(); break;
+                case FieldReader::Kind::String: (self.*r.s).assign(dataR.ReadString()); break;
+                case FieldReader::Kind::Skip: dataR.SkipField(); break;
+            }
         }
     }
 
@@ -90,18 +130,6 @@ public:
     // their cells hide it with their own.
     void Reset() {}
 
-private:
-    static void ReadField(DataStreamReader& r, int32_t& v) { v = r.ReadInt(); }
-    static void ReadField(DataStreamReader& r, float& v) { v = r.ReadFloat(); }
-    static void ReadField(DataStreamReader& r, bool& v) { v = r.ReadBool(); }
-    static void ReadField(DataStreamReader& r, std::string& v) { v.assign(r.ReadString()); }
-};
-
-// Lets text keys be looked up by view.
-struct TableKeyHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    size_t operator()(int32_t v) const { return std::hash<int32_t>{}(v); }
 };
 
 // Base of every table class, over the table class itself (for its name and
@@ -133,19 +161,21 @@ public:
     }
     static void Reload(const TableBytes& fileData) { Table::Parse(fileData); }
 
-    // Every data row of the reader, each handed to AddParsedRow.
+    // Every data row of the reader, each handed to AddParsedRow. The rows of
+    // one parse live side by side in one block that their pointers share.
     static void ReadRows(DataStreamReader& reader) {
         const int32_t rows = reader.GetRowCount();
         const DataStreamReader::FieldSourceMap head = Row::GetFieldHeadIndex();
         const std::vector<int32_t> fieldIndex = reader.GetFieldIndex(head);
         if (!reader.GetSchemeName().empty()) reader.CheckFieldMatch(head, Store().m_MetaData.tableName());
-        if (rows > 0) {
-            Store().m_DataCache.reserve(static_cast<size_t>(rows));
-            Store().m_DataList.reserve(static_cast<size_t>(rows));
-        }
+        if (rows <= 0) return;
+        Store().m_DataCache.reserve(static_cast<size_t>(rows));
+        Store().m_DataList.reserve(static_cast<size_t>(rows));
+        const auto readers = Row::ResolveFields(fieldIndex);
+        const std::shared_ptr<Row[]> block = std::make_shared<Row[]>(static_cast<size_t>(rows));
         for (int32_t i = 0; i < rows; ++i) {
-            auto row = std::make_shared<Row>();
-            row->ReadRow(reader, fieldIndex);
+            std::shared_ptr<Row> row(block, &block[static_cast<size_t>(i)]);
+            row->ReadRow(reader, std::span<const typename Row::FieldReader>(readers));
             Table::AddParsedRow(row);
         }
     }
@@ -198,7 +228,7 @@ public:
 protected:
     struct Data {
         TDTableMetaData m_MetaData;
-        std::unordered_map<Key, RowPtr, TableKeyHash, std::equal_to<>> m_DataCache;
+        TableIndex<Key, RowPtr> m_DataCache;
         std::vector<RowPtr> m_DataList;  // file order
     };
     // Made on first use of the table class.

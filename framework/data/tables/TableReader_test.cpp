@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <random>
+
+#include "parse/Helper.h"
 #include "tables/DataStreamReader.h"
 #include "testing/TableTestSupport.h"
 #include "tables/TxtReader.h"
@@ -92,6 +96,38 @@ TEST(TxtReaderTest, LooksCellsUpByColumnName) {
     EXPECT_THROW(r.GetData(4, "Name"), std::out_of_range);
 }
 
+TEST(TxtReaderTest, LinesLookedAtInAnyOrderGiveTheSameCells) {
+    const std::string text = "a\tb\tc\n\nx\r\n1\t2\t3\t4\t5\t6\n\t\t\nlast\tone\n";
+    TxtReader inOrder;
+    ASSERT_TRUE(inOrder.ParseData(text, 0, 0));
+    const auto expected = Lines(inOrder);
+    ASSERT_EQ(expected.size(), 6u);
+
+    TxtReader r;
+    ASSERT_TRUE(r.ParseData(text, 0, 0));
+    struct Look {
+        int32_t row;
+        size_t limit;  // 0: the whole line
+    };
+    const Look looks[] = {{5, 0}, {3, 2}, {3, 0}, {0, 1}, {4, 0}, {3, 9}, {1, 1}, {2, 0}, {0, 0}, {5, 1}, {3, 1}};
+    for (const Look& l : looks) {
+        SCOPED_TRACE(testing::Message() << "row " << l.row << " limit " << l.limit);
+        const auto& want = expected[static_cast<size_t>(l.row)];
+        std::vector<std::string> got;
+        bool more = false;
+        for (std::string_view c : l.limit == 0 ? r.GetARow(l.row) : r.GetCells(l.row, l.limit, more)) got.emplace_back(c);
+        const size_t n = l.limit == 0 ? want.size() : std::min(l.limit, want.size());
+        EXPECT_EQ(got, std::vector<std::string>(want.begin(), want.begin() + static_cast<std::ptrdiff_t>(n)));
+        if (l.limit != 0) {
+            EXPECT_EQ(more, want.size() > l.limit);
+        }
+        EXPECT_EQ(r.CountCells(l.row), want.size());
+    }
+    EXPECT_EQ(r.GetField(3, 5), "6");
+    EXPECT_THROW(r.GetField(2, 1), std::out_of_range);
+    EXPECT_THROW(r.GetARow(6), std::out_of_range);
+}
+
 TEST(TxtReaderTest, InvalidArrayCellsGiveEmptyArrays) {
     for (const char* cell : {"", "-1", "null", "Null", "NULL"}) {
         TxtReader r;
@@ -158,6 +194,80 @@ TEST(DataStreamReaderTest, ConvertsCellsByColumnType) {
         EXPECT_FLOAT_EQ(r.ReadFloat(), c.asFloat) << c.cell;
         EXPECT_EQ(r.ReadBool(), c.asBool) << c.cell;
         EXPECT_EQ(r.ReadString(), c.cell);
+    }
+}
+
+// The reader's own quick paths for plain numbers against the general cell
+// parsers, over many cells: the values must be the same to the bit.
+TEST(DataStreamReaderTest, PlainNumberCellsReadAsTheGeneralParsersGiveThem) {
+    std::mt19937 rng(11);
+    const auto digits = [&](size_t n) {
+        std::string s;
+        for (size_t i = 0; i < n; ++i) s += static_cast<char>('0' + rng() % 10);
+        return s;
+    };
+    std::vector<std::pair<std::string, std::string>> cells;  // int cell, float cell
+    for (int i = 0; i < 3000; ++i) {
+        std::string n = (rng() % 4 == 0 ? "-" : "") + digits(1 + rng() % 10);
+        if (rng() % 16 == 0) n[rng() % n.size()] = "a+ .e/:"[rng() % 7];
+        std::string f = (rng() % 4 == 0 ? "-" : "") + digits(1 + rng() % 9);
+        if (rng() % 3 != 0) f += "." + digits(rng() % 12);
+        if (rng() % 16 == 0) f[rng() % f.size()] = "a+ -e/:"[rng() % 7];
+        cells.emplace_back(n, f);
+    }
+    std::string text = "h\th\nint\tfloat\nI\tF\n";
+    for (const auto& [n, f] : cells) text += n + "\t" + f + "\n";
+    Ostra::Testing::LogRecorder quiet;  // bad cells warn
+    DataStreamReader r(Bytes(text));
+    ASSERT_EQ(r.GetRowCount(), static_cast<int32_t>(cells.size()));
+    for (const auto& [n, f] : cells) {
+        EXPECT_EQ(r.ReadInt(), Ostra::Helper::String2Int(n)) << n;
+        const float got = r.ReadFloat(), want = Ostra::Helper::String2Float(f);
+        EXPECT_EQ(std::bit_cast<uint32_t>(got), std::bit_cast<uint32_t>(want)) << f;
+        r.MoreFieldOnRow();
+    }
+}
+
+TEST(DataStreamReaderTest, CellsViewTheCallersBytesAndOnlyBadUtf8IsCopied) {
+    const auto inside = [](std::string_view cell, const Ostra::TableBytes& bytes) {
+        const auto* p = reinterpret_cast<const uint8_t*>(cell.data());
+        return p >= bytes->data() && p + cell.size() <= bytes->data() + bytes->size();
+    };
+    const Ostra::TableBytes good = Bytes("h\nstring\nS\n\xC3\xA9t\xC3\xA9\n");
+    DataStreamReader borrowed(good);
+    const std::string_view cell = borrowed.ReadString();
+    EXPECT_EQ(cell, "\xC3\xA9t\xC3\xA9");
+    EXPECT_TRUE(inside(cell, good));
+
+    const Ostra::TableBytes bad = Bytes("h\nstring\nS\na\xFF\n");
+    DataStreamReader mended(bad);
+    const std::string_view fixed = mended.ReadString();
+    EXPECT_EQ(fixed, "a\xEF\xBF\xBD");
+    EXPECT_FALSE(inside(fixed, bad));
+}
+
+TEST(DataStreamReaderTest, FilesAndHeadersBeyondTheBoundsAreRefusedNamingTheFile) {
+    const std::string wide(DataStreamReader::MAX_TABLE_COLUMNS, '\t');  // one cell more than allowed
+    struct Case {
+        const char* what;
+        Ostra::TableBytes bytes;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"too many bytes", std::vector<uint8_t>(DataStreamReader::MAX_TABLE_BYTES + 1, 'a'),
+         "config/big.txt: 67108865 bytes, more than the 67108864 a table file may have"},
+        {"too wide a header", Bytes(wide + "\nint\nId\n1\n"),
+         "config/big.txt: line 1 has 65537 cells, more than the 65536 a table may have"},
+        {"too many names", Bytes("h\nint\nId" + wide + "\n1\n"),
+         "config/big.txt: line 3 has 65537 cells, more than the 65536 a table may have"},
+    };
+    for (const Case& c : cases) {
+        try {
+            DataStreamReader r(c.bytes, "config/big.txt");
+            ADD_FAILURE() << "no error: " << c.what;
+        } catch (const TableReadError& e) {
+            EXPECT_EQ(e.what(), c.error) << c.what;
+        }
     }
 }
 

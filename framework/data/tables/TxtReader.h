@@ -2,8 +2,15 @@
 // Splits a tab-separated text into lines and cells and looks cells up by line
 // number and column name. Lines end with LF (a CR right before it is dropped);
 // text after the last LF forms no line. Cells are TAB-separated, unquoted and
-// unescaped. The cells are views into the kept text, so a reader can neither
-// be copied nor moved; it is made for one parse and thrown away.
+// unescaped.
+//
+// Cells are views into the text, which the reader keeps (ParseData) or
+// borrows (ParseView: the caller keeps it alive). Lines are split when they
+// are looked at, one at a time: the cells of a line answered by GetARow or
+// GetCells stay valid until another line is looked at, so the memory a parse
+// needs does not grow with the number of cells. Walking the lines in order
+// costs one pass over the text. A reader is made for one parse and thrown
+// away; it can neither be copied nor moved.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -27,18 +34,25 @@ public:
     // the line numbered `colNameLine` (from 0, over all lines) gives the
     // column names. False, storing nothing, when there is no text.
     bool ParseData(std::optional<std::string> fileData, int32_t start_line, int32_t colNameLine);
+    // The same over a text the caller keeps alive as long as the reader.
+    void ParseView(std::string_view text, int32_t start_line, int32_t colNameLine);
 
-    // The column-name cells; absent until that line was stored.
-    const std::optional<std::vector<std::string_view>>& GetColName() const { return m_ColName; }
+    // The column-name cells; absent when that line is not stored. Split on
+    // the first call.
+    const std::optional<std::vector<std::string_view>>& GetColName() const;
     // Cell count of the first stored line.
     int32_t GetCols() const { return m_ColCount; }
-    int32_t GetRows() const { return static_cast<int32_t>(_lines.size()); }
+    int32_t GetRows() const { return m_Rows; }
     // Throws std::out_of_range outside the stored lines or the line's cells.
     std::string_view GetField(int32_t row, int32_t col) const;
-    std::span<const std::string_view> GetARow(int32_t row) const {
-        if (row < 0 || row >= GetRows()) NoLine(row);
-        return _lines[static_cast<size_t>(row)].col;
-    }
+    // Every cell of a stored line (std::out_of_range outside them).
+    std::span<const std::string_view> GetARow(int32_t row) const;
+    // The first cells of a stored line, at most `limit`; `more` tells whether
+    // the line has further cells. Lines not cut short by the limit answer
+    // all their cells.
+    std::span<const std::string_view> GetCells(int32_t row, size_t limit, bool& more) const;
+    // The number of cells of a stored line, counted without splitting it.
+    size_t CountCells(int32_t row) const;
     // First column of that name; -1 for an unknown name.
     int32_t GetColIndex(std::string_view colName) const;
 
@@ -61,14 +75,30 @@ public:
 
 private:
     [[noreturn]] void NoLine(int32_t row) const;
+    // The text of a stored line, without its LF and a CR before it.
+    std::string_view Line(int32_t row) const;
+    void Split(int32_t row, size_t limit) const;
 
     std::string m_FileData;
+    std::string_view m_Text;
     int32_t m_ColCount = 0;
-    std::optional<std::vector<std::string_view>> m_ColName;
-    std::vector<LineData> _lines;
-    // Every stored cell, line after line; each LineData views its part.
-    std::vector<std::string_view> m_Cells;
+    mutable std::optional<std::vector<std::string_view>> m_ColName;
+    int32_t m_NameRow = -1;  // the stored line of the column names, if any
+    mutable bool m_NamesSplit = false;
+    int32_t m_Rows = 0;
     int32_t m_FirstStoredLine = 0;
+    size_t m_FirstOffset = 0;  // where the first stored line starts
+
+    // The line last found: lines are found by walking on from it.
+    mutable int32_t m_AtRow = -1;
+    mutable size_t m_AtStart = 0;
+    mutable size_t m_AtEnd = 0;  // its LF
+    // The cells of the line last split, and how far it was split.
+    mutable std::vector<std::string_view> m_Cells;  // room; the first m_CellCount are the cells
+    mutable size_t m_CellCount = 0;
+    mutable int32_t m_CellsRow = -1;
+    mutable size_t m_CellsLimit = 0;
+    mutable bool m_CellsMore = false;
 };
 
 }  // namespace Ostra

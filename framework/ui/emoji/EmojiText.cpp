@@ -186,7 +186,7 @@ void EmojiText::OnPopulateMesh(Hostrun::VertexHelper& vh) {
     const Vec2 reference{Hostrun::Lerp(r.x, r.xMax(), anchor.x), Hostrun::Lerp(r.y, r.yMax(), anchor.y)};
     const Vec2 rounding = PixelAdjustPoint(reference) - reference;
     const float unitsPerPixel = 1 / pixelsPerUnit();
-    const std::vector<UiVertex>& verts = generator.verts();
+    const std::vector<UiVertex> verts = GlyphVertices(generator);
     const size_t draw = verts.size() >= 4 ? verts.size() - 4 : 0;
 
     if (rounding.SqrMagnitude() >= 1e-10f) {

@@ -1,0 +1,42 @@
+#pragma once
+// The engine's shaders: the renderer's draw modes under fixed names, the
+// built-in shaders that a lookup by name finds. They are always supported.
+//
+//   "Hostrun/Sprite"        world sprites and particles (the default there)
+//   "Hostrun/UI"            canvas graphics (the default there)
+//   "Hostrun/Additive"      adds its colour to what is below
+//   "Hostrun/Greyscale"     the picture's luminance, then tinted
+//   "Hostrun/CircleReveal"  covers the graphic's rectangle but for a circle
+//                           around its centre, radius "_Radium" times the
+//                           rectangle's diagonal (0.5 or more shows all of
+//                           what is below, 0 or less covers it whole)
+//   "Hostrun/ClipRect"      draws only inside the world rectangle "_MinX",
+//                           "_MinY", "_MaxX", "_MaxY" (on a canvas over the
+//                           screen, world units are pixels)
+//   "Hostrun/Surface"       blended by the integers "_SrcBlend" and
+//                           "_DstBlend" (0 zero, 1 one, 5 source alpha, 10
+//                           one minus source alpha): (1, 0) replaces, (1, 1)
+//                           and (5, 1) add, any other pair blends by alpha
+// Every one tints by the material's "_Color" when it has one.
+#include <span>
+#include <string_view>
+
+#include "render/Render.h"
+
+namespace Hostrun {
+
+struct Shaders {
+    static constexpr std::string_view kSprite = "Hostrun/Sprite";
+    static constexpr std::string_view kUi = "Hostrun/UI";
+    static constexpr std::string_view kAdditive = "Hostrun/Additive";
+    static constexpr std::string_view kGreyscale = "Hostrun/Greyscale";
+    static constexpr std::string_view kCircleReveal = "Hostrun/CircleReveal";
+    static constexpr std::string_view kClipRect = "Hostrun/ClipRect";
+    static constexpr std::string_view kSurface = "Hostrun/Surface";
+
+    // The built-in shader of that name, or null.
+    static const Shader* Find(std::string_view name);
+    static std::span<const Shader> All();
+};
+
+}  // namespace Hostrun

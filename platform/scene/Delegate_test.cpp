@@ -1,0 +1,107 @@
+#include "scene/Delegate.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <string>
+
+using Hostrun::Delegate;
+
+namespace {
+
+struct Counter {
+    int hits = 0;
+    void Add(int n) { hits += n; }
+    void Other(int n) { hits -= n; }
+    virtual void Virtual(int n) { hits += 10 * n; }
+    virtual ~Counter() = default;
+};
+struct Derived : Counter {
+    void Virtual(int n) override { hits += 100 * n; }
+};
+
+int g_free = 0;
+void Free(int n) { g_free += n; }
+void OtherFree(int n) { g_free -= n; }
+
+// Counts the callables alive, to see that copies, moves and resets of both
+// the inline and the heap forms destroy exactly what they made.
+struct Tracked {
+    static inline int alive = 0;
+    std::array<char, 40> payload{};  // too big to be kept inline
+    Tracked() { ++alive; }
+    Tracked(const Tracked&) { ++alive; }
+    ~Tracked() { --alive; }
+};
+
+TEST(DelegateTest, EqualWhenMadeFromTheSameTarget) {
+    Counter a, b;
+    using D = Delegate<void(int)>;
+    auto lambda = [](int) {};
+    const D copied = lambda;
+    struct Case {
+        const char* what;
+        D x, y;
+        bool equal;
+    };
+    const Case cases[] = {
+        {"same function", D(&Free), D(&Free), true},
+        {"other function", D(&Free), D(&OtherFree), false},
+        {"same object and member", D(&a, &Counter::Add), D(&a, &Counter::Add), true},
+        {"other object", D(&a, &Counter::Add), D(&b, &Counter::Add), false},
+        {"other member", D(&a, &Counter::Add), D(&a, &Counter::Other), false},
+        {"a lambda delegate and its copy", copied, copied, true},
+        {"one lambda made into two delegates", D(lambda), D(lambda), false},
+        {"empty and null", D(), D(nullptr), true},
+        {"empty and a function", D(), D(&Free), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.x == c.y, c.equal) << c.what;
+}
+
+TEST(DelegateTest, CallsEveryKindOfTarget) {
+    Derived d;
+    Counter& base = d;
+    Delegate<void(int)>{&d, &Counter::Add}(1);
+    Delegate<void(int)>{&base, &Counter::Virtual}(2);  // the override runs
+    int captured = 0;
+    Delegate<void(int)>{[&captured](int n) { captured += n; }}(3);
+    Delegate<void(int)>{&Free}(4);
+    std::string big(64, 'x');
+    const Delegate<size_t()> heap([big] { return big.size(); });
+    EXPECT_EQ(d.hits, 201);
+    EXPECT_EQ(captured, 3);
+    EXPECT_EQ(g_free, 4);
+    EXPECT_EQ(heap(), 64u);
+
+    EXPECT_THROW(Delegate<void(int)>()(1), std::bad_function_call);
+    EXPECT_FALSE(Delegate<void(int)>(std::function<void(int)>()));
+}
+
+TEST(DelegateTest, CopiesAndMovesKeepTheCallableAliveExactlyOnce) {
+    {
+        Delegate<int()> a([t = Tracked()] { return 1; });
+        Delegate<int()> b = a;
+        Delegate<int()> c = std::move(a);
+        EXPECT_FALSE(a);
+        EXPECT_EQ(Tracked::alive, 2);
+        EXPECT_TRUE(b == c);
+        b = c;
+        c = nullptr;
+        EXPECT_EQ(Tracked::alive, 1);
+        EXPECT_EQ(b(), 1);
+        b = std::move(b);
+        EXPECT_EQ(b(), 1);
+    }
+    EXPECT_EQ(Tracked::alive, 0);
+
+    // A capture that fits inline but is not trivially copyable.
+    std::string text = "short";
+    Delegate<size_t()> s([text] { return text.size(); });
+    Delegate<size_t()> moved = std::move(s);
+    Delegate<size_t()> copy = moved;
+    EXPECT_EQ(moved(), 5u);
+    EXPECT_EQ(copy(), 5u);
+}
+
+}  // namespace
