@@ -24,12 +24,8 @@ void SceneBoots::OnSceneLoaded(std::span<const Hostrun::Boxed> /*args*/) {
     SceneLogicMgr::S()->ChangeScene(SceneEnum::Home);
 }
 
-void SceneHome::OnSceneCtrllerInited(ISceneCtrller* ctrller) {
-    m_Ctrller = dynamic_cast<SceneHomeCtrller*>(ctrller);
-}
-
 void SceneHome::OnSceneLoaded(std::span<const Hostrun::Boxed> /*args*/) {
-    if (SceneHomeCtrller* c = m_Ctrller.get()) c->RegisterEvts();
+    if (SceneHomeCtrller* c = ctrller()) c->RegisterEvts();
     Ostra::UIMgr* ui = Ostra::UIMgr::S();
     ui->OpenPanel(UIID::WorldUIPanel);
     ui->OpenPanel(UIID::HomePanel);
@@ -37,15 +33,11 @@ void SceneHome::OnSceneLoaded(std::span<const Hostrun::Boxed> /*args*/) {
 }
 
 void SceneHome::OnSceneClean() {
-    if (SceneHomeCtrller* c = m_Ctrller.get()) c->UnRegisterEvts();
-}
-
-void SceneGame::OnSceneCtrllerInited(ISceneCtrller* ctrller) {
-    m_Ctrller = dynamic_cast<SceneGameCtrller*>(ctrller);
+    if (SceneHomeCtrller* c = ctrller()) c->UnRegisterEvts();
 }
 
 void SceneGame::OnSceneLoaded(std::span<const Hostrun::Boxed> args) {
-    if (SceneGameCtrller* c = m_Ctrller.get()) c->RegisterEvts();
+    if (SceneGameCtrller* c = ctrller()) c->RegisterEvts();
     Ostra::UIMgr* ui = Ostra::UIMgr::S();
     if (!args.empty()) {
         const bool isEndless = args[0].As<bool>(false);
@@ -62,7 +54,7 @@ void SceneGame::OnSceneClean() {
         battle->Clean();
         Hostrun::Scenit::Destroy(battle->scenit());
     }
-    if (SceneGameCtrller* c = m_Ctrller.get()) c->UnRegisterEvts();
+    if (SceneGameCtrller* c = ctrller()) c->UnRegisterEvts();
 }
 
 }  // namespace Tambro::Game

@@ -23,30 +23,30 @@ public:
     void OnSceneClean() override {}
 };
 
-class SceneHome : public ISceneBase {
+// A logic that keeps the controller of its own scene, of type Ctrller; any
+// other controller leaves it empty.
+template <class Ctrller>
+class CtrlledScene : public ISceneBase {
 public:
-    void OnSceneCtrllerInited(ISceneCtrller* ctrller) override;
-    void OnSceneLoaded(std::span<const Hostrun::Boxed> args) override;
+    void OnSceneCtrllerInited(ISceneCtrller* ctrller) override { m_Ctrller = dynamic_cast<Ctrller*>(ctrller); }
     void OnSceneReset() override {}
     void OnSceneTick(float /*deltaTime*/) override {}
-    void OnSceneClean() override;
-    SceneHomeCtrller* ctrller() const { return m_Ctrller.get(); }
+    Ctrller* ctrller() const { return m_Ctrller.get(); }
 
 private:
-    Hostrun::Handle<SceneHomeCtrller> m_Ctrller;
+    Hostrun::Handle<Ctrller> m_Ctrller;
 };
 
-class SceneGame : public ISceneBase {
+class SceneHome : public CtrlledScene<SceneHomeCtrller> {
 public:
-    void OnSceneCtrllerInited(ISceneCtrller* ctrller) override;
     void OnSceneLoaded(std::span<const Hostrun::Boxed> args) override;
-    void OnSceneReset() override {}
-    void OnSceneTick(float /*deltaTime*/) override {}
     void OnSceneClean() override;
-    SceneGameCtrller* ctrller() const { return m_Ctrller.get(); }
+};
 
-private:
-    Hostrun::Handle<SceneGameCtrller> m_Ctrller;
+class SceneGame : public CtrlledScene<SceneGameCtrller> {
+public:
+    void OnSceneLoaded(std::span<const Hostrun::Boxed> args) override;
+    void OnSceneClean() override;
 };
 
 }  // namespace Tambro::Game
