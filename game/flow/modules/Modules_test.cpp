@@ -48,21 +48,22 @@ TEST_F(ModulesTest, TheColourListsAreCopiesThatOutliveTheirLoader) {
 }
 
 TEST_F(ModulesTest, AMissingColourAssetIsReportedAndLeavesItsListAbsent) {
+    ColorModule& colours = ColorModule::S();  // made, when first asked, from the package
     // The shipped resources without the plain colour list.
     const std::filesystem::path resources = std::filesystem::path(folder.path()) / "resources";
     std::filesystem::copy(TAMBRO_TEST_RESOURCES, resources, std::filesystem::copy_options::recursive);
     std::filesystem::remove(resources / "Config/ColorConfig.config");
     Hostrun::BuiltIns::SetFolder(resources.string());
-    ColorModule::S().Reload();
+    colours.Reload();
     // The resource layer's own line, then the module's.
     const std::vector<std::string> errors = log.Texts(Hostrun::LogKind::Error);
     ASSERT_FALSE(errors.empty());
     EXPECT_EQ(errors.back(), "Not Find Color Config.");
     EXPECT_EQ(std::count(errors.begin(), errors.end(), "Not Find Color Config."), 1);
-    EXPECT_FALSE(ColorModule::S().colorConfig());
-    EXPECT_EQ(ColorModule::S().GetColor(0.5f), Hostrun::Color{});
-    ASSERT_TRUE(ColorModule::S().customColorConfig());
-    EXPECT_EQ(ColorModule::S().GetStarColor(1), Hex(0xFFCB3D));
+    EXPECT_FALSE(colours.colorConfig());
+    EXPECT_EQ(colours.GetColor(0.5f), Hostrun::Color{});
+    ASSERT_TRUE(colours.customColorConfig());
+    EXPECT_EQ(colours.GetStarColor(1), Hex(0xFFCB3D));
 }
 
 TEST_F(ModulesTest, TheBackKeyThatNoPanelTakesIsSentAndChangesNothing) {

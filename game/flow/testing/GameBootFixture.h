@@ -23,6 +23,7 @@
 #include "files/FilePath.h"
 #include "flow/SceneLogicMgr.h"
 #include "gameplay/GameplayMgr.h"
+#include "ids/UIID.h"
 #include "io/Paths.h"
 #include "log/EngineLog.h"
 #include "panels/UIData.h"
