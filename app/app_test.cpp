@@ -34,14 +34,31 @@ Result Shell(const std::string& command) {
 
 std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 
-TEST(GameExecutable, HeadlessRunWritesAScreenshotThatIsNotOneColour) {
+TEST(GameExecutable, AHeadlessRunStartsTheGameToTheHomeSceneAndWritesItsScreenshot) {
     Hostrun::Testing::TempFolder folder;
     const std::string shot = folder.path() + "/out.png";
-    Result r = Shell("cd " + Quoted(TAMBRO_SOURCE_DIR) + " && TAMBRO_BUILD_DIR=" + Quoted(TAMBRO_BUILD_DIR) +
-                   " ./run.sh --headless --frames=120 --screenshot=" + Quoted(shot) +
-                   " --data-dir=" + Quoted(folder.path() + "/data"));
+    const std::string errors = folder.path() + "/stderr.txt";
+    Result r = Shell("cd " + Quoted(TAMBRO_SOURCE_DIR) + " && { TAMBRO_BUILD_DIR=" + Quoted(TAMBRO_BUILD_DIR) +
+                     " ./run.sh --headless --frames=900 --screenshot=" + Quoted(shot) +
+                     " --data-dir=" + Quoted(folder.path() + "/data") + " 2>" + Quoted(errors) + "; }");
     ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_NE(r.output.find("stopped after 120 frames"), std::string::npos) << r.output;
+    const std::string last = "tambro: stopped after 900 frames in scene Home\n";
+    ASSERT_GE(r.output.size(), last.size()) << r.output;
+    EXPECT_EQ(r.output.substr(r.output.size() - last.size()), last) << r.output;
+
+    // The framework's log goes to standard error: the start's lines, in order.
+    auto log = Hostrun::Files::Read(errors);
+    ASSERT_TRUE(log);
+    const std::string text(log->begin(), log->end());
+    size_t at = 0;
+    for (const char* line : {"Init[ApplicationMgr]", "Init[GameMgr]", "ExecuteNode:InitEnvironmentNode",
+                             "ExecuteNode:LoadTableNode", "ExecuteNode:InitModuleNode", "ExecuteNode:LoginNode",
+                             "#BaseStartProcess: OnAllExecuteNodeEnd"}) {
+        at = text.find(std::string(line) + "\n", at);
+        ASSERT_NE(at, std::string::npos) << line << " in\n" << text;
+    }
+    EXPECT_EQ(text.find("[error]"), std::string::npos) << text;
+
     auto bytes = Hostrun::Files::Read(shot);
     ASSERT_TRUE(bytes) << r.output;
     std::string error;
@@ -51,9 +68,9 @@ TEST(GameExecutable, HeadlessRunWritesAScreenshotThatIsNotOneColour) {
     EXPECT_EQ(image->height(), 1920);
     std::set<uint32_t> colours;
     const auto& px = image->pixels();
-    for (size_t i = 0; i + 3 < px.size() && colours.size() < 100; i += 4 * 97)
+    for (size_t i = 0; i + 3 < px.size() && colours.size() < 100; i += 4)
         colours.insert(uint32_t(px[i]) << 16 | uint32_t(px[i + 1]) << 8 | px[i + 2]);
-    EXPECT_GE(colours.size(), 20u) << "the placeholder screen has pictures and text";
+    EXPECT_GE(colours.size(), 20u) << "the home panel's texts are drawn";
 }
 
 TEST(GameExecutable, OnAVirtualDisplayItOpensAWindowDrawsAndQuitsCleanly) {

@@ -1,30 +1,28 @@
-// The game's executable: boots the engine layer, shows its placeholder screen
-// and steps frames from the real clock, in a window when there is a display
-// (until it is closed) and headless otherwise (180 frames unless --frames
-// says; --frames=0 runs until quit). --headless never opens a window;
+// The game's executable: starts the game from its first scene and steps frames
+// from the real clock, in a window when there is a display (until it is
+// closed) and headless otherwise (180 frames unless --frames says;
+// --frames=0 runs until quit). --headless never opens a window;
 // --screenshot=FILE.png writes the last frame before the game stops; F12
-// writes one into the persistent data folder.
+// writes one into the persistent data folder. The framework's log
+// (information and above) goes to standard error; the closing line names the
+// active scene.
 #include <cstdio>
 #include <string>
 
-#include "anim/EngineBehaviours.h"
-#include "assets/BuiltIns.h"
-#include "assets/Template.h"
+#include "app/GameLibrary.h"
 #include "audio/AudioOutput.h"
 #include "io/Paths.h"
 #include "log/EngineLog.h"
-#include "render/Render.h"
+#include "log/Log.h"
 #include "scene/World.h"
-#include "ui/UiText.h"
-#include "ui/UiTypes.h"
-#include "widgets/Button.h"
+#include "seams/FlowSeam.h"
 #include "window/GameHost.h"
 
 namespace {
 
 constexpr unsigned long long kHeadlessFrames = 180;
-constexpr const char* kPlaceholderScreen = "Placeholder/PlaceholderScreen";
 
+// A line a second on standard output, so that a run shows it is alive.
 struct Heartbeat : Hostrun::Behaviour {
     void OnFirstRun() override { std::printf("frame %llu: first run\n", Frame()); }
     void OnFrame() override {
@@ -35,24 +33,6 @@ struct Heartbeat : Hostrun::Behaviour {
     void OnAppQuit() override { std::printf("frame %llu: quit\n", Frame()); }
     static unsigned long long Frame() { return Hostrun::Clock::FrameCount(); }
 };
-
-// Until the game's own start lands: the screen counts taps on its button.
-void ShowPlaceholderScreen() {
-    std::string error;
-    auto* screen = Hostrun::BuiltIns::Load<Hostrun::TemplateAsset>(kPlaceholderScreen, &error);
-    if (!screen) {
-        std::fprintf(stderr, "tambro: no placeholder screen (%s)\n", error.c_str());
-        return;
-    }
-    Hostrun::Scenit* root = screen->Instantiate();
-    auto* start = root->FindPath("Canvas/Start");
-    auto* taps = root->FindPath("Canvas/TopBar/Taps");
-    if (!start || !taps || !start->GetBehaviour<Hostrun::Button>() || !taps->GetBehaviour<Hostrun::UiText>()) return;
-    Hostrun::Handle<Hostrun::UiText> label = taps->GetBehaviour<Hostrun::UiText>();
-    start->GetBehaviour<Hostrun::Button>()->onClick.Add([label, count = 0]() mutable {
-        if (Hostrun::UiText* text = label.get()) text->SetText(std::to_string(++count));
-    });
-}
 
 }  // namespace
 
@@ -70,9 +50,10 @@ int main(int argc, char** argv) {
     std::printf("tambro: persistent data in %s\n", Hostrun::Paths::PersistentData().c_str());
     std::printf("tambro: package %s\n", Hostrun::Paths::PackageFile().c_str());
 
-    Hostrun::RegisterEngineBehaviours();
-    Hostrun::RegisterUiTypes();
-    Hostrun::RegisterRenderTypes();
+    Hostrun::EngineLog::SetEcho(true);
+    Ostra::Log::Level(Ostra::LogLevel::Normal);
+    Tambro::Game::GameLibrary::Start();
+    Tambro::Game::StartBattle();
     Hostrun::World world;
     Hostrun::GameHost host(world, options);
     if (host.OpenWindow(&error)) {
@@ -84,10 +65,13 @@ int main(int argc, char** argv) {
     }
     // Sound through the first audio device; silent, with the same timing, without one.
     std::printf("tambro: sound %s\n", world.Service<Hostrun::AudioOutput>().OpenDevice() ? "on" : "silent");
-    Hostrun::Scenit::Create("[App]")->AddBehaviour<Heartbeat>();
-    ShowPlaceholderScreen();
+    Hostrun::Scenit* heartbeat = Hostrun::Scenit::Create("Heartbeat");
+    heartbeat->KeepAcrossLoads();
+    heartbeat->AddBehaviour<Heartbeat>();
+    Tambro::Game::GameLibrary::Boot();
     const auto ran = host.Run();
     if (!options.screenshot.empty()) std::printf("tambro: screenshot %s\n", options.screenshot.c_str());
-    std::printf("tambro: stopped after %llu frames\n", static_cast<unsigned long long>(ran));
+    std::printf("tambro: stopped after %llu frames in scene %s\n", static_cast<unsigned long long>(ran),
+                world.activeScene().c_str());
     return 0;
 }

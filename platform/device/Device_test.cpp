@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "device/Input.h"
+
 using namespace Hostrun;
 
 namespace {
@@ -40,6 +42,33 @@ TEST(DeviceTest, LanguageComesFromTheEnvironmentUnlessPinned) {
         ::setenv("LC_ALL", keep.c_str(), 1);
     else
         ::unsetenv("LC_ALL");
+}
+
+TEST(InputTest, WithMultiTouchOffOnlyTheFirstFingerIsTracked) {
+    InputState in;
+    in.multiTouchEnabled(false);
+    in.TouchDown(1, {10, 10});
+    in.BeginFrame();
+    in.TouchDown(2, {50, 50});
+    in.TouchMove(2, {60, 60});
+    in.BeginFrame();
+    ASSERT_EQ(in.touchCount(), 1);
+    EXPECT_EQ(in.GetTouch(0).fingerId, 1);
+    in.TouchUp(2);  // the ignored finger's release is nothing
+    in.BeginFrame();
+    EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Stationary);
+    in.TouchUp(1);
+    in.BeginFrame();
+    in.BeginFrame();
+    // Once no finger touches, the next one is the tracked one.
+    in.TouchDown(2, {50, 50});
+    in.BeginFrame();
+    ASSERT_EQ(in.touchCount(), 1);
+    EXPECT_EQ(in.GetTouch(0).fingerId, 2);
+    in.multiTouchEnabled(true);
+    in.TouchDown(3, {70, 70});
+    in.BeginFrame();
+    EXPECT_EQ(in.touchCount(), 2);
 }
 
 }  // namespace

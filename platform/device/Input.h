@@ -76,6 +76,10 @@ public:
     void TouchDown(int fingerId, Vec2 position) { events_.push_back({Event::Down, fingerId, position}); }
     void TouchMove(int fingerId, Vec2 position) { events_.push_back({Event::Move, fingerId, position}); }
     void TouchUp(int fingerId) { events_.push_back({Event::Up, fingerId, {}}); }
+    // Off: only one finger is tracked; a finger that comes down while another
+    // touches is ignored, with its moves and its release. On by default.
+    bool multiTouchEnabled() const { return multiTouch_; }
+    void multiTouchEnabled(bool on) { multiTouch_ = on; }
 
     bool mouseButtonDown() const { return mouse_.down; }
     bool mouseButton() const { return mouse_.held; }
@@ -119,6 +123,7 @@ private:
     Vec2 scroll_;
     std::vector<Touch> touches_;
     std::vector<int> changed_;  // fingers that changed phase this frame
+    bool multiTouch_ = true;
 };
 
 inline void InputState::BeginFrame() {
@@ -173,6 +178,7 @@ inline bool InputState::Apply(const Event& e) {
         case Event::Down:
             if (t) return t->phase != TouchPhase::Ended;  // a second press of a held finger is nothing
             if (changed) return false;
+            if (!multiTouch_ && !touches_.empty()) return true;
             touches_.push_back({e.id, e.value, {}, TouchPhase::Began});
             changed_.push_back(e.id);
             return true;

@@ -220,12 +220,15 @@ TEST_F(FrameAnimTest, PlayersStepForwardOrBackOnceOrLooping) {
         for (size_t i = 0; i < c.shown.size(); ++i) {
             Run(0.1, 0.05);
             got.push_back(p->isPlaying() ? p->frameIndex() : -1);
-            if (p->isPlaying()) EXPECT_EQ(renderer->sprite(), p->mSprites[static_cast<size_t>(p->frameIndex())].get());
+            if (p->isPlaying()) {
+                EXPECT_EQ(renderer->sprite(), p->mSprites[static_cast<size_t>(p->frameIndex())].get());
+            }
         }
         EXPECT_EQ(got, c.shown);
         EXPECT_EQ(finished, c.finished);
-        if (!c.loop)
+        if (!c.loop) {
             EXPECT_EQ(renderer->sprite(), p->mSprites[c.reverse ? 0 : 2].get()) << "the last sprite shown stays";
+        }
         Scenit::DestroyImmediate(s);
     }
 }

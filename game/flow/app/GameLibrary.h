@@ -1,0 +1,31 @@
+#pragma once
+// The game's start sequence. An application calls Start once before its first
+// frame, then, with its world made, Boot to enter the first scene:
+//
+//   Tambro::Game::GameLibrary::Start();
+//   Hostrun::World world;
+//   Tambro::Game::GameLibrary::Boot();
+//   world.Run(60, frames);
+//
+// Start runs the UI library's start, makes the cloud text store the source
+// of cloud language texts and lets templates and scenes create the game's
+// behaviours by type name. Boot registers the scenes "Boots", "Home" and
+// "Game" (scene data in the package, Resources/Scenes/) with the live world
+// and loads "Boots", whose loader starts the game.
+namespace Tambro::Game {
+
+class GameLibrary {
+public:
+    GameLibrary() = delete;
+
+    static constexpr const char* kFirstScene = "Boots";
+
+    // Calling it again changes nothing.
+    static void Start();
+    // Registers the scenes with the live world; needs a world.
+    static void RegisterScenes();
+    // RegisterScenes, then loads the first scene.
+    static void Boot();
+};
+
+}  // namespace Tambro::Game

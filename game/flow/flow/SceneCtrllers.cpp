@@ -1,0 +1,37 @@
+#include "flow/SceneCtrllers.h"
+
+#include "flow/SceneLogicMgr.h"
+#include "scene/World.h"
+
+namespace Tambro::Game {
+
+void SceneModulesCtrller::RegisterEvts() {
+    for (auto& m : m_LstModules) m->RegisterEvts();
+}
+
+void SceneModulesCtrller::UnRegisterEvts() {
+    for (auto& m : m_LstModules) m->UnRegisterEvts();
+}
+
+void SceneModulesCtrller::OnFirstRun() {
+    for (auto& m : m_LstModules) m->Init(this);
+}
+
+void SceneModulesCtrller::OnFrame() {
+    const float dt = Hostrun::Clock::DeltaTime();
+    for (auto& m : m_LstModules) m->Tick(dt);
+}
+
+void SceneModulesCtrller::OnDestroyed() {
+    for (auto& m : m_LstModules) m->Clean();
+}
+
+void SceneHomeCtrller::OnCreated() {
+    if (SceneLogicMgr* mgr = SceneLogicMgr::S()) mgr->RegisterSceneCtrller(this, SceneEnum::Home);
+}
+
+void SceneGameCtrller::OnCreated() {
+    if (SceneLogicMgr* mgr = SceneLogicMgr::S()) mgr->RegisterSceneCtrller(this, SceneEnum::Game);
+}
+
+}  // namespace Tambro::Game

@@ -1,0 +1,40 @@
+#pragma once
+// The controllers placed in the home and battle scenes: each tells the scene
+// switcher it exists when its scene is built, and drives its modules (none
+// yet) through the scene's life. The boot scene's controller does nothing.
+#include <memory>
+#include <vector>
+
+#include "flow/SceneBase.h"
+#include "scene/Behaviour.h"
+
+namespace Tambro::Game {
+
+class SceneModulesCtrller : public Hostrun::Behaviour, public ISceneCtrller {
+public:
+    void RegisterEvts();
+    void UnRegisterEvts();
+    std::vector<std::shared_ptr<IGameModule>>& modules() { return m_LstModules; }
+
+    void OnFirstRun() override;
+    void OnFrame() override;
+    void OnDestroyed() override;
+
+private:
+    std::vector<std::shared_ptr<IGameModule>> m_LstModules;
+};
+
+class SceneHomeCtrller : public SceneModulesCtrller {
+public:
+    void OnCreated() override;
+};
+
+class SceneGameCtrller : public SceneModulesCtrller {
+public:
+    // The battle camera's fit and the touch cameras come with the battle.
+    void OnCreated() override;
+};
+
+class SceneBootsCtrller : public Hostrun::Behaviour {};
+
+}  // namespace Tambro::Game

@@ -1,0 +1,96 @@
+#include "modules/TableModule.h"
+
+#include "actors/AbstractActor.h"
+#include "events/EventSystem.h"
+#include "i18n/TDLanguage.h"
+#include "ids/EventID.h"
+#include "log/Log.h"
+#include "modules/ConstType.h"
+#include "tables/TDAppConfig.h"
+#include "tables/TDConst.h"
+#include "tables/TDLevelConfig.h"
+#include "tables/TDRemoteConfig.h"
+#include "tables/TDShape.h"
+#include "tables/TDSoldiersConfig.h"
+#include "tables/TDStage.h"
+#include "tables/TDUpgradeConfig.h"
+#include "tables/TableConfig.h"
+#include "tables/TableMgr.h"
+#include "text/Text.h"
+
+namespace Tambro::Game {
+
+namespace {
+
+// A table whose class is not built yet: its file is read and its header
+// checked (a missing or broken file is reported as any table's is), and its
+// rows are kept nowhere.
+Ostra::TDTableMetaData PendingTable(std::string name) {
+    Ostra::DTableOnParse parse([path = Ostra::TableHelper::GetTableFilePath(name)](const Ostra::TableBytes& bytes) {
+        Ostra::DataStreamReader reader(bytes, path);
+        (void)reader.GetRowCount();
+    });
+    return Ostra::TDTableMetaData(std::move(parse), std::move(name));
+}
+
+}  // namespace
+
+std::vector<Ostra::TDTableMetaData> TableModule::PreLoadTables() {
+    return {
+        Ostra::TDConstTable::metaData(),
+        *Ostra::TDLanguageTable::GetLanguageMetaData(),
+        PendingTable("guide"),
+        PendingTable("guide_step"),
+        PendingTable("social_adapter"),
+        PendingTable("ad_config"),
+        PendingTable("ad_placement"),
+        PendingTable("ad_native_view"),
+        Ostra::TDAppConfigTable::metaData(),
+        Ostra::TDRemoteConfigTable::metaData(),
+        PendingTable("ad_config_applovinMax"),
+        PendingTable("TestGuideConfig"),
+        TDLevelConfigTable::metaData(),
+        TDSoldiersConfigTable::metaData(),
+        TDUpgradeAtkConfigTable::metaData(),
+        TDUpgradeHpConfigTable::metaData(),
+        TDUpgradeMaxConfigTable::metaData(),
+        TDStageTable::metaData(),
+        TDShapeTable::metaData(),
+    };
+}
+
+void TableModule::OnComAwake() {
+    InitPreLoadTableMetaData();
+    InitDelayLoadTableMetaData();
+    m_IsTableLoadFinish = false;
+    actor()->StartRoutine(Ostra::TableMgr::S().PreReadAll(Ostra::Run<>(this, &TableModule::OnTableLoadFinish)));
+}
+
+void TableModule::InitPreLoadTableMetaData() { Ostra::TableConfig::preLoadTableArray = PreLoadTables(); }
+
+void TableModule::InitDelayLoadTableMetaData() { Ostra::TableConfig::delayLoadTableArray.clear(); }
+
+void TableModule::OnTableLoadFinish() {
+    Ostra::TDConstTable::InitArrays(kConstTypeMembers);
+    m_IsTableLoadFinish = true;
+}
+
+void TableModule::SwitchLanguage(std::string_view key) {
+    m_IsTableLoadFinish = false;
+    Ostra::TDTableMetaData language(Ostra::DTableOnParse(&Ostra::TDLanguageTable::Parse),
+                                    FormatTableName(Ostra::TDLanguageTable::TableName, key));
+    actor()->StartRoutine(Ostra::TableMgr::S().ReadAll({std::move(language)},
+                                                       Ostra::Run<>(this, &TableModule::OnLanguageSwitchLoadFinish)));
+}
+
+void TableModule::OnLanguageSwitchLoadFinish() {
+    m_IsTableLoadFinish = true;
+    Ostra::Log::i("OnLanguageSwitchLoadFinish.");
+    Ostra::EventSystem::S().Send(EventID::OnLanguageTableSwitchFinish);
+}
+
+std::string TableModule::FormatTableName(std::string_view rawName, std::string_view key) {
+    return Hostrun::Text::Format("{0}_{1}", rawName, key);
+}
+
+}  // namespace Tambro::Game

@@ -1,0 +1,41 @@
+#include "panels/PrivacyPanel.h"
+
+#include "scene/Fields.h"
+#include "widgets/Button.h"
+
+namespace Tambro::Game {
+
+void PrivacyPanel::OnUIInit() {
+    Hostrun::Fields::ResolveInto(m_BtnOk, scenit(), m_BtnOkPath);
+    if (!m_TarnwellPlayText && !m_TarnwellPlayTextPath.empty())
+        m_TarnwellPlayText = Hostrun::Fields::Resolve(scenit(), m_TarnwellPlayTextPath);
+    if (!m_DunmereText && !m_DunmereTextPath.empty())
+        m_DunmereText = Hostrun::Fields::Resolve(scenit(), m_DunmereTextPath);
+    if (Hostrun::Button* ok = m_BtnOk.get())
+        ok->onClick.Add([self = Hostrun::Handle<PrivacyPanel>(this)] {
+            if (PrivacyPanel* panel = self.get()) panel->CloseSelfPanel();
+        });
+}
+
+void PrivacyPanel::OnPanelOpen(std::span<const Hostrun::Boxed> /*args*/) {
+    const bool dunmere = m_PrivacyType == PrivacyType::Dunmere;
+    if (Hostrun::Scenit* text = m_DunmereText.get()) text->SetActive(dunmere);
+    if (Hostrun::Scenit* text = m_TarnwellPlayText.get()) text->SetActive(!dunmere);
+}
+
+void PrivacyPanel::Read(const nlohmann::json& fields) {
+    AbstractPanel::Read(fields);
+    Hostrun::Fields::Read(fields, "btnOk", m_BtnOkPath);
+    Hostrun::Fields::Read(fields, "tarnwellPlayText", m_TarnwellPlayTextPath);
+    Hostrun::Fields::Read(fields, "dunmereText", m_DunmereTextPath);
+    Hostrun::Fields::ReadEnum(fields, "privacyType", m_PrivacyType,
+                              {{"TarnwellPlay", PrivacyType::TarnwellPlay}, {"Dunmere", PrivacyType::Dunmere}});
+}
+
+void PrivacyPanel::RemapReferences(const Hostrun::CloneMap& map) {
+    Hostrun::RemapHandle(m_BtnOk, map);
+    Hostrun::RemapHandle(m_TarnwellPlayText, map);
+    Hostrun::RemapHandle(m_DunmereText, map);
+}
+
+}  // namespace Tambro::Game

@@ -1,0 +1,57 @@
+#pragma once
+// Stand-ins until the advertising subsystem is built: the start-up's ad data
+// preparation (empty in this build anyway) and the mixed ad view of the
+// splash panel, which keeps what it was asked and shows nothing.
+#include <string>
+#include <string_view>
+
+#include "app/Singleton.h"
+#include "scene/Behaviour.h"
+
+namespace Ostra {
+
+class AdsMgr : public TSingleton<AdsMgr> {
+public:
+    void InitAllAdData() {}
+};
+
+}  // namespace Ostra
+
+namespace Tambro::Game {
+
+// Where the ad client places a view.
+enum class AdPosition : int32_t { Top = 0, Bottom = 1, Center = 6 };
+
+class AdVurErirView : public Hostrun::Behaviour {
+public:
+    void BindAdInterface(std::string_view adInterface) { m_AdInterface = adInterface; }
+    void SetRetryParams(float duration, int32_t count) {
+        m_RetryDuration = duration;
+        m_RetryCount = count;
+    }
+    void ShowAd(int32_t x, int32_t y, AdPosition position) {
+        m_Showing = true;
+        m_X = x;
+        m_Y = y;
+        m_Position = position;
+    }
+    void HideAd() { m_Showing = false; }
+
+    const std::string& adInterface() const { return m_AdInterface; }
+    float retryDuration() const { return m_RetryDuration; }
+    int32_t retryCount() const { return m_RetryCount; }
+    bool showing() const { return m_Showing; }
+    int32_t x() const { return m_X; }
+    int32_t y() const { return m_Y; }
+    AdPosition position() const { return m_Position; }
+
+private:
+    std::string m_AdInterface;
+    float m_RetryDuration = 0;
+    int32_t m_RetryCount = 0;
+    bool m_Showing = false;
+    int32_t m_X = 0, m_Y = 0;
+    AdPosition m_Position = AdPosition::Center;
+};
+
+}  // namespace Tambro::Game

@@ -1,0 +1,27 @@
+#pragma once
+// What the program asks of the player it runs in: the frame rate it aims at,
+// how many display refreshes a frame waits for, and whether the screen may
+// dim and sleep without input. Headless nothing acts on them; a window
+// backend reads them. Like the screen's size they belong to the live world
+// (each world starts from the defaults); without a world, the process's own.
+// Main thread only.
+namespace Hostrun {
+
+class Application {
+public:
+    // The platform's own frame rate.
+    static constexpr int kPlatformFrameRate = -1;
+    // Sleep time-outs: never, or the device's setting; else seconds.
+    static constexpr int kNeverSleep = -1;
+    static constexpr int kSystemSetting = -2;
+
+    static int targetFrameRate();
+    static void SetTargetFrameRate(int fps);
+    // Refreshes per frame, 0 (no wait) to 4; others are clamped.
+    static int vSyncCount();
+    static void SetVSyncCount(int count);
+    static int sleepTimeout();
+    static void SetSleepTimeout(int timeout);
+};
+
+}  // namespace Hostrun
