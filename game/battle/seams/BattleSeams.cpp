@@ -25,6 +25,7 @@ public:
 class NoHpBars final : public IBattleHpBars {
 public:
     Hostrun::Behaviour* AllocateHp(Hostrun::Scenit&, bool) override { return nullptr; }
+    void SetValue(Hostrun::Behaviour&, float) override {}
 };
 
 class NoMeleeCtrls final : public IMeleeCtrlFactory {

@@ -43,21 +43,16 @@ public:
     virtual void PlayPosEffect(std::string_view effName, Hostrun::Vec3 position) = 0;
 };
 
-// A unit's HP bar: a behaviour on a pooled instance that also implements this.
-class IUnitHpBar {
-public:
-    virtual ~IUnitHpBar() = default;
-    // The hit points as a fraction, 0 to 1.
-    virtual void SetValue(float value) = 0;
-};
-
+// The units' HP bars. A bar is a behaviour on an instance of the pool
+// package: the unit keeps it, returns its scenit to the pool at its clean-up
+// and shows its hit points through SetValue.
 class IBattleHpBars {
 public:
     virtual ~IBattleHpBars() = default;
-    // A bar following `follow`, shown full; a behaviour that implements
-    // IUnitHpBar, on an instance of the pool package (the unit returns it
-    // there), or null for none.
+    // A bar following `follow`, shown full, or null for none.
     virtual Hostrun::Behaviour* AllocateHp(Hostrun::Scenit& follow, bool isPlayer) = 0;
+    // The hit points as a fraction, 0 to 1, on a bar AllocateHp gave.
+    virtual void SetValue(Hostrun::Behaviour& bar, float value) = 0;
 };
 
 // What a melee unit hands to its new controller: its model, its side, the

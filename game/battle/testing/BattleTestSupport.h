@@ -16,6 +16,7 @@
 #include "events/EventSystem.h"
 #include "ids/EventID.h"
 #include "manager/BattleMgr.h"
+#include "manager/TipsLine.h"
 #include "math/RandomHelper.h"
 #include "particles/ParticleSystem.h"
 #include "pool/InstancePools.h"
@@ -90,10 +91,9 @@ private:
 };
 
 // The bar on a pooled instance; remembers what it was shown.
-class TestHpBar : public Hostrun::Behaviour, public IUnitHpBar {
+class TestHpBar : public Hostrun::Behaviour {
 public:
     std::vector<float> values;
-    void SetValue(float value) override { values.push_back(value); }
 };
 
 // What the battle asked of the screens, effects, bars and melee factory.
@@ -146,6 +146,9 @@ public:
         barSides.push_back(isPlayer);
         Hostrun::Scenit* bar = Hostrun::InstancePools::Current().Spawn(*barTemplate.get());
         return bar ? bar->GetBehaviour<TestHpBar>() : nullptr;
+    }
+    void SetValue(Hostrun::Behaviour& bar, float value) override {
+        if (auto* test = dynamic_cast<TestHpBar*>(&bar)) test->values.push_back(value);
     }
     Hostrun::Behaviour* AddMeleeCtrl(const MeleeCtrlParts& parts) override {
         meleeParts.emplace_back(parts.fire != nullptr, parts.move != nullptr);
@@ -322,6 +325,45 @@ protected:
         const int frames = static_cast<int>(std::lround(seconds / dt));
         for (int i = 0; i < frames; ++i) world.Step(dt);
     }
+    // A unit of row `id` standing at `at` in the running battle, registered
+    // as a chosen group's (players) or a spawned enemy; `in` says whether it
+    // has marched in (and may attack). Its own march never ends: the test
+    // controller takes a million seconds.
+    std::shared_ptr<PlayerSolider> AddPlayer(int32_t id, Hostrun::Vec3 at, bool in = true) {
+        TestSoliderCtrl::marchSeconds = 1e6f;
+        auto unit = PlayerSolider::Create(Record().atkLevel, Record().hpLevel, TDSoldiersConfigTable::GetSoliderById(id),
+                                          at, at.x, Mgr().scenit(), BattleMgr::resLoader());
+        Data().CreatePlayerSolider(unit);
+        return Placed(unit, at, in);
+    }
+    std::shared_ptr<EnemySolider> AddEnemy(int32_t id, Hostrun::Vec3 at, bool in = true) {
+        TestSoliderCtrl::marchSeconds = 1e6f;
+        auto unit = EnemySolider::Create(1, 1, 1, TDSoldiersConfigTable::GetSoliderById(id), at, at.x, Mgr().scenit(),
+                                         BattleMgr::resLoader());
+        Data().CreateEnemySolider(unit);
+        return Placed(unit, at, in);
+    }
+    template <class Unit>
+    static std::shared_ptr<Unit> Placed(std::shared_ptr<Unit> unit, Hostrun::Vec3 at, bool in) {
+        if (Hostrun::Scenit* model = unit->trsModel()) model->SetPosition(at);
+        unit->data().isInit = in;
+        unit->data().canAttack = in;
+        return unit;
+    }
+    // The test controller of a unit, or null.
+    static TestSoliderCtrl* CtrlOf(const SoliderBase& unit) { return dynamic_cast<TestSoliderCtrl*>(unit.animCtrl()); }
+    // Lane markers on the field.
+    static std::vector<Hostrun::Scenit*> TipsLines() {
+        std::vector<Hostrun::Scenit*> out;
+        for (const auto& child : Mgr().scenit()->children())
+            if (!child->destroyPending() && child->GetBehaviour<TipsLine>()) out.push_back(child.get());
+        return out;
+    }
+    // Sends OnAttackRole [id, damage], as a hit does.
+    static void Hit(int32_t id, float damage) {
+        Ostra::EventSystem::S().Send(EventID::OnAttackRole, {Hostrun::Boxed(id), Hostrun::Boxed(damage)});
+    }
+
     // The player taps the card of soldier `id`.
     static void Tap(int32_t id) { Ostra::EventSystem::S().Send(EventID::OnChooseNextSolider, {Hostrun::Boxed(id)}); }
 

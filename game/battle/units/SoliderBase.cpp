@@ -42,7 +42,8 @@ void SoliderData::hp(float value) {
         m_Context->Clean();
         Ostra::EventSystem::S().Send(EventID::OnSoliderDeath, {Hostrun::Boxed(m_Context->id())});
     }
-    if (IUnitHpBar* bar = m_Context->hpUI()) bar->SetValue(m_MaxHp > 0 ? m_Hp / m_MaxHp : 0.f);
+    if (Hostrun::Behaviour* bar = m_Context->hpUI())
+        BattleSeams::hpBars().SetValue(*bar, m_MaxHp > 0 ? m_Hp / m_MaxHp : 0.f);
 }
 
 SoliderBase::SoliderBase(const TDSoldiersConfig& config, int32_t atkLv, int32_t hpLv, Ostra::ResLoader* resLoader)
@@ -66,8 +67,6 @@ void SoliderBase::Build(Hostrun::Vec3 pos, Hostrun::Scenit* parent) {
             m_SoundIndex = audio->PlaySound(config.idleSound(), true, nullptr, -1);
     GetTarget();
 }
-
-IUnitHpBar* SoliderBase::hpUI() const { return dynamic_cast<IUnitHpBar*>(m_HpUI.get()); }
 
 ISoliderAnimCtrl* SoliderBase::animCtrl() const { return dynamic_cast<ISoliderAnimCtrl*>(m_AnimCtrl.get()); }
 

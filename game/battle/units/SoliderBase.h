@@ -44,7 +44,7 @@ public:
     SoliderData& data() { return m_Data; }
     const SoliderData& data() const { return m_Data; }
     // The HP bar, or null (none given, or returned at the clean-up).
-    IUnitHpBar* hpUI() const;
+    Hostrun::Behaviour* hpUI() const { return m_HpUI.get(); }
     ISoliderAnimCtrl* animCtrl() const;
     // Id of the looping idle sound, -1 for none.
     int32_t soundIndex() const { return m_SoundIndex; }
