@@ -50,6 +50,9 @@ public:
     std::vector<std::string> calls;
     float marchTo = 0;
     float marchLeft = -1;
+    int ticks = 0;
+    // Whether a tick without a target asks the unit for a random one.
+    bool seeks = true;
 
     void MoveToStart(std::shared_ptr<SoliderBase> unit, Hostrun::Vec3 position) override {
         calls.push_back("MoveToStart");
@@ -64,7 +67,8 @@ public:
         if (marchLeft <= 0) Arrive();
     }
     void Tick(float) override {
-        if (!context->data().hasTarget()) context->GetRandomTarget();
+        ++ticks;
+        if (seeks && !context->data().hasTarget()) context->GetRandomTarget();
     }
     void Idle() override { calls.push_back("Idle"); }
     void Move() override { calls.push_back("Move"); }
