@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "assets/Asset.h"
 #include "assets/Template.h"
@@ -170,32 +171,28 @@ void BattleMgr::OnDestroyed() {
     m_Data.reset();
 }
 
+// In the order Init registers them.
+constexpr std::pair<EventID, void (BattleMgr::*)(int32_t, std::span<const Boxed>)> kHandlers[] = {
+    {EventID::OnChooseNextSolider, &BattleMgr::OnChooseNextSolider},
+    {EventID::OnCreateNewEnemy, &BattleMgr::OnCreateNewEnemy},
+    {EventID::OnSoliderDeath, &BattleMgr::OnSoliderDeath},
+    {EventID::OnGameCompleted, &BattleMgr::OnGameCompleted},
+    {EventID::OnEndlessGiveUp, &BattleMgr::OnEndlessGiveUp},
+    {EventID::OnDoublePower, &BattleMgr::OnDoublePower},
+    {EventID::OnKillAllEnemies, &BattleMgr::OnKillAllEnemies},
+    {EventID::OnCreateAssistSolider, &BattleMgr::OnCreateAssistSolider},
+};
+
 void BattleMgr::RegisterEvents() {
     if (m_Registered) return;
     m_Registered = true;
-    Ostra::EventSystem& bus = Ostra::EventSystem::S();
-    bus.Register(EventID::OnChooseNextSolider, OnEvent(this, &BattleMgr::OnChooseNextSolider));
-    bus.Register(EventID::OnCreateNewEnemy, OnEvent(this, &BattleMgr::OnCreateNewEnemy));
-    bus.Register(EventID::OnSoliderDeath, OnEvent(this, &BattleMgr::OnSoliderDeath));
-    bus.Register(EventID::OnGameCompleted, OnEvent(this, &BattleMgr::OnGameCompleted));
-    bus.Register(EventID::OnEndlessGiveUp, OnEvent(this, &BattleMgr::OnEndlessGiveUp));
-    bus.Register(EventID::OnDoublePower, OnEvent(this, &BattleMgr::OnDoublePower));
-    bus.Register(EventID::OnKillAllEnemies, OnEvent(this, &BattleMgr::OnKillAllEnemies));
-    bus.Register(EventID::OnCreateAssistSolider, OnEvent(this, &BattleMgr::OnCreateAssistSolider));
+    for (const auto& [key, handler] : kHandlers) Ostra::EventSystem::S().Register(key, OnEvent(this, handler));
 }
 
 void BattleMgr::UnRegisterEvents() {
     if (!m_Registered) return;
     m_Registered = false;
-    Ostra::EventSystem& bus = Ostra::EventSystem::S();
-    bus.UnRegister(EventID::OnChooseNextSolider, OnEvent(this, &BattleMgr::OnChooseNextSolider));
-    bus.UnRegister(EventID::OnCreateNewEnemy, OnEvent(this, &BattleMgr::OnCreateNewEnemy));
-    bus.UnRegister(EventID::OnSoliderDeath, OnEvent(this, &BattleMgr::OnSoliderDeath));
-    bus.UnRegister(EventID::OnGameCompleted, OnEvent(this, &BattleMgr::OnGameCompleted));
-    bus.UnRegister(EventID::OnEndlessGiveUp, OnEvent(this, &BattleMgr::OnEndlessGiveUp));
-    bus.UnRegister(EventID::OnDoublePower, OnEvent(this, &BattleMgr::OnDoublePower));
-    bus.UnRegister(EventID::OnKillAllEnemies, OnEvent(this, &BattleMgr::OnKillAllEnemies));
-    bus.UnRegister(EventID::OnCreateAssistSolider, OnEvent(this, &BattleMgr::OnCreateAssistSolider));
+    for (const auto& [key, handler] : kHandlers) Ostra::EventSystem::S().UnRegister(key, OnEvent(this, handler));
 }
 
 void BattleMgr::OnFrame() {

@@ -334,6 +334,9 @@ TEST_F(BattleMgrTest, CleanDetachesTheUnitsAndStopsWhatIsPending) {
     Send(EventID::OnCreateAssistSolider, {Hostrun::Boxed(1), Hostrun::Boxed(2)});
 
     Mgr().Clean();
+    for (EventID key : {EventID::OnChooseNextSolider, EventID::OnSoliderDeath, EventID::OnCreateAssistSolider,
+                        EventID::OnAttackRole})
+        EXPECT_EQ(Ostra::EventSystem::S().ListenerCount(key), 0u) << static_cast<int>(key);
     EXPECT_FALSE(Hostrun::InstancePools::Current().IsSpawned(bar));
     EXPECT_EQ(unit->hpUI(), nullptr);
     Hit(unit->id(), 10);

@@ -78,28 +78,25 @@ void EnemySolider::ShowFirstSightTips() {
 }
 
 void EnemySolider::GetTarget() {
-    BattleMgr* mgr = BattleMgr::S();
-    Hostrun::Vec3 at;
-    if (!mgr || !ModelPosition(at)) return m_Data.target(nullptr);
-    if (m_Data.config().isFarAtk()) return Aim(mgr->GetNearestPlayerSolider(at));
-    std::shared_ptr<SoliderBase> found = mgr->GetPlayerSolidersRangeNearest(at, BattleMgr::kMeleeReach);
-    if (found && found->isBasement()) found = mgr->GetNearestPlayerSolider(at);
-    Aim(found);
+    if (m_Data.config().isFarAtk()) {
+        Aim([](BattleMgr& mgr, Hostrun::Vec3 at) { return mgr.GetNearestPlayerSolider(at); });
+        return;
+    }
+    Aim([](BattleMgr& mgr, Hostrun::Vec3 at) {
+        std::shared_ptr<SoliderBase> found = mgr.GetPlayerSolidersRangeNearest(at, BattleMgr::kMeleeReach);
+        return found && found->isBasement() ? mgr.GetNearestPlayerSolider(at) : found;
+    });
 }
 
 void EnemySolider::GetRandomTarget() {
-    BattleMgr* mgr = BattleMgr::S();
-    Hostrun::Vec3 at;
-    if (!mgr || !ModelPosition(at)) return m_Data.target(nullptr);
-    Aim(m_Data.config().isFarAtk() ? mgr->GetRandomPlayerSolider(at) : mgr->GetNearestPlayerSolider(at));
+    if (m_Data.config().isFarAtk())
+        Aim([](BattleMgr& mgr, Hostrun::Vec3 at) { return mgr.GetRandomPlayerSolider(at); });
+    else
+        Aim([](BattleMgr& mgr, Hostrun::Vec3 at) { return mgr.GetNearestPlayerSolider(at); });
 }
 
 void EnemySolider::FireGetTarget() {
-    if (!m_Data.config().isFarAtk()) return;
-    BattleMgr* mgr = BattleMgr::S();
-    Hostrun::Vec3 at;
-    if (!mgr || !ModelPosition(at)) return m_Data.target(nullptr);
-    Aim(mgr->GetNearestPlayerSolider(at));
+    if (m_Data.config().isFarAtk()) Aim([](BattleMgr& mgr, Hostrun::Vec3 at) { return mgr.GetNearestPlayerSolider(at); });
 }
 
 }  // namespace Tambro::Game

@@ -50,28 +50,18 @@ std::shared_ptr<PlayerSolider> PlayerSolider::Create(int32_t atkLv, int32_t hpLv
 }
 
 void PlayerSolider::GetTarget() {
-    BattleMgr* mgr = BattleMgr::S();
-    Hostrun::Vec3 at;
-    if (!mgr || !ModelPosition(at)) return m_Data.target(nullptr);
     if (m_Data.config().isFarAtk())
-        Aim(mgr->GetNearestEnemySolider(at));
+        Aim([](BattleMgr& mgr, Hostrun::Vec3 at) { return mgr.GetNearestEnemySolider(at); });
     else
-        Aim(mgr->GetEnemySolidersRangeNearest(at, BattleMgr::kMeleeReach));
+        Aim([](BattleMgr& mgr, Hostrun::Vec3 at) { return mgr.GetEnemySolidersRangeNearest(at, BattleMgr::kMeleeReach); });
 }
 
 void PlayerSolider::GetRandomTarget() {
-    BattleMgr* mgr = BattleMgr::S();
-    Hostrun::Vec3 at;
-    if (!mgr || !ModelPosition(at)) return m_Data.target(nullptr);
-    Aim(mgr->GetRandomEnemySolider(at));
+    Aim([](BattleMgr& mgr, Hostrun::Vec3 at) { return mgr.GetRandomEnemySolider(at); });
 }
 
 void PlayerSolider::FireGetTarget() {
-    if (!m_Data.config().isFarAtk()) return;
-    BattleMgr* mgr = BattleMgr::S();
-    Hostrun::Vec3 at;
-    if (!mgr || !ModelPosition(at)) return m_Data.target(nullptr);
-    Aim(mgr->GetNearestEnemySolider(at));
+    if (m_Data.config().isFarAtk()) Aim([](BattleMgr& mgr, Hostrun::Vec3 at) { return mgr.GetNearestEnemySolider(at); });
 }
 
 }  // namespace Tambro::Game

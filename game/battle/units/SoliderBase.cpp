@@ -8,7 +8,9 @@
 #include "log/Log.h"
 #include "pool/InstancePools.h"
 #include "resources/ResLoader.h"
+#include "manager/BattleMgr.h"
 #include "manager/Battlefield.h"
+#include "rules/BattleData.h"
 #include "tables/TDUpgradeConfig.h"
 #include "anim/Skeletal.h"
 #include "particles/ParticleSystem.h"
@@ -97,15 +99,10 @@ void SoliderBase::Tint(Hostrun::Color color) {
         if (auto* renderer = model->GetBehaviourInChildren<Hostrun::SpriteRenderer>(true)) renderer->color = color;
 }
 
-bool SoliderBase::ModelPosition(Hostrun::Vec3& out) const {
+void SoliderBase::Aim(const std::function<std::shared_ptr<SoliderBase>(BattleMgr&, Hostrun::Vec3)>& query) {
+    BattleMgr* mgr = BattleMgr::S();
     Hostrun::Scenit* model = trsModel();
-    if (!model) return false;
-    out = model->position();
-    return true;
-}
-
-void SoliderBase::Aim(const std::shared_ptr<SoliderBase>& unit) {
-    m_Data.target(trsModel() ? unit : nullptr);
+    m_Data.target(mgr && model ? query(*mgr, model->position()) : nullptr);
 }
 
 void SoliderBase::SetId(int32_t id) {

@@ -10,6 +10,7 @@
 // unit listens to both and reacts to its own id or its target's. Main
 // thread only.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 
@@ -28,6 +29,8 @@ class ResLoader;
 }
 
 namespace Tambro::Game {
+
+class BattleMgr;
 
 class SoliderBase : public std::enable_shared_from_this<SoliderBase> {
 public:
@@ -85,10 +88,9 @@ protected:
     void TakeController();
     // "_Color" of the model's renderer, alpha 1.
     void Tint(Hostrun::Color color);
-    // Sets the target from a query result; none without a model.
-    void Aim(const std::shared_ptr<SoliderBase>& unit);
-    // The model's world position; none without a model.
-    bool ModelPosition(Hostrun::Vec3& out) const;
+    // The target becomes what `query` finds around the model's world
+    // position; none without a model or a battle manager.
+    void Aim(const std::function<std::shared_ptr<SoliderBase>(BattleMgr&, Hostrun::Vec3)>& query);
     void StopListening();
     // The bar's scenit back to the pool package; the unit has none from then on.
     void ReturnHpBar();
