@@ -86,7 +86,7 @@ protected:
     void AllocateHp(bool isPlayer);
     // The template's controller (ranged) or a new melee one.
     void TakeController();
-    // "_Color" of the model's renderer, alpha 1.
+    // The model's tint (the sprite renderer's colour stands in for "_Color").
     void Tint(Hostrun::Color color);
     // The target becomes what `query` finds around the model's world
     // position; none without a model or a battle manager.
