@@ -352,6 +352,26 @@ TEST_F(BattleMgrTest, CleanDetachesTheUnitsAndStopsWhatIsPending) {
     EXPECT_EQ(units, 1u) << "no assist came";
 }
 
+TEST_F(BattleMgrTest, EachFrameTicksTheRulesThenThePlayersThenTheEnemiesOverTheLiveLists) {
+    Testing::LoadLevels({"0\t\t2", "1\t\t2"});
+    Mgr().Init(false);
+    std::vector<std::shared_ptr<SoliderBase>> units = {AddPlayer(1, {0, 0, -0.2f}), AddPlayer(1, {0, 1, -0.2f}),
+                                                       AddPlayer(1, {0, 2, -0.2f}), AddEnemy(101, {2, 0, -0.2f}),
+                                                       AddEnemy(101, {2, 1, -0.2f})};
+    units.push_back(AddEnemy(101, {3, 0, -0.2f}, false));
+    std::vector<Testing::TestSoliderCtrl*> ctrls;
+    for (const auto& unit : units) ctrls.push_back(CtrlOf(*unit));
+    ctrls[0]->diesOnTick = true;
+    world.SetTimeScale(0.5f);  // half a second of game time
+    world.Step(1);
+    std::vector<int> ticks;
+    for (size_t i = 1; i < ctrls.size(); ++i) ticks.push_back(ctrls[i]->ticks);
+    EXPECT_EQ(ticks, (std::vector<int>{0, 1, 1, 1, 0}))
+        << "the unit after the one that died moved into its place; the marching one is not driven";
+    EXPECT_EQ(Data().power(), 11) << "the rules state ticked with the frame's delta";
+    EXPECT_EQ(Players(), 2u);
+}
+
 // Target queries: candidates are units that marched in, distances are full
 // 3-D from the centre to each model, lists are read in creation order.
 TEST_F(BattleMgrTest, NearestQueriesSkipUnitsStillMarchingAndTheEarliestWinsTies) {

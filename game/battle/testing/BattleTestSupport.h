@@ -53,6 +53,8 @@ public:
     int ticks = 0;
     // Whether a tick without a target asks the unit for a random one.
     bool seeks = true;
+    // Whether the unit dies at its next tick.
+    bool diesOnTick = false;
 
     void MoveToStart(std::shared_ptr<SoliderBase> unit, Hostrun::Vec3 position) override {
         calls.push_back("MoveToStart");
@@ -68,6 +70,8 @@ public:
     }
     void Tick(float) override {
         ++ticks;
+        if (!context) return;  // placed by hand before its march began
+        if (diesOnTick) return context->data().hp(0);
         if (seeks && !context->data().hasTarget()) context->GetRandomTarget();
     }
     void Idle() override { calls.push_back("Idle"); }
