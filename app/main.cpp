@@ -15,7 +15,7 @@
 #include "log/EngineLog.h"
 #include "log/Log.h"
 #include "scene/World.h"
-#include "seams/FlowSeam.h"
+#include "start/BattleStart.h"
 #include "window/GameHost.h"
 
 namespace {

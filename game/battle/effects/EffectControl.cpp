@@ -30,7 +30,8 @@ auto Reported(F&& f) {
 }  // namespace
 
 void EffectControl::OnDestroyed() {
-    if (m_Loader && !isApplicationQuit()) std::exchange(m_Loader, nullptr)->Recycle2Cache();
+    // Also at quit: the pool owns only what comes back to it.
+    if (m_Loader) std::exchange(m_Loader, nullptr)->Recycle2Cache();
 }
 
 void EffectControl::InitEffectControl() {

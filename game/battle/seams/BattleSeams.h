@@ -1,0 +1,97 @@
+#pragma once
+// What the battle asks of parts built apart from it: the panels and the toast
+// of the screens, the positioned effects, the units' HP bars and the melee
+// controllers. Each part installs its side (BattleSeams::Install...); null
+// puts the default back. Defaults: panels open and close through the panel
+// manager by UI id, and everything else does nothing (no toast, no effect,
+// no bar, no melee controller: a melee unit without one never marches in).
+// Main thread only.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ids/UIID.h"
+#include "math/Math.h"
+#include "scene/Boxed.h"
+
+namespace Hostrun {
+class Behaviour;
+class ParticleSystem;
+class Scenit;
+class SkeletalAnimator;
+}  // namespace Hostrun
+
+namespace Tambro::Game {
+
+class ISoliderAnimCtrl;
+
+// Panels and the floating toast.
+class IBattleScreens {
+public:
+    virtual ~IBattleScreens() = default;
+    virtual void ShowMsg(std::string_view text) = 0;
+    // The panel in the top range with these opening arguments.
+    virtual void OpenTopPanel(UIID uiID, std::vector<Hostrun::Boxed> args) = 0;
+    // Every open panel of that UI id.
+    virtual void ClosePanelAsUIID(UIID uiID) = 0;
+};
+
+// An effect played once at a world position, not scaled.
+class IBattleEffects {
+public:
+    virtual ~IBattleEffects() = default;
+    virtual void PlayPosEffect(std::string_view effName, Hostrun::Vec3 position) = 0;
+};
+
+// The units' HP bars. A bar is a behaviour on an instance of the pool
+// package: the unit keeps it, returns its scenit to the pool at its clean-up
+// and shows its hit points through SetValue.
+class IBattleHpBars {
+public:
+    virtual ~IBattleHpBars() = default;
+    // A bar following `follow`, shown full, or null for none.
+    virtual Hostrun::Behaviour* AllocateHp(Hostrun::Scenit& follow, bool isPlayer) = 0;
+    // The hit points as a fraction, 0 to 1, on a bar AllocateHp gave.
+    virtual void SetValue(Hostrun::Behaviour& bar, float value) = 0;
+};
+
+// What a melee unit hands to its new controller: its model, its side, the
+// body animation and the "fire" and "move" particle systems (each may be null).
+struct MeleeCtrlParts {
+    Hostrun::Scenit& model;
+    bool isPlayer;
+    Hostrun::SkeletalAnimator* body;
+    Hostrun::ParticleSystem* fire;
+    Hostrun::ParticleSystem* move;
+};
+
+class IMeleeCtrlFactory {
+public:
+    virtual ~IMeleeCtrlFactory() = default;
+    // Adds the player's or the enemy's melee controller to the model: a
+    // behaviour on it that implements ISoliderAnimCtrl; null for none.
+    virtual Hostrun::Behaviour* AddMeleeCtrl(const MeleeCtrlParts& parts) = 0;
+};
+
+class BattleSeams {
+public:
+    BattleSeams() = delete;
+
+    static void InstallScreens(IBattleScreens* screens) { s_Screens = screens; }
+    static void InstallEffects(IBattleEffects* effects) { s_Effects = effects; }
+    static void InstallHpBars(IBattleHpBars* bars) { s_HpBars = bars; }
+    static void InstallMeleeCtrls(IMeleeCtrlFactory* factory) { s_MeleeCtrls = factory; }
+
+    static IBattleScreens& screens();
+    static IBattleEffects& effects();
+    static IBattleHpBars& hpBars();
+    static IMeleeCtrlFactory& meleeCtrls();
+
+private:
+    static inline IBattleScreens* s_Screens = nullptr;
+    static inline IBattleEffects* s_Effects = nullptr;
+    static inline IBattleHpBars* s_HpBars = nullptr;
+    static inline IMeleeCtrlFactory* s_MeleeCtrls = nullptr;
+};
+
+}  // namespace Tambro::Game

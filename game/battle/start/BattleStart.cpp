@@ -1,0 +1,77 @@
+#include "start/BattleStart.h"
+
+#include "bars/WorldUIBars.h"
+#include "effects/EffectControl.h"
+#include "flow/BattleSeam.h"
+#include "manager/BattleMgr.h"
+#include "panels/UIMgr.h"
+#include "rules/BattleData.h"  // the manager owns its rules state
+#include "render/BattleViewTypes.h"
+#include "scene/Scenit.h"
+#include "scene/World.h"
+#include "seams/BattleSeams.h"
+#include "start/BattleLibrary.h"
+#include "toast/FloatMessage.h"
+
+namespace Tambro::Game {
+namespace {
+
+class FlowSide final : public IBattleSeam {
+public:
+    void InitEffectControl() override { EffectControl::S()->InitEffectControl(); }
+    void StartBattle(bool isEndless) override {
+        if (BattleMgr* battle = BattleMgr::S()) battle->Init(isEndless);
+    }
+    void EndBattle() override {
+        Hostrun::World* world = Hostrun::World::Current();  // not made just to be ended
+        if (BattleMgr* battle = world ? world->FindBehaviour<BattleMgr>() : nullptr) {
+            battle->Clean();
+            Hostrun::Scenit::Destroy(battle->scenit());
+        }
+    }
+};
+
+// The panel manager by UI id, as the seam's default, plus the framework's toast.
+class Screens final : public IBattleScreens {
+public:
+    void ShowMsg(std::string_view text) override { Ostra::FloatMessage::S().ShowMsg(std::string(text)); }
+    void OpenTopPanel(UIID uiID, std::vector<Hostrun::Boxed> args) override {
+        if (Ostra::UIMgr* mgr = Ostra::UIMgr::S()) mgr->OpenTopPanel(uiID, nullptr, std::move(args));
+    }
+    void ClosePanelAsUIID(UIID uiID) override {
+        if (Ostra::UIMgr* mgr = Ostra::UIMgr::S()) mgr->ClosePanelAsUIID(uiID);
+    }
+};
+
+class Effects final : public IBattleEffects {
+public:
+    void PlayPosEffect(std::string_view effName, Hostrun::Vec3 position) override {
+        EffectControl::S()->PlayPosEffect(std::string(effName), position, false);
+    }
+};
+
+class HpBars final : public IBattleHpBars {
+public:
+    Hostrun::Behaviour* AllocateHp(Hostrun::Scenit& follow, bool isPlayer) override {
+        WorldUIPanel* panel = WorldUIPanel::S();
+        return panel ? panel->AllocateHp(&follow, isPlayer) : nullptr;
+    }
+    void SetValue(Hostrun::Behaviour& bar, float value) override { static_cast<WorldUI_Hp&>(bar).SetValue(value); }
+};
+
+}  // namespace
+
+void StartBattle() {
+    static FlowSide flow;
+    static Screens screens;
+    static Effects effects;
+    static HpBars bars;
+    BattleLibrary::Start();
+    RegisterBattleViewTypes();
+    IBattleSeam::Install(&flow);
+    BattleSeams::InstallScreens(&screens);
+    BattleSeams::InstallEffects(&effects);
+    BattleSeams::InstallHpBars(&bars);
+}
+
+}  // namespace Tambro::Game
