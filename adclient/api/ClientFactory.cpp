@@ -1,0 +1,47 @@
+#include "api/ClientFactory.h"
+
+#include "device/Device.h"
+#include "null/DummyClients.h"
+
+namespace CorvaneAdSdk::Platforms {
+
+ClientPlatform ClientFactory::Platform() {
+    switch (Hostrun::Device::platform()) {
+        case Hostrun::RuntimePlatform::Android: return ClientPlatform::Android;
+        case Hostrun::RuntimePlatform::IPhonePlayer: return ClientPlatform::iOS;
+        default: return ClientPlatform::None;
+    }
+}
+
+std::shared_ptr<Common::ICorvaneClient> ClientFactory::CorvaneClientInstance() {
+    return std::make_shared<Common::DummyCorvaneClient>();
+}
+std::unique_ptr<Common::ICorvaneConfigUtilClient> ClientFactory::CorvaneConfigUtilClient() {
+    return std::make_unique<Common::DummyCorvaneConfigUtilClient>();
+}
+std::unique_ptr<Common::ICorvaneTrackerClient> ClientFactory::CorvaneTrackerClient() {
+    return std::make_unique<Common::DummyCorvaneTrackerClient>();
+}
+std::unique_ptr<Common::IBannerClient> ClientFactory::BuildBannerClient(std::string_view) {
+    return std::make_unique<Common::DummyBannerClient>();
+}
+std::unique_ptr<Common::IInterstitialClient> ClientFactory::BuildInterstitialClient(std::string_view) {
+    return std::make_unique<Common::DummyInterstitialClient>();
+}
+std::unique_ptr<Common::IRewardedVideoClient> ClientFactory::BuildRewardedVideoClient(std::string_view) {
+    return std::make_unique<Common::DummyRewardedVideoClient>();
+}
+std::unique_ptr<Common::ISplashClient> ClientFactory::BuildSplashClient(std::string_view) {
+    return std::make_unique<Common::DummySplashClient>();
+}
+std::unique_ptr<Common::IVurErirClient> ClientFactory::BuildVurErirClient(std::string_view) {
+    return std::make_unique<Common::DummyVurErirClient>();
+}
+std::unique_ptr<Common::IMixFullScreenClient> ClientFactory::BuildMixFullScreenClient(std::string_view) {
+    return std::make_unique<Common::DummyMixFullScreenClient>();
+}
+std::shared_ptr<Common::IScreenUtilClient> ClientFactory::ScreenUtilClient() {
+    return std::make_shared<Common::DummyScreenUtilClient>();
+}
+
+}  // namespace CorvaneAdSdk::Platforms
