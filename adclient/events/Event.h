@@ -31,6 +31,7 @@ using EventHandler = Hostrun::Delegate<void(const EventSource& sender, const std
 template <class Args>
 class Event {
 public:
+    using Argument = Args;
     using Handler = EventHandler<Args>;
     using List = std::vector<Handler>;
 
