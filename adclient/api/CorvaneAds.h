@@ -4,7 +4,7 @@
 // the screen (ScreenUtil) and app-tracking authorisation (ATTrackingManager).
 //
 // Each operation is one call of the same-named operation of the client the
-// factory gave on first use (platform/ClientFactory.h), with the same
+// factory gave on first use (api/ClientFactory.h), with the same
 // arguments, its result unchanged: nothing here checks, copies or orders
 // anything, and callers initialise the SDK before using its ads. Calls run on
 // the caller's thread; a platform failure (a JavaException on Android) comes

@@ -39,7 +39,7 @@ enum class BannerAdSize : int32_t {
     SMART_BANNER = 5,
 };
 
-// Where a banner sits; the mix view's AdPosition has the same members.
+// Where a banner or a mix view sits.
 enum class BannerAdPosition : int32_t {
     Custom = -1,
     Top = 0,
@@ -50,16 +50,8 @@ enum class BannerAdPosition : int32_t {
     BottomRight = 5,
     Center = 6,
 };
-enum class AdPosition : int32_t {
-    Custom = -1,
-    Top = 0,
-    Bottom = 1,
-    TopLeft = 2,
-    TopRight = 3,
-    BottomLeft = 4,
-    BottomRight = 5,
-    Center = 6,
-};
+// The mix view's positions: the banner's.
+using AdPosition = BannerAdPosition;
 
 enum class SplashOrientation : int32_t { Unspecified = 0, Portrait = 1, Landscape = 2 };
 

@@ -128,7 +128,8 @@ public:
     void Destroy() override {}
 };
 
-class DummySplashClient final : public ISplashClient {
+// Not final: a platform without a native splash builds on it.
+class DummySplashClient : public ISplashClient {
 public:
     void SetExpressAdSize(float, float) override {}
     void SetMuted(bool) override {}

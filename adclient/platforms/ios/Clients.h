@@ -12,6 +12,7 @@
 
 #include "api/Clients.h"
 #include "api/CorvaneAds.h"
+#include "null/DummyClients.h"
 #include "platforms/ios/ClientHandle.h"
 #include "platforms/ios/EntryPoints.h"
 
@@ -205,21 +206,11 @@ public:
     void Destroy() override { DestroyAd(); }
 };
 
-// No native splash: nothing crosses and nothing is held.
-class SplashClient final : public Common::ISplashClient {
+// No native splash: nothing crosses, nothing is held, it is never ready.
+class SplashClient final : public Common::DummySplashClient {
 public:
     explicit SplashClient(std::string_view) {}
     CVADHandle SplashAdPtr() const { return 0; }
-    void SetExpressAdSize(float, float) override {}
-    void SetMuted(bool) override {}
-    void SetBottomView(std::string_view) override {}
-    void SetBottomText(std::string_view, std::string_view) override {}
-    void SetNetworkConfigs(const std::shared_ptr<Api::NetworkConfigs>&) override {}
-    void SetLineItemFilter(const std::shared_ptr<Api::LineItemFilter>&) override {}
-    void LoadAd() override {}
-    bool IsReady() override { return false; }
-    void Show(Api::SplashOrientation) override {}
-    void Show(std::string_view, Api::SplashOrientation) override {}
     void Destroy() {}
     void Dispose() {}
 };
