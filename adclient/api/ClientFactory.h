@@ -15,7 +15,7 @@ namespace CorvaneAdSdk::Platforms {
 enum class ClientPlatform { Android, iOS, None };
 
 class ClientFactory {
-public:
+  public:
     // From the engine's runtime platform (Hostrun::Device::platform()).
     static ClientPlatform Platform();
 
@@ -23,11 +23,14 @@ public:
     static std::unique_ptr<Common::ICorvaneConfigUtilClient> CorvaneConfigUtilClient();
     static std::unique_ptr<Common::ICorvaneTrackerClient> CorvaneTrackerClient();
     static std::unique_ptr<Common::IBannerClient> BuildBannerClient(std::string_view adUnitId);
-    static std::unique_ptr<Common::IInterstitialClient> BuildInterstitialClient(std::string_view adUnitId);
-    static std::unique_ptr<Common::IRewardedVideoClient> BuildRewardedVideoClient(std::string_view adUnitId);
+    static std::unique_ptr<Common::IInterstitialClient> BuildInterstitialClient(
+        std::string_view adUnitId);
+    static std::unique_ptr<Common::IRewardedVideoClient> BuildRewardedVideoClient(
+        std::string_view adUnitId);
     static std::unique_ptr<Common::ISplashClient> BuildSplashClient(std::string_view adUnitId);
     static std::unique_ptr<Common::IVurErirClient> BuildVurErirClient(std::string_view adUnitId);
-    static std::unique_ptr<Common::IMixFullScreenClient> BuildMixFullScreenClient(std::string_view adUnitId);
+    static std::unique_ptr<Common::IMixFullScreenClient> BuildMixFullScreenClient(
+        std::string_view adUnitId);
     static std::shared_ptr<Common::IScreenUtilClient> ScreenUtilClient();
 };
 

@@ -20,7 +20,7 @@
 namespace CorvaneAdSdk::Common {
 
 class ICorvaneClient {
-public:
+  public:
     virtual ~ICorvaneClient() = default;
     virtual void Init(std::string_view appId) = 0;
     virtual void SetGdprConsent(bool consent) = 0;
@@ -32,7 +32,8 @@ public:
     virtual void SetNetworkTestMode(bool testMode) = 0;
     virtual void SetNetworkTestMode(Api::Network network, bool testMode) = 0;
     virtual void SetiOSAppPauseOnBackground(bool pause) = 0;
-    virtual void SetGlobalNetworkConfigs(const std::shared_ptr<Api::NetworkConfigs>& networkConfigs) = 0;
+    virtual void SetGlobalNetworkConfigs(
+        const std::shared_ptr<Api::NetworkConfigs>& networkConfigs) = 0;
     virtual void SetSegment(const std::shared_ptr<Api::Segment>& segment) = 0;
     virtual void SetDownloadConfirmNetwork(Api::DownloadNetwork network) = 0;
     virtual void SetLineItemFilter(const std::shared_ptr<Api::LineItemFilter>& filter) = 0;
@@ -40,7 +41,7 @@ public:
 };
 
 class ICorvaneConfigUtilClient {
-public:
+  public:
     virtual ~ICorvaneConfigUtilClient() = default;
     virtual std::string GetAppId() = 0;
     virtual std::string GetAdUnitId(std::string_view name) = 0;
@@ -49,7 +50,7 @@ public:
 };
 
 class IScreenUtilClient {
-public:
+  public:
     virtual ~IScreenUtilClient() = default;
     virtual bool IsPortrait() = 0;
     virtual bool IsTablet() = 0;
@@ -59,7 +60,7 @@ public:
 class ICorvaneTrackerClient : public TrackerEvents {};
 
 class IBannerClient : public AdEvents {
-public:
+  public:
     virtual void SetPosition(Api::BannerAdPosition position) = 0;
     virtual void SetPosition(int32_t x, int32_t y) = 0;
     virtual void SetAdSize(Api::BannerAdSize adSize) = 0;
@@ -76,7 +77,7 @@ public:
 };
 
 class IInterstitialClient : public VideoAdEvents {
-public:
+  public:
     virtual void SetExpressAdSize(float width, float height) = 0;
     virtual void SetMuted(bool muted) = 0;
     virtual void SetNetworkConfigs(const std::shared_ptr<Api::NetworkConfigs>& networkConfigs) = 0;
@@ -90,7 +91,7 @@ public:
 };
 
 class IRewardedVideoClient : public RewardAdEvents {
-public:
+  public:
     virtual void SetMuted(bool muted) = 0;
     virtual void SetNetworkConfigs(const std::shared_ptr<Api::NetworkConfigs>& networkConfigs) = 0;
     virtual void SetLineItemFilter(const std::shared_ptr<Api::LineItemFilter>& filter) = 0;
@@ -104,7 +105,7 @@ public:
 };
 
 class IMixFullScreenClient : public RewardAdEvents {
-public:
+  public:
     virtual void SetBannerAdSize(Api::BannerAdSize adSize) = 0;
     virtual void SetExpressAdSize(float width, float height) = 0;
     virtual void SetMuted(bool muted) = 0;
@@ -121,10 +122,11 @@ public:
 };
 
 class IVurErirClient : public AdEvents {
-public:
+  public:
     virtual void SetPosition(Api::AdPosition position) = 0;
     virtual void SetPosition(int32_t x, int32_t y) = 0;
-    virtual void SetPositionRelative(Api::AdPosition position, int32_t offsetX, int32_t offsetY) = 0;
+    virtual void SetPositionRelative(Api::AdPosition position, int32_t offsetX,
+                                     int32_t offsetY) = 0;
     virtual void SetBannerAdSize(Api::BannerAdSize adSize) = 0;
     virtual void SetExpressAdSize(float width, float height) = 0;
     virtual void SetMuted(bool muted) = 0;
@@ -145,7 +147,7 @@ public:
 };
 
 class ISplashClient : public SplashAdEvents {
-public:
+  public:
     virtual void SetExpressAdSize(float width, float height) = 0;
     virtual void SetMuted(bool muted) = 0;
     virtual void SetBottomView(std::string_view bottomView) = 0;

@@ -18,7 +18,7 @@
 namespace CorvaneAdSdk::Api {
 
 class CorvaneAds {
-public:
+  public:
     static void Init(std::string_view appId);
     static void SetGdprConsent(bool consent);
     static void SetLogEnable(bool enable);
@@ -40,7 +40,7 @@ public:
 };
 
 class CorvaneConfigUtil {
-public:
+  public:
     static std::string GetAppId();
     // The ad unit id configured under a name ("splash").
     static std::string GetAdUnitId(std::string_view name);
@@ -50,16 +50,16 @@ public:
 };
 
 class ScreenUtil {
-public:
+  public:
     static bool IsPortrait();
     static bool IsTablet();
 };
 
 // This build asks no one: the status is always NotDetermined.
 class ATTrackingManager {
-public:
+  public:
     class ATTrackingAuthorizationListener {
-    public:
+      public:
         virtual ~ATTrackingAuthorizationListener() = default;
         virtual void OnCompletion(ATTrackingAuthorizationStatus status) = 0;
     };

@@ -17,12 +17,16 @@ using Platforms::ClientPlatform;
 TEST(CorvaneAdsTest, AppTrackingIsNeverDeterminedAndAnswersAtOnce) {
     struct Listener : ATTrackingManager::ATTrackingAuthorizationListener {
         std::vector<ATTrackingAuthorizationStatus> answers;
-        void OnCompletion(ATTrackingAuthorizationStatus status) override { answers.push_back(status); }
+        void OnCompletion(ATTrackingAuthorizationStatus status) override {
+            answers.push_back(status);
+        }
     } listener;
     ATTrackingManager::RequestTrackingAuthorization(&listener);
-    EXPECT_EQ(listener.answers, std::vector<ATTrackingAuthorizationStatus>{ATTrackingAuthorizationStatus::NotDetermined});
+    EXPECT_EQ(listener.answers, std::vector<ATTrackingAuthorizationStatus>{
+                                    ATTrackingAuthorizationStatus::NotDetermined});
     ATTrackingManager::RequestTrackingAuthorization(nullptr);
-    EXPECT_EQ(ATTrackingManager::TrackingAuthorizationStatus(), ATTrackingAuthorizationStatus::NotDetermined);
+    EXPECT_EQ(ATTrackingManager::TrackingAuthorizationStatus(),
+              ATTrackingAuthorizationStatus::NotDetermined);
 }
 
 TEST(CorvaneAdsTest, TheFactoryChoosesByTheEnginesPlatform) {
@@ -49,7 +53,8 @@ TEST(CorvaneAdsTest, WithoutTheSdkEverythingAnswersEmpty) {
     RewardedVideoAd ad("unit");
     int raised = 0;
     ad.OnAdLoaded.Add([&](const EventSource&, const std::shared_ptr<AdEventArgs>&) { ++raised; });
-    ad.OnRewarded.Add([&](const EventSource&, const std::shared_ptr<RewardedEventArgs>&) { ++raised; });
+    ad.OnRewarded.Add(
+        [&](const EventSource&, const std::shared_ptr<RewardedEventArgs>&) { ++raised; });
     ad.LoadAd();
     ad.Show("scene");
     EXPECT_FALSE(ad.IsReady());

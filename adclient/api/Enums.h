@@ -22,12 +22,64 @@ enum class AdType : int32_t {
 
 // The SDK's network ids, 0 to 57.
 enum class Network : int32_t {
-    Unknown, AdColony, AdMob, AppLovin, Chartboost, Facebook, IronSource, MoPub, Hostrun, Marketplace,
-    Fyber, InMobi, Vungle, Dfp, Creative, DUAdPlatform, BaiDu, DisplayIo, TouTiao, GDT,
-    Amazon, Flurry, Tapjoy, _360, XiaoMi, _4399, OPPO, vivo, Mobvista, Nend,
-    Adgeneration, Maio, AliGames, Criteo, ZhongHui_Ads, TMS, Five, KuaiShou, IMobile, Pangle,
-    Sigmob, Prebid, OuPeng, AppNexus, IFly, Tuia, YouDao, AppLovin_Max, Mobrain, Alibc,
-    QTT, LinkAI, Jad, YKY, TopOn, MeiShu, TradPlus, AppLovin_Exchange,
+    Unknown,
+    AdColony,
+    AdMob,
+    AppLovin,
+    Chartboost,
+    Facebook,
+    IronSource,
+    MoPub,
+    Hostrun,
+    Marketplace,
+    Fyber,
+    InMobi,
+    Vungle,
+    Dfp,
+    Creative,
+    DUAdPlatform,
+    BaiDu,
+    DisplayIo,
+    TouTiao,
+    GDT,
+    Amazon,
+    Flurry,
+    Tapjoy,
+    _360,
+    XiaoMi,
+    _4399,
+    OPPO,
+    vivo,
+    Mobvista,
+    Nend,
+    Adgeneration,
+    Maio,
+    AliGames,
+    Criteo,
+    ZhongHui_Ads,
+    TMS,
+    Five,
+    KuaiShou,
+    IMobile,
+    Pangle,
+    Sigmob,
+    Prebid,
+    OuPeng,
+    AppNexus,
+    IFly,
+    Tuia,
+    YouDao,
+    AppLovin_Max,
+    Mobrain,
+    Alibc,
+    QTT,
+    LinkAI,
+    Jad,
+    YKY,
+    TopOn,
+    MeiShu,
+    TradPlus,
+    AppLovin_Exchange,
 };
 
 enum class BannerAdSize : int32_t {
@@ -58,7 +110,12 @@ enum class SplashOrientation : int32_t { Unspecified = 0, Portrait = 1, Landscap
 // Which networks ask before a download starts.
 enum class DownloadNetwork : int32_t { NONE = 1, ALL = 2, WIFI = 3, MOBILE = 4 };
 
-enum class ATTrackingAuthorizationStatus : int32_t { NotDetermined = 0, Restricted = 1, Denied = 2, Authorized = 3 };
+enum class ATTrackingAuthorizationStatus : int32_t {
+    NotDetermined = 0,
+    Restricted = 1,
+    Denied = 2,
+    Authorized = 3
+};
 
 // Member names; a number outside the enumeration gives its decimal text.
 std::string NameOf(AdType v);

@@ -9,7 +9,7 @@
 namespace CorvaneAdSdk::Api {
 
 class LineItemFilter {
-public:
+  public:
     virtual ~LineItemFilter() = default;
     virtual bool Accept(std::shared_ptr<LineItem> lineItem) = 0;
 };

@@ -12,10 +12,10 @@ namespace CorvaneAdSdk {
 
 namespace detail {
 class ProcessClientSlot {
-public:
+  public:
     virtual void Forget() = 0;
 
-protected:
+  protected:
     ProcessClientSlot();
     ~ProcessClientSlot() = default;
 };
@@ -23,7 +23,7 @@ protected:
 
 template <class T>
 class ProcessClient final : detail::ProcessClientSlot {
-public:
+  public:
     explicit ProcessClient(std::function<std::shared_ptr<T>()> make) : make_(std::move(make)) {}
 
     std::shared_ptr<T> Get() {
@@ -37,7 +37,7 @@ public:
         return client;
     }
 
-private:
+  private:
     void Forget() override { client_.store(nullptr); }
 
     std::function<std::shared_ptr<T>()> make_;

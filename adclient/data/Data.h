@@ -40,7 +40,7 @@ class AdUnit;
 class SecondaryLineItem;
 
 class LineItem {
-public:
+  public:
     explicit LineItem(std::shared_ptr<Common::ILineItemClient> client);
     std::string GetMediationVersion() const;
     std::string GetName() const;
@@ -63,25 +63,25 @@ public:
     int32_t GetBannerRefreshInterval() const;
     std::string ToString() const;
 
-private:
+  private:
     std::shared_ptr<Common::ILineItemClient> client_;
 };
 
 // A mediation layer's own pick: its network, unit and price.
 class SecondaryLineItem {
-public:
+  public:
     explicit SecondaryLineItem(std::shared_ptr<Common::ISecondaryLineItemClient> client);
     Network GetNetwork() const;
     float GetEcpm() const;
     std::string GetAdUnitId() const;
     std::string ToString() const;
 
-private:
+  private:
     std::shared_ptr<Common::ISecondaryLineItemClient> client_;
 };
 
 class AutoLoadConfig {
-public:
+  public:
     explicit AutoLoadConfig(std::shared_ptr<Common::IAutoLoadConfigClient> client);
     int32_t GetCacheCount() const;
     int32_t GetParallelCount() const;
@@ -92,12 +92,12 @@ public:
     float GetDelayFactor() const;
     std::string ToString() const;
 
-private:
+  private:
     std::shared_ptr<Common::IAutoLoadConfigClient> client_;
 };
 
 class LoadMode {
-public:
+  public:
     enum class Mode : int32_t { Serial = 1, Parallel = 2, Shuffle = 3, AutoLoad = 4 };
     // "Serial", "Parallel", "Shuffle", "AutoLoad", else "UnKnown".
     static std::string GetModeName(Mode mode);
@@ -109,18 +109,18 @@ public:
     std::shared_ptr<AutoLoadConfig> GetAutoLoadConfig() const;
     std::string ToString() const;
 
-private:
+  private:
     std::shared_ptr<Common::ILoadModeClient> client_;
 };
 
 class RewardItem {
-public:
+  public:
     explicit RewardItem(std::shared_ptr<Common::IRewardItemClient> client);
     std::string GetRewardType() const;
     int32_t GetAmount() const;
     std::string ToString() const;
 
-private:
+  private:
     std::shared_ptr<Common::IRewardItemClient> client_;
 };
 
@@ -128,7 +128,7 @@ private:
 // reaches the SDK) or an ad unit's, over its client. Without a client the
 // getters other than the channel answer "" and 0.
 class Segment {
-public:
+  public:
     Segment() = default;
     explicit Segment(std::shared_ptr<Common::ISegmentClient> client);
     void SetChannel(std::string channel);
@@ -139,13 +139,13 @@ public:
     std::string GetCondition() const;
     std::string ToString() const;
 
-private:
+  private:
     std::string channel_;
     std::shared_ptr<Common::ISegmentClient> client_;
 };
 
 class AdUnit {
-public:
+  public:
     explicit AdUnit(std::shared_ptr<Common::IAdUnitClient> client);
     std::string GetName() const;
     std::string GetId() const;
@@ -159,12 +159,12 @@ public:
     std::vector<std::shared_ptr<LineItem>> GetLineItemList() const;
     std::string ToString() const;
 
-private:
+  private:
     std::shared_ptr<Common::IAdUnitClient> client_;
 };
 
 class AdError {
-public:
+  public:
     static constexpr int32_t ERROR_CODE_INTERNAL_ERROR = 0;
     static constexpr int32_t ERROR_CODE_INVALID_REQUEST = 1;
     static constexpr int32_t ERROR_CODE_NETWORK_ERROR = 2;
@@ -176,13 +176,13 @@ public:
     std::string GetMessage() const;
     std::string ToString() const;
 
-private:
+  private:
     std::shared_ptr<Common::IAdErrorClient> client_;
 };
 
 // The creative that was shown.
 class AdContentInfo {
-public:
+  public:
     enum class IsApp : int32_t { YES = 0, NO = 1, UNkNOWN = 2 };
     enum class ContentType : int32_t {
         UNKNOWN = 0,
@@ -217,7 +217,7 @@ public:
     std::string GetStore() const;
     std::string ToString() const;
 
-private:
+  private:
     std::shared_ptr<Common::IAdContentInfoClient> client_;
 };
 
@@ -233,7 +233,7 @@ std::string NameOf(AdContentInfo::RenderType v);
 namespace Common {
 
 class ILineItemClient {
-public:
+  public:
     virtual ~ILineItemClient() = default;
     virtual std::string GetMediationVersion() = 0;
     virtual std::string GetName() = 0;
@@ -252,7 +252,7 @@ public:
 };
 
 class ISecondaryLineItemClient {
-public:
+  public:
     virtual ~ISecondaryLineItemClient() = default;
     virtual Api::Network GetNetwork() = 0;
     virtual float GetEcpm() = 0;
@@ -260,7 +260,7 @@ public:
 };
 
 class IAdUnitClient {
-public:
+  public:
     virtual ~IAdUnitClient() = default;
     virtual std::string GetName() = 0;
     virtual std::string GetId() = 0;
@@ -274,7 +274,7 @@ public:
 };
 
 class ILoadModeClient {
-public:
+  public:
     virtual ~ILoadModeClient() = default;
     virtual Api::LoadMode::Mode GetMode() = 0;
     virtual int32_t GetParallelCount() = 0;
@@ -283,7 +283,7 @@ public:
 };
 
 class IAutoLoadConfigClient {
-public:
+  public:
     virtual ~IAutoLoadConfigClient() = default;
     virtual int32_t GetCacheCount() = 0;
     virtual int32_t GetParallelCount() = 0;
@@ -295,14 +295,14 @@ public:
 };
 
 class IRewardItemClient {
-public:
+  public:
     virtual ~IRewardItemClient() = default;
     virtual std::string GetRewardType() = 0;
     virtual int32_t GetAmount() = 0;
 };
 
 class ISegmentClient {
-public:
+  public:
     virtual ~ISegmentClient() = default;
     virtual std::string GetId() = 0;
     virtual int32_t GetPriority() = 0;
@@ -311,14 +311,14 @@ public:
 };
 
 class IAdErrorClient {
-public:
+  public:
     virtual ~IAdErrorClient() = default;
     virtual int32_t GetCode() = 0;
     virtual std::string GetMessage() = 0;
 };
 
 class IAdContentInfoClient {
-public:
+  public:
     virtual ~IAdContentInfoClient() = default;
     virtual std::shared_ptr<Api::LineItem> GetLineItem() = 0;
     virtual std::string GetTitle() = 0;

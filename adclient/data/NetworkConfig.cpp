@@ -6,6 +6,8 @@ Hostrun::JavaObject NetworkConfig::ToAndroidJavaObject() const {
     return baseConfig_ ? baseConfig_->ToAndroidJavaObject() : javaObject_;
 }
 
-intptr_t NetworkConfig::ToiOSIntPrt() const { return baseConfig_ ? baseConfig_->ToiOSIntPrt() : iosHandle_; }
+intptr_t NetworkConfig::ToiOSIntPrt() const {
+    return baseConfig_ ? baseConfig_->ToiOSIntPrt() : iosHandle_;
+}
 
 }  // namespace CorvaneAdSdk::Api

@@ -12,27 +12,27 @@
 namespace CorvaneAdSdk::Api {
 
 class NetworkConfig {
-public:
+  public:
     virtual ~NetworkConfig() = default;
     // The inner configuration's object when there is one, else its own.
     virtual Hostrun::JavaObject ToAndroidJavaObject() const;
     virtual intptr_t ToiOSIntPrt() const;
 
-protected:
+  protected:
     std::shared_ptr<NetworkConfig> baseConfig_;
     Hostrun::JavaObject javaObject_;
     intptr_t iosHandle_ = 0;
 };
 
 class NetworkConfigs {
-public:
+  public:
     // An absent configuration is ignored.
     void AddConfig(std::shared_ptr<NetworkConfig> config) {
         if (config) configs_.push_back(std::move(config));
     }
     const std::vector<std::shared_ptr<NetworkConfig>>& GetConfigList() const { return configs_; }
 
-private:
+  private:
     std::vector<std::shared_ptr<NetworkConfig>> configs_;
 };
 

@@ -9,27 +9,27 @@ namespace CorvaneAdSdk {
 
 // Every format's five, in order.
 class AdEvents : public EventSource {
-public:
+  public:
     Event<Api::AdEventArgs> OnAdLoaded, OnAdShown, OnAdClicked, OnAdClosed;
     Event<Api::AdFailedToLoadEventArgs> OnAdFailedToLoad;
 };
 
 // The interstitial's: the video events after them.
 class VideoAdEvents : public AdEvents {
-public:
+  public:
     Event<Api::AdEventArgs> OnVideoStarted, OnVideoCompleted;
 };
 
 // The rewarded formats': the reward events after those.
 class RewardAdEvents : public VideoAdEvents {
-public:
+  public:
     Event<Api::RewardedEventArgs> OnRewarded;
     Event<Api::AdEventArgs> OnRewardFailed;
 };
 
 // The splash's: a skip between clicked and closed.
 class SplashAdEvents : public EventSource {
-public:
+  public:
     Event<Api::AdEventArgs> OnAdLoaded, OnAdShown, OnAdClicked, OnAdSkipped, OnAdClosed;
     Event<Api::AdFailedToLoadEventArgs> OnAdFailedToLoad;
 };

@@ -21,16 +21,17 @@ namespace CorvaneAdSdk {
 
 // Whatever raises events: the format objects, the tracker and their clients.
 class EventSource {
-public:
+  public:
     virtual ~EventSource() = default;
 };
 
 template <class Args>
-using EventHandler = Hostrun::Delegate<void(const EventSource& sender, const std::shared_ptr<Args>& args)>;
+using EventHandler =
+    Hostrun::Delegate<void(const EventSource& sender, const std::shared_ptr<Args>& args)>;
 
 template <class Args>
 class Event {
-public:
+  public:
     using Argument = Args;
     using Handler = EventHandler<Args>;
     using List = std::vector<Handler>;
@@ -80,17 +81,20 @@ public:
     // A handler that raises this event with another sender: how a format
     // object or the tracker passes its client's events on.
     Handler PassOnFrom(const EventSource& sender) const {
-        return [this, &sender](const EventSource&, const std::shared_ptr<Args>& args) { Raise(sender, args); };
+        return [this, &sender](const EventSource&, const std::shared_ptr<Args>& args) {
+            Raise(sender, args);
+        };
     }
 
-private:
+  private:
     template <class Change>
     void Replace(Change change) {
         std::shared_ptr<const List> seen = handlers_.load();
         while (true) {
             auto next = seen ? std::make_shared<List>(*seen) : std::make_shared<List>();
             if (!change(*next)) return;
-            if (handlers_.compare_exchange_weak(seen, std::shared_ptr<const List>(std::move(next)))) return;
+            if (handlers_.compare_exchange_weak(seen, std::shared_ptr<const List>(std::move(next))))
+                return;
         }
     }
 

@@ -120,7 +120,8 @@ TEST(AdClientEventThreadedTest, AddingWhileAnotherThreadRaisesLosesNoHandler) {
     for (int t = 0; t < kAdders; ++t)
         adders.emplace_back([&] {
             for (int i = 0; i < kEach; ++i)
-                source.OnSomething.Add([&](const EventSource&, const std::shared_ptr<Args>&) { ++calls; });
+                source.OnSomething.Add(
+                    [&](const EventSource&, const std::shared_ptr<Args>&) { ++calls; });
         });
     for (std::thread& t : adders) t.join();
     stop = true;

@@ -6,7 +6,8 @@ namespace CorvaneAdSdk::Api {
 
 using Platforms::ClientFactory;
 
-BannerAd::BannerAd(std::string_view adUnitId) : client_(ClientFactory::BuildBannerClient(adUnitId)) {
+BannerAd::BannerAd(std::string_view adUnitId)
+    : client_(ClientFactory::BuildBannerClient(adUnitId)) {
     PassOn(*client_, *this);
 }
 InterstitialAd::InterstitialAd(std::string_view adUnitId)
@@ -21,10 +22,12 @@ MixFullScreenAd::MixFullScreenAd(std::string_view adUnitId)
     : client_(ClientFactory::BuildMixFullScreenClient(adUnitId)) {
     PassOn(*client_, *this);
 }
-VurErirAd::VurErirAd(std::string_view adUnitId) : client_(ClientFactory::BuildVurErirClient(adUnitId)) {
+VurErirAd::VurErirAd(std::string_view adUnitId)
+    : client_(ClientFactory::BuildVurErirClient(adUnitId)) {
     PassOn(*client_, *this);
 }
-SplashAd::SplashAd(std::string_view adUnitId) : client_(ClientFactory::BuildSplashClient(adUnitId)) {
+SplashAd::SplashAd(std::string_view adUnitId)
+    : client_(ClientFactory::BuildSplashClient(adUnitId)) {
     PassOn(*client_, *this);
 }
 

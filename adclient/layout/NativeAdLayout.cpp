@@ -39,12 +39,14 @@ bool InteractiveArea::Has(InteractiveView view) const {
 
 namespace CorvaneAdSdk::Common {
 
-std::unique_ptr<Hostrun::ImageAsset> Utils::GetTexture2DFromByteArray(std::optional<std::string_view> bytes) {
+std::unique_ptr<Hostrun::ImageAsset> Utils::GetTexture2DFromByteArray(
+    std::optional<std::string_view> bytes) {
     if (!bytes) return nullptr;
     auto image = Hostrun::ImageAsset::DecodePng(*bytes);
     if (!image)
         throw InvalidOperationError(
-            "Could not load custom native template\r\n                        image asset as texture");
+            "Could not load custom native template\r\n                        image asset as "
+            "texture");
     return image;
 }
 

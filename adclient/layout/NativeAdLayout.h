@@ -39,7 +39,7 @@ enum class InteractiveView : int32_t {
 
 // Only grows: views are kept in the order added, duplicates too.
 class InteractiveArea {
-public:
+  public:
     static std::shared_ptr<InteractiveArea> Builder();
     // Every view but AdChoicesLayout, RootLayout and CustomView.
     static std::shared_ptr<InteractiveArea> All();
@@ -77,21 +77,21 @@ public:
     // The bar or the text view.
     bool HasRatingView() const { return HasRatingBar() || HasRatingTextView(); }
 
-private:
+  private:
     InteractiveArea() = default;
     InteractiveArea& Add(InteractiveView view);
     std::vector<InteractiveView> views_;
 };
 
 class NativeAdLayout {
-public:
+  public:
     explicit NativeAdLayout(std::string layout) : layout_(std::move(layout)) {}
     void SetInteractiveArea(std::shared_ptr<InteractiveArea> area) { area_ = std::move(area); }
     const std::string& GetLayout() const { return layout_; }
     // Absent until set.
     const std::shared_ptr<InteractiveArea>& GetInteractiveArea() const { return area_; }
 
-private:
+  private:
     std::string layout_;
     std::shared_ptr<InteractiveArea> area_;
 };
@@ -101,16 +101,17 @@ private:
 namespace CorvaneAdSdk::Common {
 
 class InvalidOperationError : public std::logic_error {
-public:
+  public:
     using std::logic_error::logic_error;
 };
 
 class Utils {
-public:
+  public:
     // An image of a custom native template from its file's bytes (PNG): no
     // bytes give no texture; bytes that are no image throw
     // InvalidOperationError.
-    static std::unique_ptr<Hostrun::ImageAsset> GetTexture2DFromByteArray(std::optional<std::string_view> bytes);
+    static std::unique_ptr<Hostrun::ImageAsset> GetTexture2DFromByteArray(
+        std::optional<std::string_view> bytes);
 };
 
 }  // namespace CorvaneAdSdk::Common

@@ -8,7 +8,7 @@
 namespace CorvaneAdSdk::Common {
 
 class DummyCorvaneClient final : public ICorvaneClient {
-public:
+  public:
     void Init(std::string_view) override {}
     void SetGdprConsent(bool) override {}
     void SetLogEnable(bool) override {}
@@ -27,7 +27,7 @@ public:
 };
 
 class DummyCorvaneConfigUtilClient final : public ICorvaneConfigUtilClient {
-public:
+  public:
     std::string GetAppId() override { return {}; }
     std::string GetAdUnitId(std::string_view) override { return {}; }
     std::string GetChannel() override { return {}; }
@@ -35,7 +35,7 @@ public:
 };
 
 class DummyScreenUtilClient final : public IScreenUtilClient {
-public:
+  public:
     bool IsPortrait() override { return false; }
     bool IsTablet() override { return false; }
 };
@@ -43,7 +43,7 @@ public:
 class DummyCorvaneTrackerClient final : public ICorvaneTrackerClient {};
 
 class DummyBannerClient final : public IBannerClient {
-public:
+  public:
     void SetPosition(Api::BannerAdPosition) override {}
     void SetPosition(int32_t, int32_t) override {}
     void SetAdSize(Api::BannerAdSize) override {}
@@ -60,7 +60,7 @@ public:
 };
 
 class DummyInterstitialClient final : public IInterstitialClient {
-public:
+  public:
     void SetExpressAdSize(float, float) override {}
     void SetMuted(bool) override {}
     void SetNetworkConfigs(const std::shared_ptr<Api::NetworkConfigs>&) override {}
@@ -74,7 +74,7 @@ public:
 };
 
 class DummyRewardedVideoClient final : public IRewardedVideoClient {
-public:
+  public:
     void SetMuted(bool) override {}
     void SetNetworkConfigs(const std::shared_ptr<Api::NetworkConfigs>&) override {}
     void SetLineItemFilter(const std::shared_ptr<Api::LineItemFilter>&) override {}
@@ -88,7 +88,7 @@ public:
 };
 
 class DummyMixFullScreenClient final : public IMixFullScreenClient {
-public:
+  public:
     void SetBannerAdSize(Api::BannerAdSize) override {}
     void SetExpressAdSize(float, float) override {}
     void SetMuted(bool) override {}
@@ -105,7 +105,7 @@ public:
 };
 
 class DummyVurErirClient final : public IVurErirClient {
-public:
+  public:
     void SetPosition(Api::AdPosition) override {}
     void SetPosition(int32_t, int32_t) override {}
     void SetPositionRelative(Api::AdPosition, int32_t, int32_t) override {}
@@ -130,7 +130,7 @@ public:
 
 // Not final: a platform without a native splash builds on it.
 class DummySplashClient : public ISplashClient {
-public:
+  public:
     void SetExpressAdSize(float, float) override {}
     void SetMuted(bool) override {}
     void SetBottomView(std::string_view) override {}

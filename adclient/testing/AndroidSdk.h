@@ -20,7 +20,7 @@ using Hostrun::JavaValue;
 using Hostrun::JavaVm;
 
 class AndroidSdkTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Hostrun::Device::SetPlatform(Hostrun::RuntimePlatform::Android);
         ForgetProcessClients();
@@ -47,24 +47,26 @@ protected:
     // getters answer the SDK's empty values (no ad unit, no secondary line
     // item, no server extras).
     static JavaObject LineItem(const std::string& name, int32_t adType = 4, int32_t network = 2) {
-        return JavaVm::Get().MakeObject(kLineItem, {{"getName", JavaValue(name)},
-                                                    {"getAdType", Numbered(kAdType, "getType", adType)},
-                                                    {"getNetwork", Numbered(kNetwork, "getNetworkId", network)},
-                                                    {"getMediationVersion", JavaValue("")},
-                                                    {"getPriority", JavaValue(int32_t{0})},
-                                                    {"getEcpm", JavaValue(0.f)},
-                                                    {"getRequestTimeOut", JavaValue(int32_t{0})},
-                                                    {"isHeaderBidding", JavaValue(false)},
-                                                    {"getHeaderBiddingTimeOut", JavaValue(int32_t{0})},
-                                                    {"getServerExtras", JavaValue::Null()},
-                                                    {"getNetworkAdUnitId", JavaValue("")},
-                                                    {"getAdUnit", JavaValue::Null()},
-                                                    {"getSecondaryLineItem", JavaValue::Null()},
-                                                    {"getTId", JavaValue("")}});
+        return JavaVm::Get().MakeObject(
+            kLineItem, {{"getName", JavaValue(name)},
+                        {"getAdType", Numbered(kAdType, "getType", adType)},
+                        {"getNetwork", Numbered(kNetwork, "getNetworkId", network)},
+                        {"getMediationVersion", JavaValue("")},
+                        {"getPriority", JavaValue(int32_t{0})},
+                        {"getEcpm", JavaValue(0.f)},
+                        {"getRequestTimeOut", JavaValue(int32_t{0})},
+                        {"isHeaderBidding", JavaValue(false)},
+                        {"getHeaderBiddingTimeOut", JavaValue(int32_t{0})},
+                        {"getServerExtras", JavaValue::Null()},
+                        {"getNetworkAdUnitId", JavaValue("")},
+                        {"getAdUnit", JavaValue::Null()},
+                        {"getSecondaryLineItem", JavaValue::Null()},
+                        {"getTId", JavaValue("")}});
     }
 
     // More answers of a scripted object (replacing those of the same names).
-    static void Answer(const JavaObject& object, std::initializer_list<std::pair<std::string, JavaValue>> answers) {
+    static void Answer(const JavaObject& object,
+                       std::initializer_list<std::pair<std::string, JavaValue>> answers) {
         for (const auto& [method, value] : answers) JavaVm::Scripted(object)->Answer(method, value);
     }
     // A java.util.List of the values (size() and get(int)).

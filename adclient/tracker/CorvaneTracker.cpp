@@ -6,12 +6,14 @@
 namespace CorvaneAdSdk::Api {
 
 CorvaneTracker& CorvaneTracker::Instance() {
-    static ProcessClient<CorvaneTracker> tracker(
-        [] { return std::make_shared<CorvaneTracker>(Platforms::ClientFactory::CorvaneTrackerClient()); });
+    static ProcessClient<CorvaneTracker> tracker([] {
+        return std::make_shared<CorvaneTracker>(Platforms::ClientFactory::CorvaneTrackerClient());
+    });
     return *tracker.Get();
 }
 
-CorvaneTracker::CorvaneTracker(std::unique_ptr<Common::ICorvaneTrackerClient> client) : client_(std::move(client)) {
+CorvaneTracker::CorvaneTracker(std::unique_ptr<Common::ICorvaneTrackerClient> client)
+    : client_(std::move(client)) {
     auto& c = *client_;
     auto link = [this](auto& from, auto& to) { from.Add(to.PassOnFrom(*this)); };
     // Not the skips.

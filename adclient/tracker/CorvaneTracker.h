@@ -14,12 +14,12 @@
 namespace CorvaneAdSdk::Api {
 
 class CorvaneTracker : public TrackerEvents {
-public:
+  public:
     static CorvaneTracker& Instance();
 
     explicit CorvaneTracker(std::unique_ptr<Common::ICorvaneTrackerClient> client);
 
-private:
+  private:
     // Last: destroyed first, so no client event outlives the lists above.
     std::unique_ptr<Common::ICorvaneTrackerClient> client_;
 };

@@ -15,15 +15,19 @@ using Testing::JavaValue;
 using Testing::JavaVm;
 
 class TrackerTest : public AndroidSdkTest {
-protected:
+  protected:
     JavaObject TrackerInfo(JavaObject lineItem) {
-        return JavaVm::Get().MakeObject("demo.TrackerInfo",
-                                        {{"getLineItem", lineItem}, {"getAdContentInfo", JavaValue::Null()}});
+        return JavaVm::Get().MakeObject(
+            "demo.TrackerInfo",
+            {{"getLineItem", lineItem}, {"getAdContentInfo", JavaValue::Null()}});
     }
     JavaObject UnitInfo(const char* id) {
         JavaObject unit = JavaVm::Get().MakeObject(
-            "demo.AdUnit", {{"getId", JavaValue(id)}, {"getName", "n"}, {"getAdType", Numbered(kAdType, "getType", 2)}});
-        return JavaVm::Get().MakeObject("demo.AdUnitInfo", {{"getAdUnit", unit}, {"getAdContentInfo", JavaValue::Null()}});
+            "demo.AdUnit", {{"getId", JavaValue(id)},
+                            {"getName", "n"},
+                            {"getAdType", Numbered(kAdType, "getType", 2)}});
+        return JavaVm::Get().MakeObject(
+            "demo.AdUnitInfo", {{"getAdUnit", unit}, {"getAdContentInfo", JavaValue::Null()}});
     }
 };
 
@@ -31,7 +35,8 @@ TEST_F(TrackerTest, OneTrackerRegisteredOnceWithTheSdk) {
     CorvaneTracker& tracker = CorvaneTracker::Instance();
     EXPECT_EQ(&tracker, &CorvaneTracker::Instance());
     ASSERT_EQ(sdk->trackerListeners().size(), 1u);
-    EXPECT_EQ(sdk->trackerListeners()[0].get()->className(), "com.corvane.ads.core.api.tracker.TrackerListener");
+    EXPECT_EQ(sdk->trackerListeners()[0].get()->className(),
+              "com.corvane.ads.core.api.tracker.TrackerListener");
     EXPECT_EQ(journal().Calls("registerListener").size(), 1u);
 }
 
@@ -43,12 +48,18 @@ TEST_F(TrackerTest, EveryCallbackButTheSkipsReachesTheTrackerEventOfItsName) {
     using ItemEvent = Event<TrackerEventArgs> TrackerEvents::*;
     using UnitEvent = Event<TrackerAdUnitEventArgs> TrackerEvents::*;
     const std::pair<const char*, ItemEvent> items[] = {
-        {"onAdRequest", &TrackerEvents::OnAdRequest},         {"onAdLoaded", &TrackerEvents::OnAdLoaded},
-        {"onAdFailedToLoad", &TrackerEvents::OnAdFailedToLoad}, {"onAdShown", &TrackerEvents::OnAdShown},
-        {"onAdCallShow", &TrackerEvents::OnAdCallShow},       {"onAdClicked", &TrackerEvents::OnAdClicked},
-        {"onAdSkipped", &TrackerEvents::OnAdSkipped},         {"onAdClosed", &TrackerEvents::OnAdClosed},
-        {"onVideoStarted", &TrackerEvents::OnVideoStarted},   {"onVideoCompleted", &TrackerEvents::OnVideoCompleted},
-        {"onRewarded", &TrackerEvents::OnRewarded},           {"onRewardFailed", &TrackerEvents::OnRewardFailed},
+        {"onAdRequest", &TrackerEvents::OnAdRequest},
+        {"onAdLoaded", &TrackerEvents::OnAdLoaded},
+        {"onAdFailedToLoad", &TrackerEvents::OnAdFailedToLoad},
+        {"onAdShown", &TrackerEvents::OnAdShown},
+        {"onAdCallShow", &TrackerEvents::OnAdCallShow},
+        {"onAdClicked", &TrackerEvents::OnAdClicked},
+        {"onAdSkipped", &TrackerEvents::OnAdSkipped},
+        {"onAdClosed", &TrackerEvents::OnAdClosed},
+        {"onVideoStarted", &TrackerEvents::OnVideoStarted},
+        {"onVideoCompleted", &TrackerEvents::OnVideoCompleted},
+        {"onRewarded", &TrackerEvents::OnRewarded},
+        {"onRewardFailed", &TrackerEvents::OnRewardFailed},
     };
     const std::pair<const char*, UnitEvent> units[] = {
         {"onAdUnitRequest", &TrackerEvents::OnAdUnitRequest},
@@ -65,25 +76,29 @@ TEST_F(TrackerTest, EveryCallbackButTheSkipsReachesTheTrackerEventOfItsName) {
         {"onAdUnitRewardFailed", &TrackerEvents::OnAdUnitRewardFailed},
     };
     for (const auto& [callback, event] : items)
-        (tracker.*event).Add([&, name = std::string(callback)](const EventSource& sender,
-                                                               const std::shared_ptr<TrackerEventArgs>& a) {
-            EXPECT_EQ(&sender, &tracker);
-            raised.push_back(name + " " + a->trackerInfo->GetLineItem()->GetName());
-        });
+        (tracker.*event)
+            .Add([&, name = std::string(callback)](const EventSource& sender,
+                                                   const std::shared_ptr<TrackerEventArgs>& a) {
+                EXPECT_EQ(&sender, &tracker);
+                raised.push_back(name + " " + a->trackerInfo->GetLineItem()->GetName());
+            });
     for (const auto& [callback, event] : units)
-        (tracker.*event).Add([&, name = std::string(callback)](const EventSource&,
-                                                               const std::shared_ptr<TrackerAdUnitEventArgs>& a) {
-            raised.push_back(name + " " + a->trackerAdUnitInfo->GetAdUnitId());
-        });
+        (tracker.*event)
+            .Add([&, name = std::string(callback)](
+                     const EventSource&, const std::shared_ptr<TrackerAdUnitEventArgs>& a) {
+                raised.push_back(name + " " + a->trackerAdUnitInfo->GetAdUnitId());
+            });
     JavaObject listener = sdk->trackerListeners().at(0);
     std::vector<std::string> expected;
     for (const auto& [callback, event] : items) {
         listener.Call(callback, TrackerInfo(LineItem("li")));
-        if (std::string_view(callback) != "onAdSkipped") expected.push_back(std::string(callback) + " li");
+        if (std::string_view(callback) != "onAdSkipped")
+            expected.push_back(std::string(callback) + " li");
     }
     for (const auto& [callback, event] : units) {
         listener.Call(callback, UnitInfo("u-7"));
-        if (std::string_view(callback) != "onAdUnitSkipped") expected.push_back(std::string(callback) + " u-7");
+        if (std::string_view(callback) != "onAdUnitSkipped")
+            expected.push_back(std::string(callback) + " u-7");
     }
     EXPECT_EQ(raised, expected);
 }
@@ -92,14 +107,17 @@ TEST_F(TrackerTest, TheClientRaisesTheSkipsAndCallShowApart) {
     Platforms::Android::CorvaneTrackerClient client;
     std::vector<std::string> raised;
     auto note = [&](const char* name) {
-        return [&raised, name](const EventSource&, const std::shared_ptr<TrackerEventArgs>&) { raised.push_back(name); };
+        return [&raised, name](const EventSource&, const std::shared_ptr<TrackerEventArgs>&) {
+            raised.push_back(name);
+        };
     };
     client.OnAdSkipped.Add(note("skipped"));
     client.OnAdCallShow.Add(note("call show"));
     client.OnAdShown.Add(note("shown"));
-    client.OnAdUnitSkipped.Add([&](const EventSource&, const std::shared_ptr<TrackerAdUnitEventArgs>&) {
-        raised.push_back("unit skipped");
-    });
+    client.OnAdUnitSkipped.Add(
+        [&](const EventSource&, const std::shared_ptr<TrackerAdUnitEventArgs>&) {
+            raised.push_back("unit skipped");
+        });
     JavaObject listener = sdk->trackerListeners().back();
     listener.Call("onAdSkipped", TrackerInfo(LineItem("li")));
     listener.Call("onAdCallShow", TrackerInfo(LineItem("li")));
@@ -108,15 +126,18 @@ TEST_F(TrackerTest, TheClientRaisesTheSkipsAndCallShowApart) {
 }
 
 TEST_F(TrackerTest, InfosDeriveFromTheLineItemAndDescribeThemselves) {
-    JavaObject unit = JavaVm::Get().MakeObject("demo.AdUnit", {{"getId", "u-1"},
-                                                               {"getName", "reward"},
-                                                               {"getBannerAdSize", JavaValue::Null()},
-                                                               {"getBannerRefreshInterval", JavaValue(int32_t{0})}});
+    JavaObject unit = JavaVm::Get().MakeObject(
+        "demo.AdUnit", {{"getId", "u-1"},
+                        {"getName", "reward"},
+                        {"getBannerAdSize", JavaValue::Null()},
+                        {"getBannerRefreshInterval", JavaValue(int32_t{0})}});
     JavaObject item = LineItem("max", 4, 47);
-    Answer(item, {{"getAdUnit", unit}, {"getEcpm", JavaValue(2.5f)}, {"getNetworkAdUnitId", "net-9"}});
+    Answer(item,
+           {{"getAdUnit", unit}, {"getEcpm", JavaValue(2.5f)}, {"getNetworkAdUnitId", "net-9"}});
     CorvaneTracker& tracker = CorvaneTracker::Instance();
     std::shared_ptr<TrackerEventArgs> closed;
-    tracker.OnAdClosed.Add([&](const EventSource&, const std::shared_ptr<TrackerEventArgs>& a) { closed = a; });
+    tracker.OnAdClosed.Add(
+        [&](const EventSource&, const std::shared_ptr<TrackerEventArgs>& a) { closed = a; });
     sdk->trackerListeners().at(0).Call("onAdClosed", TrackerInfo(item));
     ASSERT_TRUE(closed);
     const auto& info = *closed->trackerInfo;
@@ -127,7 +148,11 @@ TEST_F(TrackerTest, InfosDeriveFromTheLineItemAndDescribeThemselves) {
     EXPECT_EQ(info.GeteCPM(), 2.5f);
     EXPECT_EQ(info.GetNetworkAdUnitId(), "net-9");
     const std::string text = info.ToString();
-    EXPECT_EQ(text.rfind("LineItem is [Name is: max, Network is: AppLovin_Max, Priority is: 0, eCPM is: 2.5, ", 0), 0u)
+    EXPECT_EQ(
+        text.rfind(
+            "LineItem is [Name is: max, Network is: AppLovin_Max, Priority is: 0, eCPM is: 2.5, ",
+            0),
+        0u)
         << text;
 }
 

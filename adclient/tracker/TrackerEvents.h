@@ -7,14 +7,14 @@
 namespace CorvaneAdSdk {
 
 class TrackerEvents : public EventSource {
-public:
+  public:
     using Item = Event<Api::TrackerEventArgs>;
     using Unit = Event<Api::TrackerAdUnitEventArgs>;
-    Item OnAdRequest, OnAdLoaded, OnAdFailedToLoad, OnAdShown, OnAdCallShow, OnAdClicked, OnAdSkipped, OnAdClosed,
-        OnVideoStarted, OnVideoCompleted, OnRewarded, OnRewardFailed;
-    Unit OnAdUnitRequest, OnAdUnitLoaded, OnAdUnitFailedToLoad, OnAdUnitShown, OnAdUnitCallShow, OnAdUnitClicked,
-        OnAdUnitSkipped, OnAdUnitClosed, OnAdUnitVideoStarted, OnAdUnitVideoCompleted, OnAdUnitRewarded,
-        OnAdUnitRewardFailed;
+    Item OnAdRequest, OnAdLoaded, OnAdFailedToLoad, OnAdShown, OnAdCallShow, OnAdClicked,
+        OnAdSkipped, OnAdClosed, OnVideoStarted, OnVideoCompleted, OnRewarded, OnRewardFailed;
+    Unit OnAdUnitRequest, OnAdUnitLoaded, OnAdUnitFailedToLoad, OnAdUnitShown, OnAdUnitCallShow,
+        OnAdUnitClicked, OnAdUnitSkipped, OnAdUnitClosed, OnAdUnitVideoStarted,
+        OnAdUnitVideoCompleted, OnAdUnitRewarded, OnAdUnitRewardFailed;
 };
 
 }  // namespace CorvaneAdSdk

@@ -11,11 +11,16 @@ std::string Describe(const std::shared_ptr<T>& object) {
 }
 }  // namespace
 
-TrackerInfo::TrackerInfo(std::shared_ptr<Common::ITrackerInfoClient> client) : client_(std::move(client)) {
+TrackerInfo::TrackerInfo(std::shared_ptr<Common::ITrackerInfoClient> client)
+    : client_(std::move(client)) {
     if (!client_) throw std::invalid_argument("a tracker info needs its client");
 }
-std::shared_ptr<LineItem> TrackerInfo::GetLineItem() const { return client_->GetLineItem(); }
-std::shared_ptr<AdContentInfo> TrackerInfo::GetAdContentInfo() const { return client_->GetAdContentInfo(); }
+std::shared_ptr<LineItem> TrackerInfo::GetLineItem() const {
+    return client_->GetLineItem();
+}
+std::shared_ptr<AdContentInfo> TrackerInfo::GetAdContentInfo() const {
+    return client_->GetAdContentInfo();
+}
 
 std::string TrackerInfo::GetAdUnitId() const {
     auto item = GetLineItem();
@@ -44,15 +49,20 @@ std::string TrackerInfo::GetNetworkAdUnitId() const {
     return item ? item->GetNetworkAdUnitId() : std::string();
 }
 std::string TrackerInfo::ToString() const {
-    return "LineItem is [" + Describe(GetLineItem()) + "], AdContentInfo is [" + Describe(GetAdContentInfo()) + "]";
+    return "LineItem is [" + Describe(GetLineItem()) + "], AdContentInfo is [" +
+           Describe(GetAdContentInfo()) + "]";
 }
 
 TrackerAdUnitInfo::TrackerAdUnitInfo(std::shared_ptr<Common::ITrackerAdUnitInfoClient> client)
     : client_(std::move(client)) {
     if (!client_) throw std::invalid_argument("a tracker ad unit info needs its client");
 }
-std::shared_ptr<AdUnit> TrackerAdUnitInfo::GetAdUnit() const { return client_->GetAdUnit(); }
-std::shared_ptr<AdContentInfo> TrackerAdUnitInfo::GetAdContentInfo() const { return client_->GetAdContentInfo(); }
+std::shared_ptr<AdUnit> TrackerAdUnitInfo::GetAdUnit() const {
+    return client_->GetAdUnit();
+}
+std::shared_ptr<AdContentInfo> TrackerAdUnitInfo::GetAdContentInfo() const {
+    return client_->GetAdContentInfo();
+}
 std::string TrackerAdUnitInfo::GetAdUnitId() const {
     auto unit = GetAdUnit();
     return unit ? unit->GetId() : std::string();
@@ -68,7 +78,8 @@ AdType TrackerAdUnitInfo::GetAdType() const {
 std::string TrackerAdUnitInfo::ToString() const {
     auto unit = GetAdUnit();
     if (!unit) return "AdUnit is null";
-    return "AdUnit is [" + unit->ToString() + "], AdContentInfo is [" + Describe(GetAdContentInfo()) + "]";
+    return "AdUnit is [" + unit->ToString() + "], AdContentInfo is [" +
+           Describe(GetAdContentInfo()) + "]";
 }
 
 }  // namespace CorvaneAdSdk::Api

@@ -12,14 +12,14 @@
 namespace CorvaneAdSdk::Common {
 
 class ITrackerInfoClient {
-public:
+  public:
     virtual ~ITrackerInfoClient() = default;
     virtual std::shared_ptr<Api::LineItem> GetLineItem() = 0;
     virtual std::shared_ptr<Api::AdContentInfo> GetAdContentInfo() = 0;
 };
 
 class ITrackerAdUnitInfoClient {
-public:
+  public:
     virtual ~ITrackerAdUnitInfoClient() = default;
     virtual std::shared_ptr<Api::AdUnit> GetAdUnit() = 0;
     virtual std::shared_ptr<Api::AdContentInfo> GetAdContentInfo() = 0;
@@ -30,7 +30,7 @@ public:
 namespace CorvaneAdSdk::Api {
 
 class TrackerInfo {
-public:
+  public:
     explicit TrackerInfo(std::shared_ptr<Common::ITrackerInfoClient> client);
     std::shared_ptr<LineItem> GetLineItem() const;
     std::shared_ptr<AdContentInfo> GetAdContentInfo() const;
@@ -45,12 +45,12 @@ public:
     // "LineItem is [...], AdContentInfo is [...]".
     std::string ToString() const;
 
-private:
+  private:
     std::shared_ptr<Common::ITrackerInfoClient> client_;
 };
 
 class TrackerAdUnitInfo {
-public:
+  public:
     explicit TrackerAdUnitInfo(std::shared_ptr<Common::ITrackerAdUnitInfoClient> client);
     std::shared_ptr<AdUnit> GetAdUnit() const;
     std::shared_ptr<AdContentInfo> GetAdContentInfo() const;
@@ -60,7 +60,7 @@ public:
     // "AdUnit is null" without an ad unit, else "AdUnit is [...], AdContentInfo is [...]".
     std::string ToString() const;
 
-private:
+  private:
     std::shared_ptr<Common::ITrackerAdUnitInfoClient> client_;
 };
 

@@ -45,7 +45,9 @@ JavaMethodBody AppendView(std::string method) {
 
 ScriptedObject& Script(const JavaObject& o) {
     ScriptedObject* s = JavaVm::Scripted(o);
-    if (!s) throw JavaException("java.lang.IllegalArgumentException", "not an object of the ad network stand-in");
+    if (!s)
+        throw JavaException("java.lang.IllegalArgumentException",
+                            "not an object of the ad network stand-in");
     return *s;
 }
 
@@ -68,7 +70,8 @@ AdNetworkStandIn& AdNetworkStandIn::Install() {
 void AdNetworkStandIn::Define() {
     JavaVm& vm = JavaVm::Get();
     vm.Define(std::string(kActivityClass));
-    vm.Define(std::string(kJavaPlayerClassName)).StaticField("currentActivity", JavaObject::New(kActivityClass));
+    vm.Define(std::string(kJavaPlayerClassName))
+        .StaticField("currentActivity", JavaObject::New(kActivityClass));
 
     const std::string network = L(kNetwork);
     vm.Define(std::string(kCorvaneAds))
@@ -89,7 +92,8 @@ void AdNetworkStandIn::Define() {
         .Method("setGlobalNetworkConfigs", Sig({L(kNetworkConfigs)}, "V"))
         .Method("setSegment", Sig({L(kSegment)}, "V"))
         .Method("setDownloadConfirmNetwork", "(I)V")
-        .Method("setLineItemFilter", Sig({L("com.corvane.ads.core.api.requestfilter.LineItemFilter")}, "V"))
+        .Method("setLineItemFilter",
+                Sig({L("com.corvane.ads.core.api.requestfilter.LineItemFilter")}, "V"))
         .Method("getUid", Sig({}, kString));
 
     auto config = [this](std::string key) {
@@ -117,7 +121,8 @@ void AdNetworkStandIn::Define() {
                           std::lock_guard lock(mutex_);
                           return JavaValue(tracker_);
                       })
-        .Method("registerListener", Sig({L("com.corvane.ads.core.api.tracker.TrackerListener")}, "V"),
+        .Method("registerListener",
+                Sig({L("com.corvane.ads.core.api.tracker.TrackerListener")}, "V"),
                 [this](ScriptedObject*, std::span<const JavaValue> a) {
                     std::lock_guard lock(mutex_);
                     trackerListeners_.push_back(a[0].AsObject());
@@ -133,9 +138,11 @@ void AdNetworkStandIn::Define() {
     DefineAd(kSplashAd, listeners + "BaseSplashAdListener");
 
     vm.Define(std::string(kBannerAdSize))
-        .StaticMethod("getSize", Sig({"I"}, L(kBannerAdSize)), [](ScriptedObject*, std::span<const JavaValue> a) {
-            return JavaValue(JavaVm::Get().MakeObject(kBannerAdSize, {{"getId", a[0]}}));
-        });
+        .StaticMethod(
+            "getSize", Sig({"I"}, L(kBannerAdSize)),
+            [](ScriptedObject*, std::span<const JavaValue> a) {
+                return JavaValue(JavaVm::Get().MakeObject(kBannerAdSize, {{"getId", a[0]}}));
+            });
     vm.Define(std::string(kAdSize))
         .Constructor("(FF)V", [](ScriptedObject* self, std::span<const JavaValue> a) {
             self->SetField("width", a[0]);
@@ -143,9 +150,10 @@ void AdNetworkStandIn::Define() {
             return JavaValue();
         });
     vm.Define(std::string(kNetwork))
-        .StaticMethod("fromId", Sig({"I"}, L(kNetwork)), [](ScriptedObject*, std::span<const JavaValue> a) {
-            return JavaValue(JavaVm::Get().MakeObject(kNetwork, {{"getNetworkId", a[0]}}));
-        });
+        .StaticMethod(
+            "fromId", Sig({"I"}, L(kNetwork)), [](ScriptedObject*, std::span<const JavaValue> a) {
+                return JavaValue(JavaVm::Get().MakeObject(kNetwork, {{"getNetworkId", a[0]}}));
+            });
 
     const std::string segmentBuilder = std::string(kSegment) + "$Builder";
     vm.Define(segmentBuilder)
@@ -157,35 +165,41 @@ void AdNetworkStandIn::Define() {
         .Method("build", Sig({}, L(kSegment)), [](ScriptedObject* self, auto) {
             JavaValue channel = self->Field("channel");
             return JavaValue(JavaVm::Get().MakeObject(
-                kSegment, {{"getChannel", channel.type() == JavaType::Void ? JavaValue::NullString() : channel}}));
+                kSegment, {{"getChannel", channel.type() == JavaType::Void ? JavaValue::NullString()
+                                                                           : channel}}));
         });
-    vm.Define(std::string(kSegment)).StaticMethod("Builder", Sig({}, L(segmentBuilder)), [segmentBuilder](auto...) {
-        return JavaValue(JavaObject::New(segmentBuilder));
-    });
+    vm.Define(std::string(kSegment))
+        .StaticMethod("Builder", Sig({}, L(segmentBuilder)), [segmentBuilder](auto...) {
+            return JavaValue(JavaObject::New(segmentBuilder));
+        });
 
     const std::string configsBuilder = std::string(kNetworkConfigs) + "$Builder";
     vm.Define(configsBuilder)
-        .Method("addConfig", Sig({L("com.corvane.ads.core.api.ad.networkconfig.NetworkConfig")}, L(configsBuilder)),
-                [](ScriptedObject* self, std::span<const JavaValue> a) {
-                    std::vector<JavaValue> configs = self->elements();
-                    configs.push_back(a[0]);
-                    self->SetElements(std::move(configs));
-                    return JavaValue(self->self());
-                })
+        .Method(
+            "addConfig",
+            Sig({L("com.corvane.ads.core.api.ad.networkconfig.NetworkConfig")}, L(configsBuilder)),
+            [](ScriptedObject* self, std::span<const JavaValue> a) {
+                std::vector<JavaValue> configs = self->elements();
+                configs.push_back(a[0]);
+                self->SetElements(std::move(configs));
+                return JavaValue(self->self());
+            })
         .Method("build", Sig({}, L(kNetworkConfigs)), [](ScriptedObject* self, auto) {
             JavaObject built = JavaVm::Get().MakeObject(kNetworkConfigs);
             JavaVm::Scripted(built)->SetElements(self->elements());
             return JavaValue(built);
         });
     vm.Define(std::string(kNetworkConfigs))
-        .StaticMethod("Builder", Sig({}, L(configsBuilder)),
-                      [configsBuilder](auto...) { return JavaValue(JavaObject::New(configsBuilder)); });
+        .StaticMethod("Builder", Sig({}, L(configsBuilder)), [configsBuilder](auto...) {
+            return JavaValue(JavaObject::New(configsBuilder));
+        });
 
     const std::string areaBuilder = std::string(kInteractiveArea) + "$Builder";
     JavaClassDef& builder = vm.Define(areaBuilder);
-    for (const char* add : {"addTitle", "addSubTitle", "addBody", "addAdvertiser", "addCallToAction", "addIconLayout",
-                            "addMediaViewLayout", "addAdChoicesLayout", "addRatingBar", "addRatingTextView",
-                            "addPrice", "addStore", "addRootLayout", "addCustomView"})
+    for (const char* add :
+         {"addTitle", "addSubTitle", "addBody", "addAdvertiser", "addCallToAction", "addIconLayout",
+          "addMediaViewLayout", "addAdChoicesLayout", "addRatingBar", "addRatingTextView",
+          "addPrice", "addStore", "addRootLayout", "addCustomView"})
         builder.Method(add, Sig({}, L(areaBuilder)), AppendView(add));
     builder.Method("build", Sig({}, L(kInteractiveArea)), [](ScriptedObject* self, auto) {
         JavaObject built = JavaVm::Get().MakeObject(kInteractiveArea);
@@ -221,12 +235,14 @@ void AdNetworkStandIn::DefineAd(std::string_view className, std::string_view lis
         .Method("setHostrunADListener", Sig({L(listenerInterface)}, "V"), Keep("listener"))
         .Method("setMuted", "(Z)V")
         .Method("setNetworkConfigs", Sig({L(kNetworkConfigs)}, "V"))
-        .Method("setLineItemFilter", Sig({L("com.corvane.ads.core.api.requestfilter.LineItemFilter")}, "V"))
+        .Method("setLineItemFilter",
+                Sig({L("com.corvane.ads.core.api.requestfilter.LineItemFilter")}, "V"))
         .Method("setExpressAdSize", Sig({L(kAdSize)}, "V"))
         .Method("isReady", "()Z");
     const bool banner = className == kBannerAd, vurErir = className == kVurErirAd;
     const bool mixFull = className == kMixFullScreenAd, splash = className == kSplashAd;
-    const bool fullScreen = className == kInterstitialAd || className == kRewardedVideoAd || mixFull;
+    const bool fullScreen =
+        className == kInterstitialAd || className == kRewardedVideoAd || mixFull;
     if (!splash) def.Method("getReadyLineItem", Sig({}, lineItem)).Method("destroy", "()V");
     if (banner || vurErir) {
         def.Method("setPositionHostrun", "(I)V")
@@ -247,7 +263,8 @@ void AdNetworkStandIn::DefineAd(std::string_view className, std::string_view lis
             .Method("setHostrunHeightDp", "(F)V")
             .Method("showHostrun", Sig({kString}, "V"));
     }
-    if (fullScreen) def.Method("show", Sig({kActivity}, "V")).Method("show", Sig({kActivity, kString}, "V"));
+    if (fullScreen)
+        def.Method("show", Sig({kActivity}, "V")).Method("show", Sig({kActivity, kString}, "V"));
     if (className == kInterstitialAd || className == kRewardedVideoAd) def.Method("loadAd", "()V");
     if (className == kRewardedVideoAd) def.Method("getRewardItem", Sig({}, L(kRewardItemClass)));
     if (mixFull) def.Method("setBackPressEnable", "(Z)V");
@@ -289,7 +306,9 @@ void AdNetworkStandIn::SetString(std::string name, std::string value) {
 void AdNetworkStandIn::SetPortrait(bool portrait) {
     JavaVm::Get().Find(kScreenUtil)->Answer("isScreenPortrait", portrait);
 }
-void AdNetworkStandIn::SetTablet(bool tablet) { JavaVm::Get().Find(kScreenUtil)->Answer("isTablet", tablet); }
+void AdNetworkStandIn::SetTablet(bool tablet) {
+    JavaVm::Get().Find(kScreenUtil)->Answer("isTablet", tablet);
+}
 
 std::vector<JavaObject> AdNetworkStandIn::trackerListeners() const {
     std::lock_guard lock(mutex_);
@@ -321,13 +340,17 @@ std::string AdNetworkStandIn::AdUnitIdOf(const JavaObject& ad) {
     return v.type() == JavaType::String ? v.As<std::string>() : std::string();
 }
 
-int32_t AdNetworkStandIn::BannerSizeCodeOf(const JavaObject& size) { return size.Call<int32_t>("getId"); }
+int32_t AdNetworkStandIn::BannerSizeCodeOf(const JavaObject& size) {
+    return size.Call<int32_t>("getId");
+}
 
 std::pair<float, float> AdNetworkStandIn::AdSizeOf(const JavaObject& size) {
     return {Script(size).Field("width").AsFloat(), Script(size).Field("height").AsFloat()};
 }
 
-int32_t AdNetworkStandIn::NetworkIdOf(const JavaObject& network) { return network.Call<int32_t>("getNetworkId"); }
+int32_t AdNetworkStandIn::NetworkIdOf(const JavaObject& network) {
+    return network.Call<int32_t>("getNetworkId");
+}
 
 JavaValue AdNetworkStandIn::SegmentChannelOf(const JavaObject& segment) {
     return segment.CallWith("getChannel", {}, JavaType::String);

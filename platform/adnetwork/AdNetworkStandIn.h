@@ -28,25 +28,31 @@
 namespace Hostrun {
 
 class AdNetworkStandIn {
-public:
+  public:
     static constexpr std::string_view kCorvaneAds = "com.corvane.ads.core.api.CorvaneAds";
     static constexpr std::string_view kGameConfigUtil = "com.corvane.ads.core.api.GameConfigUtil";
     static constexpr std::string_view kScreenUtil = "com.corvane.ads.core.api.utils.ScreenUtil";
-    static constexpr std::string_view kTracker = "com.corvane.ads.core.api.tracker.CorvaneAdsTracker";
+    static constexpr std::string_view kTracker =
+        "com.corvane.ads.core.api.tracker.CorvaneAdsTracker";
     static constexpr std::string_view kBannerAd = "com.corvane.ads.core.api.ad.BannerAdView";
-    static constexpr std::string_view kInterstitialAd = "com.corvane.ads.core.api.ad.InterstitialAd";
-    static constexpr std::string_view kRewardedVideoAd = "com.corvane.ads.core.api.ad.RewardedVideoAd";
+    static constexpr std::string_view kInterstitialAd =
+        "com.corvane.ads.core.api.ad.InterstitialAd";
+    static constexpr std::string_view kRewardedVideoAd =
+        "com.corvane.ads.core.api.ad.RewardedVideoAd";
     static constexpr std::string_view kVurErirAd = "com.corvane.ads.core.api.ad.VurErirAd";
-    static constexpr std::string_view kMixFullScreenAd = "com.corvane.ads.core.api.ad.mixfull.MixFullScreenAd";
+    static constexpr std::string_view kMixFullScreenAd =
+        "com.corvane.ads.core.api.ad.mixfull.MixFullScreenAd";
     static constexpr std::string_view kSplashAd = "com.corvane.ads.core.api.ad.SplashAd";
     static constexpr std::string_view kBannerAdSize = "com.corvane.ads.core.api.model.BannerAdSize";
     static constexpr std::string_view kAdSize = "com.corvane.ads.core.api.ad.config.AdSize";
     static constexpr std::string_view kNetwork = "com.corvane.ads.core.api.model.Network";
     static constexpr std::string_view kSegment = "com.corvane.ads.core.api.segment.Segment";
-    static constexpr std::string_view kNetworkConfigs = "com.corvane.ads.core.api.ad.networkconfig.NetworkConfigs";
+    static constexpr std::string_view kNetworkConfigs =
+        "com.corvane.ads.core.api.ad.networkconfig.NetworkConfigs";
     static constexpr std::string_view kNativeAdLayout =
         "com.corvane.ads.core.api.ad.nativead.layout.HostrunNativeAdLayout";
-    static constexpr std::string_view kInteractiveArea = "com.corvane.ads.core.api.ad.nativead.layout.InteractiveArea";
+    static constexpr std::string_view kInteractiveArea =
+        "com.corvane.ads.core.api.ad.nativead.layout.InteractiveArea";
 
     // Resets the JavaVm, then defines the engine's player class with a new
     // activity and every class of the SDK, with an empty journal. The
@@ -101,7 +107,7 @@ public:
     static JavaObject AreaOf(const JavaObject& layout);
     static std::vector<std::string> AreaViewsOf(const JavaObject& area);
 
-private:
+  private:
     AdNetworkStandIn() = default;
     void Define();
     void DefineAd(std::string_view className, std::string_view listenerInterface);

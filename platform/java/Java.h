@@ -37,11 +37,11 @@ std::string_view JavaTypeName(JavaType type);
 
 // A Java throwable, by its class name ("java.lang.NoSuchMethodError").
 class JavaException : public std::runtime_error {
-public:
+  public:
     JavaException(std::string javaClass, const std::string& message);
     const std::string& javaClass() const { return javaClass_; }
 
-private:
+  private:
     std::string javaClass_;
 };
 
@@ -51,7 +51,7 @@ class JavaObject;
 
 // An object on the Java side.
 class JavaInstance : public std::enable_shared_from_this<JavaInstance> {
-public:
+  public:
     explicit JavaInstance(std::string className);
     virtual ~JavaInstance() = default;
     JavaInstance(const JavaInstance&) = delete;
@@ -61,11 +61,12 @@ public:
     // Unique in the process; shown in the journal ("BannerAdView#12").
     int64_t id() const { return id_; }
     // Runs a method; `result` is the kind the caller declared.
-    virtual JavaValue Invoke(std::string_view method, std::span<const JavaValue> args, JavaType result) = 0;
+    virtual JavaValue Invoke(std::string_view method, std::span<const JavaValue> args,
+                             JavaType result) = 0;
     // A reference to this object.
     JavaObject self();
 
-private:
+  private:
     std::string className_;
     int64_t id_;
 };
@@ -73,7 +74,7 @@ private:
 // A reference to a Java object, or Java's null. Copies refer to the same
 // object; the object lives while a reference to it does.
 class JavaObject {
-public:
+  public:
     JavaObject() = default;
     explicit JavaObject(std::shared_ptr<JavaInstance> instance) : instance_(std::move(instance)) {}
 
@@ -96,16 +97,18 @@ public:
     // The journal's name for it: "SimpleClassName#id", or "null".
     std::string ToString() const;
 
-    friend bool operator==(const JavaObject& a, const JavaObject& b) { return a.instance_ == b.instance_; }
+    friend bool operator==(const JavaObject& a, const JavaObject& b) {
+        return a.instance_ == b.instance_;
+    }
 
-private:
+  private:
     std::shared_ptr<JavaInstance> instance_;
 };
 
 // One value crossing the bridge. Strings and objects may be null and keep
 // their kind when they are.
 class JavaValue {
-public:
+  public:
     JavaValue() = default;  // Void: no value
     JavaValue(bool v) : type_(JavaType::Boolean), v_(v) {}
     JavaValue(int32_t v) : type_(JavaType::Int), v_(v) {}
@@ -118,8 +121,8 @@ public:
     JavaValue(JavaObject v) : type_(JavaType::Object), v_(std::move(v)) {}
     // Any other pointer would silently become a boolean.
     template <class T>
-        requires(!std::is_same_v<std::remove_cv_t<T>, char>)
-    JavaValue(T*) = delete;
+    requires(!std::is_same_v<std::remove_cv_t<T>, char>) JavaValue(T*)
+    = delete;
 
     static JavaValue NullString();
     static JavaValue Null() { return JavaValue(JavaObject()); }
@@ -148,24 +151,35 @@ public:
 
     // Same kind and value; objects by identity.
     friend bool operator==(const JavaValue& a, const JavaValue& b);
-    friend std::ostream& operator<<(std::ostream& out, const JavaValue& v) { return out << v.ToString(); }
+    friend std::ostream& operator<<(std::ostream& out, const JavaValue& v) {
+        return out << v.ToString();
+    }
 
-private:
+  private:
     JavaType type_ = JavaType::Void;
     std::variant<std::monostate, bool, int32_t, int64_t, float, double, std::string, JavaObject> v_;
 };
 
-inline JavaObject JavaInstance::self() { return JavaObject(shared_from_this()); }
+inline JavaObject JavaInstance::self() {
+    return JavaObject(shared_from_this());
+}
 
 template <class R>
 constexpr JavaType JavaTypeOf() {
-    if constexpr (std::is_void_v<R>) return JavaType::Void;
-    else if constexpr (std::is_same_v<R, bool>) return JavaType::Boolean;
-    else if constexpr (std::is_same_v<R, int32_t>) return JavaType::Int;
-    else if constexpr (std::is_same_v<R, int64_t>) return JavaType::Long;
-    else if constexpr (std::is_same_v<R, float>) return JavaType::Float;
-    else if constexpr (std::is_same_v<R, double>) return JavaType::Double;
-    else if constexpr (std::is_same_v<R, std::string>) return JavaType::String;
+    if constexpr (std::is_void_v<R>)
+        return JavaType::Void;
+    else if constexpr (std::is_same_v<R, bool>)
+        return JavaType::Boolean;
+    else if constexpr (std::is_same_v<R, int32_t>)
+        return JavaType::Int;
+    else if constexpr (std::is_same_v<R, int64_t>)
+        return JavaType::Long;
+    else if constexpr (std::is_same_v<R, float>)
+        return JavaType::Float;
+    else if constexpr (std::is_same_v<R, double>)
+        return JavaType::Double;
+    else if constexpr (std::is_same_v<R, std::string>)
+        return JavaType::String;
     else {
         static_assert(std::is_same_v<R, JavaObject>, "not a Java result kind");
         return JavaType::Object;
@@ -174,11 +188,16 @@ constexpr JavaType JavaTypeOf() {
 
 template <class R>
 R JavaValue::As() const {
-    if constexpr (std::is_same_v<R, bool>) return AsBool();
-    else if constexpr (std::is_same_v<R, int32_t>) return AsInt();
-    else if constexpr (std::is_same_v<R, int64_t>) return AsLong();
-    else if constexpr (std::is_same_v<R, float>) return AsFloat();
-    else if constexpr (std::is_same_v<R, double>) return AsDouble();
+    if constexpr (std::is_same_v<R, bool>)
+        return AsBool();
+    else if constexpr (std::is_same_v<R, int32_t>)
+        return AsInt();
+    else if constexpr (std::is_same_v<R, int64_t>)
+        return AsLong();
+    else if constexpr (std::is_same_v<R, float>)
+        return AsFloat();
+    else if constexpr (std::is_same_v<R, double>)
+        return AsDouble();
     else if constexpr (std::is_same_v<R, std::string>) {
         const std::string* s = AsString();
         return s ? *s : std::string();
@@ -195,7 +214,8 @@ JavaObject JavaObject::New(std::string_view className, const A&... args) {
 
 template <class R, class... A>
 R JavaObject::Call(std::string_view method, const A&... args) const {
-    JavaValue result = CallWith(method, std::vector<JavaValue>{JavaValue(args)...}, JavaTypeOf<R>());
+    JavaValue result =
+        CallWith(method, std::vector<JavaValue>{JavaValue(args)...}, JavaTypeOf<R>());
     if constexpr (!std::is_void_v<R>) return result.template As<R>();
 }
 
@@ -204,15 +224,17 @@ class JavaClassDef;
 // A Java class by its fully qualified name ("java.lang.Integer"). Making one
 // for a class Java does not have throws java.lang.ClassNotFoundException.
 class JavaClass {
-public:
+  public:
     explicit JavaClass(std::string_view name);
 
     template <class R = void, class... A>
     R CallStatic(std::string_view method, const A&... args) const {
-        JavaValue result = CallStaticWith(method, std::vector<JavaValue>{JavaValue(args)...}, JavaTypeOf<R>());
+        JavaValue result =
+            CallStaticWith(method, std::vector<JavaValue>{JavaValue(args)...}, JavaTypeOf<R>());
         if constexpr (!std::is_void_v<R>) return result.template As<R>();
     }
-    JavaValue CallStaticWith(std::string_view method, std::vector<JavaValue> args, JavaType result) const;
+    JavaValue CallStaticWith(std::string_view method, std::vector<JavaValue> args,
+                             JavaType result) const;
 
     template <class R>
     R GetStatic(std::string_view field) const {
@@ -225,7 +247,7 @@ public:
     // take one.
     JavaObject object() const;
 
-private:
+  private:
     std::shared_ptr<JavaClassDef> def_;
 };
 
@@ -242,8 +264,9 @@ private:
 // threads, so an owner that keeps its proxy as its last member is never
 // called half destroyed; a handler may destroy its own proxy.
 class JavaProxy {
-public:
-    using Handler = std::function<JavaValue(std::string_view method, std::span<const JavaValue> args)>;
+  public:
+    using Handler =
+        std::function<JavaValue(std::string_view method, std::span<const JavaValue> args)>;
 
     JavaProxy(std::string interfaceName, Handler handler);
     ~JavaProxy();
@@ -258,7 +281,7 @@ public:
     // The throwable for a method the handler does not implement.
     static JavaException NoSuchMethod(std::string_view interfaceName, std::string_view method);
 
-private:
+  private:
     JavaObject object_;
 };
 

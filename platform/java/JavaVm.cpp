@@ -44,9 +44,10 @@ JavaValue Checked(JavaValue value, JavaType result, std::string_view where) {
     if (result == JavaType::Void) return JavaValue();
     if (value.type() == JavaType::Void) return JavaValue::Default(result);
     if (value.type() != result)
-        throw JavaException("java.lang.ClassCastException", std::string(where) + " gave " +
-                                                                std::string(JavaTypeName(value.type())) + " for " +
-                                                                std::string(JavaTypeName(result)));
+        throw JavaException("java.lang.ClassCastException",
+                            std::string(where) + " gave " +
+                                std::string(JavaTypeName(value.type())) + " for " +
+                                std::string(JavaTypeName(result)));
     return value;
 }
 
@@ -60,7 +61,8 @@ void DefineCoreClasses(JavaVm& vm) {
         .Method("intValue", "()I", [](ScriptedObject* self, auto) { return self->Field("value"); });
     auto array = [](std::span<const JavaValue> a) {
         ScriptedObject* s = JavaVm::Scripted(a[0].AsObject());
-        if (!s) throw JavaException("java.lang.IllegalArgumentException", "Argument is not an array");
+        if (!s)
+            throw JavaException("java.lang.IllegalArgumentException", "Argument is not an array");
         return s;
     };
     vm.Define("java.lang.reflect.Array")
@@ -79,8 +81,10 @@ void DefineCoreClasses(JavaVm& vm) {
                       })
         .StaticMethod("newInstance", "(Ljava/lang/Class;I)Ljava/lang/Object;",
                       [&vm](ScriptedObject*, std::span<const JavaValue> a) {
-                          if (a[1].AsInt() < 0) throw JavaException("java.lang.NegativeArraySizeException", "");
-                          return JavaValue(vm.MakeArray(std::vector<JavaValue>(a[1].AsInt(), JavaValue::Null())));
+                          if (a[1].AsInt() < 0)
+                              throw JavaException("java.lang.NegativeArraySizeException", "");
+                          return JavaValue(vm.MakeArray(
+                              std::vector<JavaValue>(a[1].AsInt(), JavaValue::Null())));
                       });
 }
 
@@ -95,17 +99,30 @@ JavaSignature JavaSignature::Parse(std::string_view jni) {
         if (i >= jni.size()) throw bad();
         bool array = false;
         switch (jni[i]) {
-            case 'Z': ++i; return JavaType::Boolean;
-            case 'I': ++i; return JavaType::Int;
-            case 'J': ++i; return JavaType::Long;
-            case 'F': ++i; return JavaType::Float;
-            case 'D': ++i; return JavaType::Double;
-            case 'V': ++i; return JavaType::Void;
+            case 'Z':
+                ++i;
+                return JavaType::Boolean;
+            case 'I':
+                ++i;
+                return JavaType::Int;
+            case 'J':
+                ++i;
+                return JavaType::Long;
+            case 'F':
+                ++i;
+                return JavaType::Float;
+            case 'D':
+                ++i;
+                return JavaType::Double;
+            case 'V':
+                ++i;
+                return JavaType::Void;
             case '[':
                 array = true;
                 while (i < jni.size() && jni[i] == '[') ++i;
                 if (i < jni.size() && jni[i] != 'L') {
-                    if (std::string_view("ZIJFDBCS").find(jni[i]) == std::string_view::npos) throw bad();
+                    if (std::string_view("ZIJFDBCS").find(jni[i]) == std::string_view::npos)
+                        throw bad();
                     ++i;
                     return JavaType::Object;
                 }
@@ -117,7 +134,8 @@ JavaSignature JavaSignature::Parse(std::string_view jni) {
                 i = end + 1;
                 return string && !array ? JavaType::String : JavaType::Object;
             }
-            default: throw bad();
+            default:
+                throw bad();
         }
     };
     while (i < jni.size() && jni[i] != ')') {
@@ -199,7 +217,8 @@ std::optional<JavaValue> JavaScript::Scripted(std::string_view method) const {
     std::lock_guard lock(scriptMutex_);
     auto it = script_.find(method);
     if (it == script_.end()) return std::nullopt;
-    if (it->second.failure) throw JavaException(it->second.failure->first, it->second.failure->second);
+    if (it->second.failure)
+        throw JavaException(it->second.failure->first, it->second.failure->second);
     return it->second.answer;
 }
 
@@ -212,13 +231,15 @@ std::optional<JavaType> JavaScript::AnsweredType(std::string_view method) const 
 
 JavaClassDef::JavaClassDef(std::string name) : name_(std::move(name)) {}
 
-JavaClassDef& JavaClassDef::Method(std::string name, std::string_view signature, JavaMethodBody body) {
+JavaClassDef& JavaClassDef::Method(std::string name, std::string_view signature,
+                                   JavaMethodBody body) {
     std::unique_lock lock(mutex_);
     methods_.emplace(std::move(name), MethodDef{JavaSignature::Parse(signature), std::move(body)});
     return *this;
 }
 
-JavaClassDef& JavaClassDef::StaticMethod(std::string name, std::string_view signature, JavaMethodBody body) {
+JavaClassDef& JavaClassDef::StaticMethod(std::string name, std::string_view signature,
+                                         JavaMethodBody body) {
     std::unique_lock lock(mutex_);
     statics_.emplace(std::move(name), MethodDef{JavaSignature::Parse(signature), std::move(body)});
     return *this;
@@ -240,14 +261,15 @@ JavaValue JavaClassDef::StaticFieldValue(std::string_view name, JavaType type) c
     std::shared_lock lock(mutex_);
     auto it = fields_.find(name);
     if (it == fields_.end() || it->second.type() != type)
-        throw JavaException("java.lang.NoSuchFieldError",
-                            name_ + "." + std::string(name) + " of type " + std::string(JavaTypeName(type)));
+        throw JavaException(
+            "java.lang.NoSuchFieldError",
+            name_ + "." + std::string(name) + " of type " + std::string(JavaTypeName(type)));
     return it->second;
 }
 
-const JavaClassDef::MethodDef& JavaClassDef::Find(const std::multimap<std::string, MethodDef, std::less<>>& table,
-                                                  std::string_view method, std::span<const JavaValue> args,
-                                                  JavaType result, std::string_view kind) const {
+const JavaClassDef::MethodDef& JavaClassDef::Find(
+    const std::multimap<std::string, MethodDef, std::less<>>& table, std::string_view method,
+    std::span<const JavaValue> args, JavaType result, std::string_view kind) const {
     const MethodDef* loose = nullptr;
     auto [from, to] = table.equal_range(method);
     for (auto it = from; it != to; ++it) {
@@ -257,9 +279,9 @@ const JavaClassDef::MethodDef& JavaClassDef::Find(const std::multimap<std::strin
         if (fit == 1 && !loose) loose = &it->second;
     }
     if (loose) return *loose;
-    throw JavaException("java.lang.NoSuchMethodError", std::string(kind) + name_ + "." + std::string(method) +
-                                                           Kinds(args) + " returning " +
-                                                           std::string(JavaTypeName(result)));
+    throw JavaException("java.lang.NoSuchMethodError",
+                        std::string(kind) + name_ + "." + std::string(method) + Kinds(args) +
+                            " returning " + std::string(JavaTypeName(result)));
 }
 
 JavaObject JavaClassDef::NewObject(std::span<const JavaValue> args) {
@@ -269,9 +291,11 @@ JavaObject JavaClassDef::NewObject(std::span<const JavaValue> args) {
         if (!constructors_.empty() || !args.empty()) {
             const MethodDef* found = nullptr;
             for (const MethodDef& c : constructors_)
-                if (Fit(c.signature, args) == 2 || (!found && Fit(c.signature, args) == 1)) found = &c;
+                if (Fit(c.signature, args) == 2 || (!found && Fit(c.signature, args) == 1))
+                    found = &c;
             if (!found)
-                throw JavaException("java.lang.NoSuchMethodError", "constructor " + name_ + Kinds(args));
+                throw JavaException("java.lang.NoSuchMethodError",
+                                    "constructor " + name_ + Kinds(args));
             body = found->body;
         }
     }
@@ -280,7 +304,8 @@ JavaObject JavaClassDef::NewObject(std::span<const JavaValue> args) {
     return JavaObject(object);
 }
 
-JavaValue JavaClassDef::CallStatic(std::string_view method, std::span<const JavaValue> args, JavaType result) {
+JavaValue JavaClassDef::CallStatic(std::string_view method, std::span<const JavaValue> args,
+                                   JavaType result) {
     std::optional<MethodDef> def;
     {
         std::shared_lock lock(mutex_);
@@ -289,7 +314,8 @@ JavaValue JavaClassDef::CallStatic(std::string_view method, std::span<const Java
             def = Find(statics_, method, args, result, "static ");
     }
     std::string where = name_ + "." + std::string(method);
-    if (std::optional<JavaValue> scripted = Scripted(method)) return Checked(*scripted, result, where);
+    if (std::optional<JavaValue> scripted = Scripted(method))
+        return Checked(*scripted, result, where);
     if (def && def->body) return Checked(def->body(nullptr, args), result, where);
     return JavaValue::Default(result);
 }
@@ -307,18 +333,21 @@ JavaObject JavaClassDef::classObject() {
 ScriptedObject::ScriptedObject(std::shared_ptr<JavaClassDef> def)
     : JavaInstance(def->name()), def_(std::move(def)) {}
 
-JavaValue ScriptedObject::Invoke(std::string_view method, std::span<const JavaValue> args, JavaType result) {
+JavaValue ScriptedObject::Invoke(std::string_view method, std::span<const JavaValue> args,
+                                 JavaType result) {
     std::optional<JavaClassDef::MethodDef> def;
     {
         std::shared_lock lock(def_->mutex_);
         auto [from, to] = def_->methods_.equal_range(method);
         std::optional<JavaType> answered = AnsweredType(method);
         // An answer declares a getter of its own kind.
-        if (from != to || !answered || !args.empty() || (result != JavaType::Void && *answered != result))
+        if (from != to || !answered || !args.empty() ||
+            (result != JavaType::Void && *answered != result))
             def = def_->Find(def_->methods_, method, args, result, "");
     }
     std::string where = className() + "." + std::string(method);
-    if (std::optional<JavaValue> scripted = Scripted(method)) return Checked(*scripted, result, where);
+    if (std::optional<JavaValue> scripted = Scripted(method))
+        return Checked(*scripted, result, where);
     if (def && def->body) return Checked(def->body(this, args), result, where);
     return JavaValue::Default(result);
 }

@@ -56,7 +56,7 @@ struct JavaCall {
 // The calls in order. It holds the objects it recorded: clear it before
 // testing that one has gone.
 class JavaJournal {
-public:
+  public:
     void Record(JavaCall call);
     std::vector<JavaCall> Calls() const;
     // The calls of that method name, in order.
@@ -67,24 +67,25 @@ public:
     std::vector<std::string> TextsOn(const JavaObject& object) const;
     void Clear();
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<JavaCall> calls_;
 };
 
 // What a scripted method does when called: the object (null for static
 // methods) and the arguments, already matched to the signature.
-using JavaMethodBody = std::function<JavaValue(ScriptedObject* self, std::span<const JavaValue> args)>;
+using JavaMethodBody =
+    std::function<JavaValue(ScriptedObject* self, std::span<const JavaValue> args)>;
 
 // Scripted answers and failures by method name, shared by classes (static
 // methods) and objects.
 class JavaScript {
-public:
+  public:
     void Answer(std::string method, JavaValue value);
     void Fail(std::string method, std::string javaClass, std::string message = {});
     void Forget(std::string_view method);
 
-protected:
+  protected:
     struct Entry {
         std::optional<JavaValue> answer;
         std::optional<std::pair<std::string, std::string>> failure;
@@ -98,12 +99,13 @@ protected:
 };
 
 class JavaClassDef : public JavaScript, public std::enable_shared_from_this<JavaClassDef> {
-public:
+  public:
     explicit JavaClassDef(std::string name);
     const std::string& name() const { return name_; }
 
     JavaClassDef& Method(std::string name, std::string_view signature, JavaMethodBody body = {});
-    JavaClassDef& StaticMethod(std::string name, std::string_view signature, JavaMethodBody body = {});
+    JavaClassDef& StaticMethod(std::string name, std::string_view signature,
+                               JavaMethodBody body = {});
     // The body gets the new object; the result is ignored.
     JavaClassDef& Constructor(std::string_view signature, JavaMethodBody body = {});
     JavaClassDef& StaticField(std::string name, JavaValue value);
@@ -113,15 +115,16 @@ public:
     JavaValue CallStatic(std::string_view method, std::span<const JavaValue> args, JavaType result);
     JavaObject classObject();
 
-private:
+  private:
     friend class ScriptedObject;
     struct MethodDef {
         JavaSignature signature;
         JavaMethodBody body;
     };
     // Throws NoSuchMethodError when no overload fits.
-    const MethodDef& Find(const std::multimap<std::string, MethodDef, std::less<>>& table, std::string_view method,
-                          std::span<const JavaValue> args, JavaType result, std::string_view kind) const;
+    const MethodDef& Find(const std::multimap<std::string, MethodDef, std::less<>>& table,
+                          std::string_view method, std::span<const JavaValue> args, JavaType result,
+                          std::string_view kind) const;
 
     std::string name_;
     mutable std::shared_mutex mutex_;
@@ -134,9 +137,10 @@ private:
 // An object of a stand-in class: scripted answers, named fields the bodies
 // keep their state in, and, for arrays, elements.
 class ScriptedObject : public JavaInstance, public JavaScript {
-public:
+  public:
     explicit ScriptedObject(std::shared_ptr<JavaClassDef> def);
-    JavaValue Invoke(std::string_view method, std::span<const JavaValue> args, JavaType result) override;
+    JavaValue Invoke(std::string_view method, std::span<const JavaValue> args,
+                     JavaType result) override;
 
     JavaValue Field(std::string_view name) const;
     void SetField(std::string name, JavaValue value);
@@ -145,7 +149,7 @@ public:
     JavaValue Element(int32_t index) const;  // java.lang.ArrayIndexOutOfBoundsException
     void SetElement(int32_t index, JavaValue value);
 
-private:
+  private:
     std::shared_ptr<JavaClassDef> def_;
     mutable std::mutex mutex_;
     std::map<std::string, JavaValue, std::less<>> fields_;
@@ -153,7 +157,7 @@ private:
 };
 
 class JavaVm {
-public:
+  public:
     static JavaVm& Get();
 
     // A new, empty class under the name (replacing one of that name).
@@ -176,7 +180,7 @@ public:
     // The ScriptedObject behind a reference; null for nulls and proxies.
     static ScriptedObject* Scripted(const JavaObject& object);
 
-private:
+  private:
     mutable std::shared_mutex mutex_;
     std::map<std::string, std::shared_ptr<JavaClassDef>, std::less<>> classes_;
     JavaJournal journal_;

@@ -11,7 +11,7 @@ namespace Hostrun {
 namespace {
 
 class JavaTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         JavaVm::Get().Reset();
         JavaVm::Get()
@@ -26,7 +26,8 @@ protected:
             .Method("show", "(I)V")
             .Method("setSize", "(FF)V")
             .Method("isReady", "()Z")
-            .Method("unit", "()Ljava/lang/String;", [](ScriptedObject* self, auto) { return self->Field("unit"); })
+            .Method("unit", "()Ljava/lang/String;",
+                    [](ScriptedObject* self, auto) { return self->Field("unit"); })
             .Method("put", "(Ljava/lang/Object;)V")
             .StaticMethod("version", "()I", [](auto...) { return JavaValue(int32_t{7}); })
             .StaticField("current", JavaValue(JavaObject()));
@@ -44,10 +45,11 @@ TEST_F(JavaTest, CallsFindTheOverloadTheArgumentKindsFitAndAreRecorded) {
     ad.Call("put", "a string is an object");
     EXPECT_EQ(ad.Call<std::string>("unit"), "unit-1");
     const std::string self = ad.ToString();
-    EXPECT_EQ(journal().TextsOn(ad),
-              (std::vector<std::string>{self + ".show()", self + ".show(\"scene\")", self + ".show(2)",
-                                        self + ".setSize(320F, 50.5F)", self + ".show(null)",
-                                        self + ".put(\"a string is an object\")", self + ".unit()"}));
+    EXPECT_EQ(
+        journal().TextsOn(ad),
+        (std::vector<std::string>{self + ".show()", self + ".show(\"scene\")", self + ".show(2)",
+                                  self + ".setSize(320F, 50.5F)", self + ".show(null)",
+                                  self + ".put(\"a string is an object\")", self + ".unit()"}));
     EXPECT_EQ(journal().Calls("<init>").at(0).target, "new Ad");
     EXPECT_EQ(journal().Calls("show").at(0).thread, std::this_thread::get_id());
 }
@@ -62,9 +64,12 @@ TEST_F(JavaTest, WhatJavaDoesNotHaveFailsAtTheCall) {
         {"unknown class", [] { JavaClass("demo.Missing"); }, "java.lang.ClassNotFoundException"},
         {"unknown method", [&] { ad.Call("hide"); }, "java.lang.NoSuchMethodError"},
         {"argument of another kind", [&] { ad.Call("show", 2.0); }, "java.lang.NoSuchMethodError"},
-        {"int where a float is", [&] { ad.Call("setSize", int32_t{320}, 50.f); }, "java.lang.NoSuchMethodError"},
-        {"result of another kind", [&] { ad.Call<int32_t>("isReady"); }, "java.lang.NoSuchMethodError"},
-        {"constructor without fit", [] { JavaObject::New("demo.Ad", int32_t{1}); }, "java.lang.NoSuchMethodError"},
+        {"int where a float is", [&] { ad.Call("setSize", int32_t{320}, 50.f); },
+         "java.lang.NoSuchMethodError"},
+        {"result of another kind", [&] { ad.Call<int32_t>("isReady"); },
+         "java.lang.NoSuchMethodError"},
+        {"constructor without fit", [] { JavaObject::New("demo.Ad", int32_t{1}); },
+         "java.lang.NoSuchMethodError"},
         {"call on null", [] { JavaObject().Call("show"); }, "java.lang.NullPointerException"},
         {"field of another kind", [] { JavaClass("demo.Ad").GetStatic<int32_t>("current"); },
          "java.lang.NoSuchFieldError"},
@@ -93,7 +98,8 @@ TEST_F(JavaTest, ScriptedFailuresAndAnswersComeBeforeTheBody) {
     s->Forget("show");
     EXPECT_NO_THROW(ad.Call("show"));
     // A data object is answers only: each answer is a getter of its kind.
-    JavaObject item = JavaVm::Get().MakeObject("demo.LineItem", {{"getEcpm", 1.5f}, {"getName", "n"}});
+    JavaObject item =
+        JavaVm::Get().MakeObject("demo.LineItem", {{"getEcpm", 1.5f}, {"getName", "n"}});
     EXPECT_EQ(item.Call<float>("getEcpm"), 1.5f);
     EXPECT_THROW(item.Call<double>("getEcpm"), JavaException);
     EXPECT_THROW(item.Call<std::string>("getName", int32_t{1}), JavaException);
@@ -105,7 +111,8 @@ TEST_F(JavaTest, CoreClassesReadAndBuildArrays) {
     JavaClass reflect("java.lang.reflect.Array");
     EXPECT_EQ(reflect.CallStatic<int32_t>("getLength", array), 2);
     EXPECT_THROW(reflect.CallStatic<JavaObject>("get", array, int32_t{2}), JavaException);
-    JavaObject ints = reflect.CallStatic<JavaObject>("newInstance", JavaClass("java.lang.Integer").object(), int32_t{1});
+    JavaObject ints = reflect.CallStatic<JavaObject>(
+        "newInstance", JavaClass("java.lang.Integer").object(), int32_t{1});
     reflect.CallStatic("set", ints, int32_t{0}, JavaObject::New("java.lang.Integer", int32_t{5}));
     EXPECT_EQ(reflect.CallStatic<JavaObject>("get", ints, int32_t{0}).Call<int32_t>("intValue"), 5);
 }
@@ -137,19 +144,22 @@ TEST_F(JavaTest, ProxiesAnswerJavaOnItsThreadUntilTheyAreGone) {
     JavaObject registered;
     std::thread::id calledOn;
     {
-        JavaProxy proxy("demo.Listener", [&](std::string_view method, std::span<const JavaValue> args) -> JavaValue {
-            calledOn = std::this_thread::get_id();
-            if (method == "accept") return JavaValue(args[0].As<std::string>() == "yes");
-            if (method == "onEvent") return JavaValue();
-            throw JavaProxy::NoSuchMethod("demo.Listener", method);
-        });
+        JavaProxy proxy("demo.Listener",
+                        [&](std::string_view method, std::span<const JavaValue> args) -> JavaValue {
+                            calledOn = std::this_thread::get_id();
+                            if (method == "accept")
+                                return JavaValue(args[0].As<std::string>() == "yes");
+                            if (method == "onEvent") return JavaValue();
+                            throw JavaProxy::NoSuchMethod("demo.Listener", method);
+                        });
         registered = proxy.object();
         std::thread([&] { EXPECT_TRUE(registered.Call<bool>("accept", "yes")); }).join();
         const std::thread::id sdkThread = calledOn;
         EXPECT_NE(sdkThread, std::this_thread::get_id());
         EXPECT_EQ(journal().Calls("accept").at(0).thread, sdkThread);
         EXPECT_THROW(registered.Call("onOther"), JavaException);
-        EXPECT_THROW(registered.Call<int32_t>("accept", "yes"), JavaException);  // answered a boolean
+        EXPECT_THROW(registered.Call<int32_t>("accept", "yes"),
+                     JavaException);  // answered a boolean
     }
     // Java still holds the reference; the owner is gone.
     EXPECT_FALSE(registered.Call<bool>("accept", "yes"));
@@ -157,7 +167,8 @@ TEST_F(JavaTest, ProxiesAnswerJavaOnItsThreadUntilTheyAreGone) {
     // An adopted proxy lives as long as Java holds it.
     std::weak_ptr<JavaInstance> weak;
     {
-        JavaObject adopted = JavaProxy::Adopt("demo.Filter", [](auto, auto) { return JavaValue(true); });
+        JavaObject adopted =
+            JavaProxy::Adopt("demo.Filter", [](auto, auto) { return JavaValue(true); });
         weak = adopted.instance();
         EXPECT_TRUE(adopted.Call<bool>("accept"));
     }

@@ -21,18 +21,26 @@ int32_t Utils::GetJavaBannerAdSizeCode(Api::BannerAdSize adSize) {
 }
 
 JavaObject Utils::GetJavaBannerAdSize(Api::BannerAdSize adSize) {
-    return JavaClass(BannerAdSizeClassName).CallStatic<JavaObject>("getSize", GetJavaBannerAdSizeCode(adSize));
+    return JavaClass(BannerAdSizeClassName)
+        .CallStatic<JavaObject>("getSize", GetJavaBannerAdSizeCode(adSize));
 }
 
-JavaObject Utils::GetJavaAdSize(float width, float height) { return JavaObject::New(AdSizeClassName, width, height); }
+JavaObject Utils::GetJavaAdSize(float width, float height) {
+    return JavaObject::New(AdSizeClassName, width, height);
+}
 
 Api::BannerAdSize Utils::FromJavaBannerAdSize(const JavaObject& size) {
     switch (size ? size.Call<int32_t>("getId") : 0) {
-        case 2: return Api::BannerAdSize::BANNER_300_250;
-        case 3: return Api::BannerAdSize::BANNER_320_100;
-        case 11: return Api::BannerAdSize::BANNER_728_90;
-        case 34: return Api::BannerAdSize::BANNER_468_60;
-        default: return Api::BannerAdSize::BANNER_320_50;
+        case 2:
+            return Api::BannerAdSize::BANNER_300_250;
+        case 3:
+            return Api::BannerAdSize::BANNER_320_100;
+        case 11:
+            return Api::BannerAdSize::BANNER_728_90;
+        case 34:
+            return Api::BannerAdSize::BANNER_468_60;
+        default:
+            return Api::BannerAdSize::BANNER_320_50;
     }
 }
 
@@ -42,7 +50,8 @@ std::shared_ptr<Api::AdEventArgs> Utils::GenerateAdEventArgs(const JavaObject& l
     return args;
 }
 
-std::shared_ptr<Api::AdFailedToLoadEventArgs> Utils::GenerateAdFailedToLoadEventArgs(const JavaObject& adError) {
+std::shared_ptr<Api::AdFailedToLoadEventArgs> Utils::GenerateAdFailedToLoadEventArgs(
+    const JavaObject& adError) {
     auto args = std::make_shared<Api::AdFailedToLoadEventArgs>();
     args->adError = std::make_shared<Api::AdError>(std::make_shared<AdErrorClient>(adError));
     return args;
@@ -67,15 +76,17 @@ OrderedStringMap Utils::ToCSharpDictionary(const JavaObject& map) {
 
 JavaObject Utils::ToJavaArray(std::span<const int32_t> values) {
     JavaClass reflect(ArrayClassName);
-    JavaObject array = reflect.CallStatic<JavaObject>("newInstance", JavaClass(IntegerClassName).object(),
-                                                      static_cast<int32_t>(values.size()));
+    JavaObject array = reflect.CallStatic<JavaObject>(
+        "newInstance", JavaClass(IntegerClassName).object(), static_cast<int32_t>(values.size()));
     for (size_t i = 0; i < values.size(); ++i)
-        reflect.CallStatic("set", array, static_cast<int32_t>(i), JavaObject::New(IntegerClassName, values[i]));
+        reflect.CallStatic("set", array, static_cast<int32_t>(i),
+                           JavaObject::New(IntegerClassName, values[i]));
     return array;
 }
 
 JavaObject Utils::ToJavaNetwork(Api::Network network) {
-    return JavaClass(NetworkClassName).CallStatic<JavaObject>("fromId", static_cast<int32_t>(network));
+    return JavaClass(NetworkClassName)
+        .CallStatic<JavaObject>("fromId", static_cast<int32_t>(network));
 }
 
 JavaObject Utils::ToJavaSegment(const std::shared_ptr<Api::Segment>& segment) {
@@ -95,23 +106,29 @@ JavaObject Utils::ToJavaNetworkConfigs(const std::shared_ptr<Api::NetworkConfigs
 JavaObject Utils::ToJavaHostrunNativeAdLayout(const std::shared_ptr<Api::NativeAdLayout>& layout) {
     if (!layout) return {};
     JavaObject java = JavaObject::New(HostrunNativeAdLayoutClassName, layout->GetLayout());
-    if (JavaObject area = ToJavaInteractiveArea(layout->GetInteractiveArea())) java.Call("setInteractiveArea", area);
+    if (JavaObject area = ToJavaInteractiveArea(layout->GetInteractiveArea()))
+        java.Call("setInteractiveArea", area);
     return java;
 }
 
 JavaObject Utils::ToJavaInteractiveArea(const std::shared_ptr<Api::InteractiveArea>& area) {
     if (!area) return {};
     static constexpr std::array<const char*, 14> adds = {
-        "addTitle",           "addSubTitle",        "addBody",          "addAdvertiser", "addCallToAction",
-        "addIconLayout",      "addMediaViewLayout", "addAdChoicesLayout", "addRatingBar", "addRatingTextView",
-        "addPrice",           "addStore",           "addRootLayout",    "addCustomView"};
+        "addTitle",           "addSubTitle",        "addBody",
+        "addAdvertiser",      "addCallToAction",    "addIconLayout",
+        "addMediaViewLayout", "addAdChoicesLayout", "addRatingBar",
+        "addRatingTextView",  "addPrice",           "addStore",
+        "addRootLayout",      "addCustomView"};
     JavaObject builder = JavaClass(InteractiveAreaClassName).CallStatic<JavaObject>("Builder");
     for (size_t view = 0; view < adds.size(); ++view)
-        if (area->Has(static_cast<Api::InteractiveView>(view))) builder.Call<JavaObject>(adds[view]);
+        if (area->Has(static_cast<Api::InteractiveView>(view)))
+            builder.Call<JavaObject>(adds[view]);
     return builder.Call<JavaObject>("build");
 }
 
-bool AndroidLineItemFilter::accept(const JavaObject& lineItem) const { return filter_->Accept(WrapLineItem(lineItem)); }
+bool AndroidLineItemFilter::accept(const JavaObject& lineItem) const {
+    return filter_->Accept(WrapLineItem(lineItem));
+}
 
 JavaObject AndroidLineItemFilter::ToJava(std::shared_ptr<Api::LineItemFilter> filter) {
     if (!filter) return {};

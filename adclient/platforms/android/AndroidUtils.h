@@ -20,28 +20,37 @@
 namespace CorvaneAdSdk::Platforms::Android {
 
 class Utils {
-public:
+  public:
 #define CORVANE_JAVA_PACKAGE "com.corvane.ads.core.api"
     static constexpr std::string_view CorvaneClassName = CORVANE_JAVA_PACKAGE ".CorvaneAds";
     static constexpr std::string_view GameConfigClassName = CORVANE_JAVA_PACKAGE ".GameConfigUtil";
-    static constexpr std::string_view ScreenUtilClassName = CORVANE_JAVA_PACKAGE ".utils.ScreenUtil";
-    static constexpr std::string_view TrackerClassName = CORVANE_JAVA_PACKAGE ".tracker.CorvaneAdsTracker";
-    static constexpr std::string_view TrackerListenerClassName = CORVANE_JAVA_PACKAGE ".tracker.TrackerListener";
+    static constexpr std::string_view ScreenUtilClassName =
+        CORVANE_JAVA_PACKAGE ".utils.ScreenUtil";
+    static constexpr std::string_view TrackerClassName =
+        CORVANE_JAVA_PACKAGE ".tracker.CorvaneAdsTracker";
+    static constexpr std::string_view TrackerListenerClassName =
+        CORVANE_JAVA_PACKAGE ".tracker.TrackerListener";
     static constexpr std::string_view BannerAdClassName = CORVANE_JAVA_PACKAGE ".ad.BannerAdView";
-    static constexpr std::string_view InterstitialAdClassName = CORVANE_JAVA_PACKAGE ".ad.InterstitialAd";
-    static constexpr std::string_view RewardedVideoAdClassName = CORVANE_JAVA_PACKAGE ".ad.RewardedVideoAd";
+    static constexpr std::string_view InterstitialAdClassName =
+        CORVANE_JAVA_PACKAGE ".ad.InterstitialAd";
+    static constexpr std::string_view RewardedVideoAdClassName =
+        CORVANE_JAVA_PACKAGE ".ad.RewardedVideoAd";
     static constexpr std::string_view VurErirAdClassName = CORVANE_JAVA_PACKAGE ".ad.VurErirAd";
-    static constexpr std::string_view MixFullScreenAdClassName = CORVANE_JAVA_PACKAGE ".ad.mixfull.MixFullScreenAd";
+    static constexpr std::string_view MixFullScreenAdClassName =
+        CORVANE_JAVA_PACKAGE ".ad.mixfull.MixFullScreenAd";
     static constexpr std::string_view SplashAdClassName = CORVANE_JAVA_PACKAGE ".ad.SplashAd";
-    static constexpr std::string_view AdListenerClassName = CORVANE_JAVA_PACKAGE ".listener.newapi.base.BaseAdListener";
+    static constexpr std::string_view AdListenerClassName =
+        CORVANE_JAVA_PACKAGE ".listener.newapi.base.BaseAdListener";
     static constexpr std::string_view InterstitialAdListenerClassName =
         CORVANE_JAVA_PACKAGE ".listener.newapi.base.BaseInterstitialAdListener";
     static constexpr std::string_view RewardedVideoAdListenerClassName =
         CORVANE_JAVA_PACKAGE ".listener.newapi.base.BaseRewardedVideoAdListener";
     static constexpr std::string_view SplashAdListenerClassName =
         CORVANE_JAVA_PACKAGE ".listener.newapi.base.BaseSplashAdListener";
-    static constexpr std::string_view LineItemFilterClassName = CORVANE_JAVA_PACKAGE ".requestfilter.LineItemFilter";
-    static constexpr std::string_view BannerAdSizeClassName = CORVANE_JAVA_PACKAGE ".model.BannerAdSize";
+    static constexpr std::string_view LineItemFilterClassName =
+        CORVANE_JAVA_PACKAGE ".requestfilter.LineItemFilter";
+    static constexpr std::string_view BannerAdSizeClassName =
+        CORVANE_JAVA_PACKAGE ".model.BannerAdSize";
     static constexpr std::string_view AdSizeClassName = CORVANE_JAVA_PACKAGE ".ad.config.AdSize";
     static constexpr std::string_view NetworkClassName = CORVANE_JAVA_PACKAGE ".model.Network";
     static constexpr std::string_view SegmentClassName = CORVANE_JAVA_PACKAGE ".segment.Segment";
@@ -70,7 +79,8 @@ public:
 
     // Views over the SDK's objects as they come, absent ones included; no
     // Java call is made until a getter reads.
-    static std::shared_ptr<Api::AdEventArgs> GenerateAdEventArgs(const Hostrun::JavaObject& lineItem);
+    static std::shared_ptr<Api::AdEventArgs> GenerateAdEventArgs(
+        const Hostrun::JavaObject& lineItem);
     static std::shared_ptr<Api::AdFailedToLoadEventArgs> GenerateAdFailedToLoadEventArgs(
         const Hostrun::JavaObject& adError);
 
@@ -83,20 +93,24 @@ public:
     // Only the channel crosses; no segment gives one built without a channel.
     static Hostrun::JavaObject ToJavaSegment(const std::shared_ptr<Api::Segment>& segment);
     // The present elements' Java objects in order; none gives an empty one.
-    static Hostrun::JavaObject ToJavaNetworkConfigs(const std::shared_ptr<Api::NetworkConfigs>& networkConfigs);
+    static Hostrun::JavaObject ToJavaNetworkConfigs(
+        const std::shared_ptr<Api::NetworkConfigs>& networkConfigs);
     // Null for no layout; a layout without an area gets no area.
-    static Hostrun::JavaObject ToJavaHostrunNativeAdLayout(const std::shared_ptr<Api::NativeAdLayout>& layout);
+    static Hostrun::JavaObject ToJavaHostrunNativeAdLayout(
+        const std::shared_ptr<Api::NativeAdLayout>& layout);
     // One builder call per view the area holds, in the views' numeric order,
     // whatever order and repetitions the caller added them in.
-    static Hostrun::JavaObject ToJavaInteractiveArea(const std::shared_ptr<Api::InteractiveArea>& area);
+    static Hostrun::JavaObject ToJavaInteractiveArea(
+        const std::shared_ptr<Api::InteractiveArea>& area);
 };
 
 // A caller's line-item filter as the SDK's Java LineItemFilter: the SDK
 // calls accept(lineItem) on its threads and gets the filter's answer. The
 // proxy lives as long as the SDK holds it; no client keeps it.
 class AndroidLineItemFilter {
-public:
-    explicit AndroidLineItemFilter(std::shared_ptr<Api::LineItemFilter> filter) : filter_(std::move(filter)) {}
+  public:
+    explicit AndroidLineItemFilter(std::shared_ptr<Api::LineItemFilter> filter)
+        : filter_(std::move(filter)) {}
     // The filter's Accept of a line item view over the SDK's object.
     bool accept(const Hostrun::JavaObject& lineItem) const;
 
@@ -104,7 +118,7 @@ public:
     // no filter.
     static Hostrun::JavaObject ToJava(std::shared_ptr<Api::LineItemFilter> filter);
 
-private:
+  private:
     std::shared_ptr<Api::LineItemFilter> filter_;
 };
 

@@ -36,10 +36,12 @@ TEST_F(AndroidUtilsTest, BannerSizesCrossAsTheSdkCodesAndReadBack) {
                  {1, BannerAdSize::BANNER_320_50},  {-1, BannerAdSize::BANNER_320_50},
                  {7, BannerAdSize::BANNER_320_50}};
     for (int32_t n = 0; n <= 4; ++n)
-        EXPECT_EQ(Utils::FromJavaBannerAdSize(Utils::GetJavaBannerAdSize(static_cast<BannerAdSize>(n))),
-                  static_cast<BannerAdSize>(n));
+        EXPECT_EQ(
+            Utils::FromJavaBannerAdSize(Utils::GetJavaBannerAdSize(static_cast<BannerAdSize>(n))),
+            static_cast<BannerAdSize>(n));
     for (const Back& back : backs) {
-        JavaObject size = JavaVm::Get().MakeObject(AdNetworkStandIn::kBannerAdSize, {{"getId", JavaValue(back.code)}});
+        JavaObject size = JavaVm::Get().MakeObject(AdNetworkStandIn::kBannerAdSize,
+                                                   {{"getId", JavaValue(back.code)}});
         EXPECT_EQ(Utils::FromJavaBannerAdSize(size), back.size) << back.code;
     }
     EXPECT_EQ(Utils::FromJavaBannerAdSize(JavaObject()), BannerAdSize::BANNER_320_50);
@@ -48,14 +50,19 @@ TEST_F(AndroidUtilsTest, BannerSizesCrossAsTheSdkCodesAndReadBack) {
 TEST_F(AndroidUtilsTest, MapsBecomeDictionariesInArrayOrderSkippingAbsentEntries) {
     JavaVm& vm = JavaVm::Get();
     auto entry = [&](const char* key, const char* value) {
-        return JavaValue(vm.MakeObject("java.util.HashMap$Node", {{"getKey", JavaValue(key)}, {"getValue", value}}));
+        return JavaValue(vm.MakeObject("java.util.HashMap$Node",
+                                       {{"getKey", JavaValue(key)}, {"getValue", value}}));
     };
-    auto map = [&](JavaObject entrySet) { return vm.MakeObject("java.util.HashMap", {{"entrySet", entrySet}}); };
+    auto map = [&](JavaObject entrySet) {
+        return vm.MakeObject("java.util.HashMap", {{"entrySet", entrySet}});
+    };
     auto set = [&](std::vector<JavaValue> entries) {
-        return vm.MakeObject("java.util.HashMap$EntrySet", {{"toArray", vm.MakeArray(std::move(entries))}});
+        return vm.MakeObject("java.util.HashMap$EntrySet",
+                             {{"toArray", vm.MakeArray(std::move(entries))}});
     };
-    EXPECT_EQ(Utils::ToCSharpDictionary(map(set({entry("z", "1"), JavaValue::Null(), entry("a", "2")}))),
-              (OrderedStringMap{{"z", "1"}, {"a", "2"}}));
+    EXPECT_EQ(
+        Utils::ToCSharpDictionary(map(set({entry("z", "1"), JavaValue::Null(), entry("a", "2")}))),
+        (OrderedStringMap{{"z", "1"}, {"a", "2"}}));
     EXPECT_TRUE(Utils::ToCSharpDictionary(JavaObject()).empty());
     EXPECT_TRUE(Utils::ToCSharpDictionary(map(JavaObject())).empty());
     EXPECT_TRUE(Utils::ToCSharpDictionary(map(set({}))).empty());
@@ -72,12 +79,14 @@ TEST_F(AndroidUtilsTest, IntArraysBecomeIntegerArrays) {
 
 // A network configuration of one network: its own Java object.
 class ObjectConfig : public Api::NetworkConfig {
-public:
+  public:
     explicit ObjectConfig(JavaObject object) { javaObject_ = std::move(object); }
 };
 class WrappingConfig : public Api::NetworkConfig {
-public:
-    explicit WrappingConfig(std::shared_ptr<Api::NetworkConfig> inner) { baseConfig_ = std::move(inner); }
+  public:
+    explicit WrappingConfig(std::shared_ptr<Api::NetworkConfig> inner) {
+        baseConfig_ = std::move(inner);
+    }
 };
 
 TEST_F(AndroidUtilsTest, SegmentsAndNetworkConfigurationsAreBuiltEvenWhenAbsent) {
@@ -90,7 +99,8 @@ TEST_F(AndroidUtilsTest, SegmentsAndNetworkConfigurationsAreBuiltEvenWhenAbsent)
     EXPECT_EQ(channelOf(segment), JavaValue("gp"));
     EXPECT_EQ(channelOf(nullptr), JavaValue::NullString());  // built without setChannel
 
-    JavaObject first = JavaVm::Get().MakeObject("demo.FirstConfig"), second = JavaVm::Get().MakeObject("demo.Second");
+    JavaObject first = JavaVm::Get().MakeObject("demo.FirstConfig"),
+               second = JavaVm::Get().MakeObject("demo.Second");
     auto configs = std::make_shared<Api::NetworkConfigs>();
     configs->AddConfig(std::make_shared<ObjectConfig>(first));
     configs->AddConfig(nullptr);
@@ -118,17 +128,22 @@ TEST_F(AndroidUtilsTest, NativeLayoutsCrossWithTheirAreaInViewOrderOnce) {
         std::shared_ptr<InteractiveArea> area;
         std::vector<std::string> calls;
     } rows[] = {
-        {"repeated and out of order", [] {
+        {"repeated and out of order",
+         [] {
              auto a = InteractiveArea::Builder();
              a->AddStore().AddTitle().AddTitle().AddRatingTextView();
              return a;
-         }(), {"addTitle", "addRatingTextView", "addStore"}},
-        {"the custom view alone", [] {
+         }(),
+         {"addTitle", "addRatingTextView", "addStore"}},
+        {"the custom view alone",
+         [] {
              auto a = InteractiveArea::Builder();
              a->AddCustomView();
              return a;
-         }(), {"addCustomView"}},
-        {"All", InteractiveArea::All(),
+         }(),
+         {"addCustomView"}},
+        {"All",
+         InteractiveArea::All(),
          {"addTitle", "addSubTitle", "addBody", "addAdvertiser", "addCallToAction", "addIconLayout",
           "addMediaViewLayout", "addRatingBar", "addRatingTextView", "addPrice", "addStore"}},
     };

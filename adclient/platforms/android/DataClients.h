@@ -12,7 +12,7 @@
 namespace CorvaneAdSdk::Platforms::Android {
 
 class LineItemClient final : public Common::ILineItemClient {
-public:
+  public:
     explicit LineItemClient(Hostrun::JavaObject object) : object_(std::move(object)) {}
     std::string GetMediationVersion() override;
     std::string GetName() override;
@@ -29,23 +29,23 @@ public:
     std::shared_ptr<Api::SecondaryLineItem> GetSecondaryLineItem() override;
     std::string GetTId() override;
 
-private:
+  private:
     Hostrun::JavaObject object_;
 };
 
 class SecondaryLineItemClient final : public Common::ISecondaryLineItemClient {
-public:
+  public:
     explicit SecondaryLineItemClient(Hostrun::JavaObject object) : object_(std::move(object)) {}
     Api::Network GetNetwork() override;
     float GetEcpm() override;
     std::string GetAdUnitId() override;
 
-private:
+  private:
     Hostrun::JavaObject object_;
 };
 
 class AdUnitClient final : public Common::IAdUnitClient {
-public:
+  public:
     explicit AdUnitClient(Hostrun::JavaObject object) : object_(std::move(object)) {}
     std::string GetName() override;
     std::string GetId() override;
@@ -57,24 +57,24 @@ public:
     std::shared_ptr<Api::Segment> GetSegment() override;
     std::vector<std::shared_ptr<Api::LineItem>> GetLineItemList() override;
 
-private:
+  private:
     Hostrun::JavaObject object_;
 };
 
 class LoadModeClient final : public Common::ILoadModeClient {
-public:
+  public:
     explicit LoadModeClient(Hostrun::JavaObject object) : object_(std::move(object)) {}
     Api::LoadMode::Mode GetMode() override;
     int32_t GetParallelCount() override;
     bool IsUseWaterfallCacheFirst() override;
     std::shared_ptr<Api::AutoLoadConfig> GetAutoLoadConfig() override;
 
-private:
+  private:
     Hostrun::JavaObject object_;
 };
 
 class AutoLoadConfigClient final : public Common::IAutoLoadConfigClient {
-public:
+  public:
     explicit AutoLoadConfigClient(Hostrun::JavaObject object) : object_(std::move(object)) {}
     int32_t GetCacheCount() override;
     int32_t GetParallelCount() override;
@@ -84,44 +84,44 @@ public:
     int32_t GetMaxFreezeWaitTime() override;
     float GetDelayFactor() override;
 
-private:
+  private:
     Hostrun::JavaObject object_;
 };
 
 class RewardItemClient final : public Common::IRewardItemClient {
-public:
+  public:
     explicit RewardItemClient(Hostrun::JavaObject object) : object_(std::move(object)) {}
     std::string GetRewardType() override;
     int32_t GetAmount() override;
 
-private:
+  private:
     Hostrun::JavaObject object_;
 };
 
 class SegmentClient final : public Common::ISegmentClient {
-public:
+  public:
     explicit SegmentClient(Hostrun::JavaObject object) : object_(std::move(object)) {}
     std::string GetId() override;
     int32_t GetPriority() override;
     std::string GetChannel() override;
     std::string GetCondition() override;
 
-private:
+  private:
     Hostrun::JavaObject object_;
 };
 
 class AdErrorClient final : public Common::IAdErrorClient {
-public:
+  public:
     explicit AdErrorClient(Hostrun::JavaObject object) : object_(std::move(object)) {}
     int32_t GetCode() override;
     std::string GetMessage() override;
 
-private:
+  private:
     Hostrun::JavaObject object_;
 };
 
 class AdContentInfoClient final : public Common::IAdContentInfoClient {
-public:
+  public:
     explicit AdContentInfoClient(Hostrun::JavaObject object) : object_(std::move(object)) {}
     std::shared_ptr<Api::LineItem> GetLineItem() override;
     std::string GetTitle() override;
@@ -143,27 +143,27 @@ public:
     std::string GetPrice() override;
     std::string GetStore() override;
 
-private:
+  private:
     Hostrun::JavaObject object_;
 };
 
 class TrackerInfoClient final : public Common::ITrackerInfoClient {
-public:
+  public:
     explicit TrackerInfoClient(Hostrun::JavaObject object) : object_(std::move(object)) {}
     std::shared_ptr<Api::LineItem> GetLineItem() override;
     std::shared_ptr<Api::AdContentInfo> GetAdContentInfo() override;
 
-private:
+  private:
     Hostrun::JavaObject object_;
 };
 
 class TrackerAdUnitInfoClient final : public Common::ITrackerAdUnitInfoClient {
-public:
+  public:
     explicit TrackerAdUnitInfoClient(Hostrun::JavaObject object) : object_(std::move(object)) {}
     std::shared_ptr<Api::AdUnit> GetAdUnit() override;
     std::shared_ptr<Api::AdContentInfo> GetAdContentInfo() override;
 
-private:
+  private:
     Hostrun::JavaObject object_;
 };
 

@@ -17,9 +17,9 @@ namespace CorvaneAdSdk::Platforms::Android {
 // the first to go, waiting for the callbacks in flight.
 template <class Interface>
 class FormatClient : public Interface {
-protected:
-    FormatClient(std::string_view adClassName, std::string_view listenerInterface, std::string_view adUnitId,
-                 bool keepActivity);
+  protected:
+    FormatClient(std::string_view adClassName, std::string_view listenerInterface,
+                 std::string_view adUnitId, bool keepActivity);
     void SetCommonMuted(bool muted);
     void SetCommonNetworkConfigs(const std::shared_ptr<Api::NetworkConfigs>& networkConfigs);
     void SetCommonLineItemFilter(const std::shared_ptr<Api::LineItemFilter>& filter);
@@ -30,20 +30,26 @@ protected:
     Hostrun::JavaObject ad_;
     Hostrun::JavaObject mActivity;
 
-private:
+  private:
     Hostrun::JavaProxy listener_;
 };
 
 class BannerClient final : public FormatClient<Common::IBannerClient> {
-public:
+  public:
     explicit BannerClient(std::string_view adUnitId);
     void SetPosition(Api::BannerAdPosition position) override;
     void SetPosition(int32_t x, int32_t y) override;
     void SetAdSize(Api::BannerAdSize adSize) override;
-    void SetExpressAdSize(float width, float height) override { SetCommonExpressAdSize(width, height); }
+    void SetExpressAdSize(float width, float height) override {
+        SetCommonExpressAdSize(width, height);
+    }
     void SetMuted(bool muted) override { SetCommonMuted(muted); }
-    void SetNetworkConfigs(const std::shared_ptr<Api::NetworkConfigs>& c) override { SetCommonNetworkConfigs(c); }
-    void SetLineItemFilter(const std::shared_ptr<Api::LineItemFilter>& f) override { SetCommonLineItemFilter(f); }
+    void SetNetworkConfigs(const std::shared_ptr<Api::NetworkConfigs>& c) override {
+        SetCommonNetworkConfigs(c);
+    }
+    void SetLineItemFilter(const std::shared_ptr<Api::LineItemFilter>& f) override {
+        SetCommonLineItemFilter(f);
+    }
     void LoadAd() override;
     bool IsReady() override { return CommonIsReady(); }
     std::shared_ptr<Api::LineItem> GetReadyLineItem() override { return CommonReadyLineItem(); }
@@ -53,12 +59,18 @@ public:
 };
 
 class InterstitialClient final : public FormatClient<Common::IInterstitialClient> {
-public:
+  public:
     explicit InterstitialClient(std::string_view adUnitId);
-    void SetExpressAdSize(float width, float height) override { SetCommonExpressAdSize(width, height); }
+    void SetExpressAdSize(float width, float height) override {
+        SetCommonExpressAdSize(width, height);
+    }
     void SetMuted(bool muted) override { SetCommonMuted(muted); }
-    void SetNetworkConfigs(const std::shared_ptr<Api::NetworkConfigs>& c) override { SetCommonNetworkConfigs(c); }
-    void SetLineItemFilter(const std::shared_ptr<Api::LineItemFilter>& f) override { SetCommonLineItemFilter(f); }
+    void SetNetworkConfigs(const std::shared_ptr<Api::NetworkConfigs>& c) override {
+        SetCommonNetworkConfigs(c);
+    }
+    void SetLineItemFilter(const std::shared_ptr<Api::LineItemFilter>& f) override {
+        SetCommonLineItemFilter(f);
+    }
     void LoadAd() override;
     bool IsReady() override { return CommonIsReady(); }
     std::shared_ptr<Api::LineItem> GetReadyLineItem() override { return CommonReadyLineItem(); }
@@ -68,11 +80,15 @@ public:
 };
 
 class RewardedVideoClient final : public FormatClient<Common::IRewardedVideoClient> {
-public:
+  public:
     explicit RewardedVideoClient(std::string_view adUnitId);
     void SetMuted(bool muted) override { SetCommonMuted(muted); }
-    void SetNetworkConfigs(const std::shared_ptr<Api::NetworkConfigs>& c) override { SetCommonNetworkConfigs(c); }
-    void SetLineItemFilter(const std::shared_ptr<Api::LineItemFilter>& f) override { SetCommonLineItemFilter(f); }
+    void SetNetworkConfigs(const std::shared_ptr<Api::NetworkConfigs>& c) override {
+        SetCommonNetworkConfigs(c);
+    }
+    void SetLineItemFilter(const std::shared_ptr<Api::LineItemFilter>& f) override {
+        SetCommonLineItemFilter(f);
+    }
     void LoadAd() override;
     bool IsReady() override { return CommonIsReady(); }
     std::shared_ptr<Api::LineItem> GetReadyLineItem() override { return CommonReadyLineItem(); }
@@ -83,14 +99,20 @@ public:
 };
 
 class MixFullScreenClient final : public FormatClient<Common::IMixFullScreenClient> {
-public:
+  public:
     explicit MixFullScreenClient(std::string_view adUnitId);
     void SetBannerAdSize(Api::BannerAdSize adSize) override;
-    void SetExpressAdSize(float width, float height) override { SetCommonExpressAdSize(width, height); }
+    void SetExpressAdSize(float width, float height) override {
+        SetCommonExpressAdSize(width, height);
+    }
     void SetMuted(bool muted) override { SetCommonMuted(muted); }
     void SetNativeAdLayout(const std::shared_ptr<Api::NativeAdLayout>& layout) override;
-    void SetNetworkConfigs(const std::shared_ptr<Api::NetworkConfigs>& c) override { SetCommonNetworkConfigs(c); }
-    void SetLineItemFilter(const std::shared_ptr<Api::LineItemFilter>& f) override { SetCommonLineItemFilter(f); }
+    void SetNetworkConfigs(const std::shared_ptr<Api::NetworkConfigs>& c) override {
+        SetCommonNetworkConfigs(c);
+    }
+    void SetLineItemFilter(const std::shared_ptr<Api::LineItemFilter>& f) override {
+        SetCommonLineItemFilter(f);
+    }
     void SetBackPressEnable(bool enable) override;
     void LoadAd() override;
     bool IsReady() override { return CommonIsReady(); }
@@ -101,17 +123,23 @@ public:
 };
 
 class VurErirClient final : public FormatClient<Common::IVurErirClient> {
-public:
+  public:
     explicit VurErirClient(std::string_view adUnitId);
     void SetPosition(Api::AdPosition position) override;
     void SetPosition(int32_t x, int32_t y) override;
     void SetPositionRelative(Api::AdPosition position, int32_t offsetX, int32_t offsetY) override;
     void SetBannerAdSize(Api::BannerAdSize adSize) override;
-    void SetExpressAdSize(float width, float height) override { SetCommonExpressAdSize(width, height); }
+    void SetExpressAdSize(float width, float height) override {
+        SetCommonExpressAdSize(width, height);
+    }
     void SetMuted(bool muted) override { SetCommonMuted(muted); }
     void SetNativeAdLayout(const std::shared_ptr<Api::NativeAdLayout>& layout) override;
-    void SetNetworkConfigs(const std::shared_ptr<Api::NetworkConfigs>& c) override { SetCommonNetworkConfigs(c); }
-    void SetLineItemFilter(const std::shared_ptr<Api::LineItemFilter>& f) override { SetCommonLineItemFilter(f); }
+    void SetNetworkConfigs(const std::shared_ptr<Api::NetworkConfigs>& c) override {
+        SetCommonNetworkConfigs(c);
+    }
+    void SetLineItemFilter(const std::shared_ptr<Api::LineItemFilter>& f) override {
+        SetCommonLineItemFilter(f);
+    }
     void SetWidth(int32_t widthPx) override;
     void SetHeight(int32_t heightPx) override;
     void SetAndroidWidth(float widthDp) override;
@@ -126,14 +154,20 @@ public:
 };
 
 class SplashClient final : public FormatClient<Common::ISplashClient> {
-public:
+  public:
     explicit SplashClient(std::string_view adUnitId);
-    void SetExpressAdSize(float width, float height) override { SetCommonExpressAdSize(width, height); }
+    void SetExpressAdSize(float width, float height) override {
+        SetCommonExpressAdSize(width, height);
+    }
     void SetMuted(bool muted) override { SetCommonMuted(muted); }
     void SetBottomView(std::string_view bottomView) override;
     void SetBottomText(std::string_view title, std::string_view desc) override;
-    void SetNetworkConfigs(const std::shared_ptr<Api::NetworkConfigs>& c) override { SetCommonNetworkConfigs(c); }
-    void SetLineItemFilter(const std::shared_ptr<Api::LineItemFilter>& f) override { SetCommonLineItemFilter(f); }
+    void SetNetworkConfigs(const std::shared_ptr<Api::NetworkConfigs>& c) override {
+        SetCommonNetworkConfigs(c);
+    }
+    void SetLineItemFilter(const std::shared_ptr<Api::LineItemFilter>& f) override {
+        SetCommonLineItemFilter(f);
+    }
     void LoadAd() override;
     bool IsReady() override { return CommonIsReady(); }
     void Show(Api::SplashOrientation orientation) override;

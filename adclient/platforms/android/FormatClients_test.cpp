@@ -21,7 +21,7 @@ using Testing::JavaValue;
 using Testing::JavaVm;
 
 class AndroidFormatTest : public AndroidSdkTest {
-protected:
+  protected:
     // The one SDK ad object of the class made for the unit.
     JavaObject AdOf(std::string_view className, std::string_view adUnitId = "unit") {
         return sdk->Ad(className, adUnitId);
@@ -33,14 +33,16 @@ TEST_F(AndroidFormatTest, EachFormatMakesItsSdkObjectWithTheActivityUnitAndListe
         std::function<std::shared_ptr<void>()> make;
         std::string_view className, listener;
     } rows[] = {
-        {[] { return std::make_shared<BannerAd>("unit"); }, AdNetworkStandIn::kBannerAd, Utils::AdListenerClassName},
+        {[] { return std::make_shared<BannerAd>("unit"); }, AdNetworkStandIn::kBannerAd,
+         Utils::AdListenerClassName},
         {[] { return std::make_shared<InterstitialAd>("unit"); }, AdNetworkStandIn::kInterstitialAd,
          Utils::InterstitialAdListenerClassName},
-        {[] { return std::make_shared<RewardedVideoAd>("unit"); }, AdNetworkStandIn::kRewardedVideoAd,
-         Utils::RewardedVideoAdListenerClassName},
-        {[] { return std::make_shared<MixFullScreenAd>("unit"); }, AdNetworkStandIn::kMixFullScreenAd,
-         Utils::RewardedVideoAdListenerClassName},
-        {[] { return std::make_shared<VurErirAd>("unit"); }, AdNetworkStandIn::kVurErirAd, Utils::AdListenerClassName},
+        {[] { return std::make_shared<RewardedVideoAd>("unit"); },
+         AdNetworkStandIn::kRewardedVideoAd, Utils::RewardedVideoAdListenerClassName},
+        {[] { return std::make_shared<MixFullScreenAd>("unit"); },
+         AdNetworkStandIn::kMixFullScreenAd, Utils::RewardedVideoAdListenerClassName},
+        {[] { return std::make_shared<VurErirAd>("unit"); }, AdNetworkStandIn::kVurErirAd,
+         Utils::AdListenerClassName},
         {[] { return std::make_shared<SplashAd>("unit"); }, AdNetworkStandIn::kSplashAd,
          Utils::SplashAdListenerClassName},
     };
@@ -51,8 +53,9 @@ TEST_F(AndroidFormatTest, EachFormatMakesItsSdkObjectWithTheActivityUnitAndListe
         ASSERT_TRUE(ad);
         JavaObject listener = AdNetworkStandIn::ListenerOf(ad);
         EXPECT_EQ(listener.get()->className(), row.listener);
-        EXPECT_EQ(CallsOn(ad), (std::vector<std::string>{"setAdUnitId(\"unit\")",
-                                                         "setHostrunADListener(" + listener.ToString() + ")"}));
+        EXPECT_EQ(CallsOn(ad),
+                  (std::vector<std::string>{"setAdUnitId(\"unit\")",
+                                            "setHostrunADListener(" + listener.ToString() + ")"}));
         EXPECT_EQ(JavaVm::Scripted(ad)->Field("activity"), JavaValue(sdk->activity()));
     }
 }
@@ -75,10 +78,16 @@ TEST_F(AndroidFormatTest, OperationsAreOneJavaCallEach) {
         std::function<void()> call;
         std::vector<std::string> calls;
     } rows[] = {
-        {"banner preset", AdNetworkStandIn::kBannerAd, [&] { banner.SetPosition(BannerAdPosition::Custom); },
+        {"banner preset",
+         AdNetworkStandIn::kBannerAd,
+         [&] { banner.SetPosition(BannerAdPosition::Custom); },
          {"setPositionHostrun(-1)"}},
-        {"banner at", AdNetworkStandIn::kBannerAd, [&] { banner.SetPosition(10, 20); }, {"setPositionHostrun(10, 20)"}},
-        {"banner load, show, hide", AdNetworkStandIn::kBannerAd,
+        {"banner at",
+         AdNetworkStandIn::kBannerAd,
+         [&] { banner.SetPosition(10, 20); },
+         {"setPositionHostrun(10, 20)"}},
+        {"banner load, show, hide",
+         AdNetworkStandIn::kBannerAd,
          [&] {
              banner.LoadAd();
              banner.Show();
@@ -86,28 +95,32 @@ TEST_F(AndroidFormatTest, OperationsAreOneJavaCallEach) {
          },
          {"loadAdHostrun()", "showHostrun()", "hideHostrun()"}},
         {"muted", AdNetworkStandIn::kBannerAd, [&] { banner.SetMuted(true); }, {"setMuted(true)"}},
-        {"interstitial", AdNetworkStandIn::kInterstitialAd,
+        {"interstitial",
+         AdNetworkStandIn::kInterstitialAd,
          [&] {
              interstitial.LoadAd();
              interstitial.Show();
              interstitial.Show("scene-1");
          },
          {"loadAd()", "show(" + made + ")", "show(" + made + ", \"scene-1\")"}},
-        {"rewarded", AdNetworkStandIn::kRewardedVideoAd,
+        {"rewarded",
+         AdNetworkStandIn::kRewardedVideoAd,
          [&] {
              rewarded.LoadAd();
              rewarded.Show("s");
              rewarded.GetRewardItem();
          },
          {"loadAd()", "show(" + made + ", \"s\")", "getRewardItem()"}},
-        {"mixed full screen", AdNetworkStandIn::kMixFullScreenAd,
+        {"mixed full screen",
+         AdNetworkStandIn::kMixFullScreenAd,
          [&] {
              mixFull.SetBackPressEnable(false);
              mixFull.LoadAd();
              mixFull.Show();
          },
          {"setBackPressEnable(false)", "loadAdHostrun()", "show(" + made + ")"}},
-        {"mix view", AdNetworkStandIn::kVurErirAd,
+        {"mix view",
+         AdNetworkStandIn::kVurErirAd,
          [&] {
              vurErir.SetPositionRelative(AdPosition::BottomRight, 4, -8);
              vurErir.SetWidth(320);
@@ -118,8 +131,10 @@ TEST_F(AndroidFormatTest, OperationsAreOneJavaCallEach) {
              vurErir.Hide();
          },
          {"setPositionHostrunRelative(5, 4, -8)", "setHostrunWidth(320)", "setHostrunHeight(50)",
-          "setHostrunWidthDp(160.5F)", "setHostrunHeightDp(25F)", "showHostrun(\"scene-2\")", "hideHostrun()"}},
-        {"splash", AdNetworkStandIn::kSplashAd,
+          "setHostrunWidthDp(160.5F)", "setHostrunHeightDp(25F)", "showHostrun(\"scene-2\")",
+          "hideHostrun()"}},
+        {"splash",
+         AdNetworkStandIn::kSplashAd,
          [&] {
              splash.SetBottomView("logo");
              splash.SetBottomText("Title", "Desc");
@@ -127,9 +142,10 @@ TEST_F(AndroidFormatTest, OperationsAreOneJavaCallEach) {
              splash.Show(SplashOrientation::Portrait);
              splash.Show("scene-3", SplashOrientation::Landscape);
          },
-         {"setHostrunBottomView(\"logo\")", "setBottomText(\"Title\", \"Desc\")", "loadAdOnly()", "showHostrun(1)",
-          "showHostrun(\"scene-3\", 2)"}},
-        {"no filter, no layout", AdNetworkStandIn::kVurErirAd,
+         {"setHostrunBottomView(\"logo\")", "setBottomText(\"Title\", \"Desc\")", "loadAdOnly()",
+          "showHostrun(1)", "showHostrun(\"scene-3\", 2)"}},
+        {"no filter, no layout",
+         AdNetworkStandIn::kVurErirAd,
          [&] {
              vurErir.SetLineItemFilter(nullptr);
              vurErir.SetNativeAdLayout(nullptr);
@@ -137,7 +153,8 @@ TEST_F(AndroidFormatTest, OperationsAreOneJavaCallEach) {
              splash.SetLineItemFilter(nullptr);
          },
          {}},
-        {"destroyed, still the same object", AdNetworkStandIn::kRewardedVideoAd,
+        {"destroyed, still the same object",
+         AdNetworkStandIn::kRewardedVideoAd,
          [&] {
              rewarded.Destroy();
              rewarded.IsReady();
@@ -159,7 +176,9 @@ TEST_F(AndroidFormatTest, SizesAndLayoutsCrossAsTheSdksObjects) {
     BannerAd banner("unit");
     MixFullScreenAd mixFull("unit");
     VurErirAd vurErir("unit");
-    auto argOf = [&](std::string_view method) { return journal().Calls(method).back().args.at(0).AsObject(); };
+    auto argOf = [&](std::string_view method) {
+        return journal().Calls(method).back().args.at(0).AsObject();
+    };
     banner.SetAdSize(BannerAdSize::BANNER_468_60);
     EXPECT_EQ(AdNetworkStandIn::BannerSizeCodeOf(argOf("setAdSize")), 34);
     mixFull.SetBannerAdSize(BannerAdSize::SMART_BANNER);
@@ -181,15 +200,19 @@ TEST_F(AndroidFormatTest, ListenerCallsReachTheFormatObjectsSubscribersWithTheOb
         seen.push_back("loaded " + a->lineItem->GetName());
     });
     rewarded.OnRewarded.Add([&](const EventSource&, const std::shared_ptr<RewardedEventArgs>& a) {
-        seen.push_back("rewarded " + a->lineItem->GetName() + " " + a->rewardItem->GetRewardType() + " " +
-                       std::to_string(a->rewardItem->GetAmount()));
+        seen.push_back("rewarded " + a->lineItem->GetName() + " " + a->rewardItem->GetRewardType() +
+                       " " + std::to_string(a->rewardItem->GetAmount()));
     });
-    rewarded.OnAdFailedToLoad.Add([&](const EventSource&, const std::shared_ptr<AdFailedToLoadEventArgs>& a) {
-        seen.push_back("failed " + std::to_string(a->adError->GetCode()) + " " + a->adError->GetMessage());
-    });
+    rewarded.OnAdFailedToLoad.Add(
+        [&](const EventSource&, const std::shared_ptr<AdFailedToLoadEventArgs>& a) {
+            seen.push_back("failed " + std::to_string(a->adError->GetCode()) + " " +
+                           a->adError->GetMessage());
+        });
     JavaObject listener = AdNetworkStandIn::ListenerOf(AdOf(AdNetworkStandIn::kRewardedVideoAd));
-    JavaObject reward = JavaVm::Get().MakeObject("demo.Reward", {{"getType", "coin"}, {"getAmount", JavaValue(int32_t{3})}});
-    JavaObject error = JavaVm::Get().MakeObject("demo.AdError", {{"getCode", JavaValue(int32_t{3})}, {"getMessage", "no fill"}});
+    JavaObject reward = JavaVm::Get().MakeObject(
+        "demo.Reward", {{"getType", "coin"}, {"getAmount", JavaValue(int32_t{3})}});
+    JavaObject error = JavaVm::Get().MakeObject(
+        "demo.AdError", {{"getCode", JavaValue(int32_t{3})}, {"getMessage", "no fill"}});
     std::thread::id raisedOn;
     rewarded.OnAdClosed.Add([&](const EventSource&, const std::shared_ptr<AdEventArgs>&) {
         raisedOn = std::this_thread::get_id();
@@ -204,7 +227,8 @@ TEST_F(AndroidFormatTest, ListenerCallsReachTheFormatObjectsSubscribersWithTheOb
     const std::thread::id sdkId = sdkThread.get_id();
     sdkThread.join();
     EXPECT_EQ(sender, &rewarded);
-    EXPECT_EQ(seen, (std::vector<std::string>{"loaded li-1", "rewarded li-1 coin 3", "failed 3 no fill"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"loaded li-1", "rewarded li-1 coin 3",
+                                              "failed 3 no fill"}));
     EXPECT_EQ(raisedOn, sdkId);
 }
 
@@ -218,8 +242,10 @@ TEST_F(AndroidFormatTest, EachListenerAnswersOnlyTheCallbacksOfItsFormat) {
         const char* callback;
         bool answered;
     } rows[] = {
-        {AdNetworkStandIn::kSplashAd, "onAdSkipped", true},       {AdNetworkStandIn::kBannerAd, "onAdSkipped", false},
-        {AdNetworkStandIn::kBannerAd, "onVideoStarted", false},   {AdNetworkStandIn::kSplashAd, "onVideoStarted", false},
+        {AdNetworkStandIn::kSplashAd, "onAdSkipped", true},
+        {AdNetworkStandIn::kBannerAd, "onAdSkipped", false},
+        {AdNetworkStandIn::kBannerAd, "onVideoStarted", false},
+        {AdNetworkStandIn::kSplashAd, "onVideoStarted", false},
         {AdNetworkStandIn::kInterstitialAd, "onVideoCompleted", true},
         {AdNetworkStandIn::kInterstitialAd, "onRewardFailed", false},
         {AdNetworkStandIn::kRewardedVideoAd, "onRewardFailed", true},
@@ -228,12 +254,16 @@ TEST_F(AndroidFormatTest, EachListenerAnswersOnlyTheCallbacksOfItsFormat) {
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.className) + " " + row.callback);
         JavaObject listener = AdNetworkStandIn::ListenerOf(AdOf(row.className));
-        if (row.answered) EXPECT_NO_THROW(listener.Call(row.callback, LineItem("li")));
-        else EXPECT_THROW(listener.Call(row.callback, LineItem("li")), Hostrun::JavaException);
+        if (row.answered)
+            EXPECT_NO_THROW(listener.Call(row.callback, LineItem("li")));
+        else
+            EXPECT_THROW(listener.Call(row.callback, LineItem("li")), Hostrun::JavaException);
     }
     int skipped = 0;
-    splash.OnAdSkipped.Add([&](const EventSource&, const std::shared_ptr<AdEventArgs>&) { ++skipped; });
-    AdNetworkStandIn::ListenerOf(AdOf(AdNetworkStandIn::kSplashAd)).Call("onAdSkipped", LineItem("li"));
+    splash.OnAdSkipped.Add(
+        [&](const EventSource&, const std::shared_ptr<AdEventArgs>&) { ++skipped; });
+    AdNetworkStandIn::ListenerOf(AdOf(AdNetworkStandIn::kSplashAd))
+        .Call("onAdSkipped", LineItem("li"));
     EXPECT_EQ(skipped, 1);
 }
 
@@ -242,8 +272,10 @@ TEST_F(AndroidFormatTest, TwoObjectsOfOneUnitHaveTheirOwnSdkObjectsAndEvents) {
     const auto ads = sdk->Ads(AdNetworkStandIn::kRewardedVideoAd);
     ASSERT_EQ(ads.size(), 2u);
     int firstLoads = 0, secondLoads = 0;
-    first.OnAdLoaded.Add([&](const EventSource&, const std::shared_ptr<AdEventArgs>&) { ++firstLoads; });
-    second.OnAdLoaded.Add([&](const EventSource&, const std::shared_ptr<AdEventArgs>&) { ++secondLoads; });
+    first.OnAdLoaded.Add(
+        [&](const EventSource&, const std::shared_ptr<AdEventArgs>&) { ++firstLoads; });
+    second.OnAdLoaded.Add(
+        [&](const EventSource&, const std::shared_ptr<AdEventArgs>&) { ++secondLoads; });
     AdNetworkStandIn::ListenerOf(ads[0]).Call("onAdLoaded", LineItem("li"));
     EXPECT_EQ(firstLoads, 1);
     EXPECT_EQ(secondLoads, 0);
@@ -267,7 +299,8 @@ class AndroidFormatThreadedTest : public AndroidSdkTest {};
 
 TEST_F(AndroidFormatThreadedTest, SubscribingWhileTheSdkRaisesLosesNoHandler) {
     InterstitialAd ad("unit");
-    JavaObject listener = AdNetworkStandIn::ListenerOf(sdk->Ad(AdNetworkStandIn::kInterstitialAd, "unit"));
+    JavaObject listener =
+        AdNetworkStandIn::ListenerOf(sdk->Ad(AdNetworkStandIn::kInterstitialAd, "unit"));
     JavaObject item = LineItem("li");
     std::atomic<bool> stop{false};
     std::atomic<int> calls{0};

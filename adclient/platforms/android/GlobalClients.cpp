@@ -16,20 +16,35 @@ std::shared_ptr<CorvaneClient> CorvaneClient::Instance() {
 CorvaneClient::CorvaneClient()
     : mCorvane(JavaClass(Utils::CorvaneClassName).CallStatic<JavaObject>("getDefault")) {}
 
-void CorvaneClient::Init(std::string_view appId) { mCorvane.Call("init", Utils::GetActivity(), appId); }
-void CorvaneClient::SetGdprConsent(bool consent) { mCorvane.Call("setGdprConsent", consent); }
-void CorvaneClient::SetLogEnable(bool enable) { mCorvane.Call("setLogEnable", enable); }
-void CorvaneClient::SetTestMode(bool testMode) { mCorvane.Call("setTestMode", testMode); }
-void CorvaneClient::SetTestServer(std::string_view testServer) { mCorvane.Call("setTestServer", testServer); }
-void CorvaneClient::SetNetworkDebugMode(bool debugMode) { mCorvane.Call("setNetworkDebugMode", debugMode); }
+void CorvaneClient::Init(std::string_view appId) {
+    mCorvane.Call("init", Utils::GetActivity(), appId);
+}
+void CorvaneClient::SetGdprConsent(bool consent) {
+    mCorvane.Call("setGdprConsent", consent);
+}
+void CorvaneClient::SetLogEnable(bool enable) {
+    mCorvane.Call("setLogEnable", enable);
+}
+void CorvaneClient::SetTestMode(bool testMode) {
+    mCorvane.Call("setTestMode", testMode);
+}
+void CorvaneClient::SetTestServer(std::string_view testServer) {
+    mCorvane.Call("setTestServer", testServer);
+}
+void CorvaneClient::SetNetworkDebugMode(bool debugMode) {
+    mCorvane.Call("setNetworkDebugMode", debugMode);
+}
 void CorvaneClient::SetNetworkDebugMode(Api::Network network, bool debugMode) {
     mCorvane.Call("setNetworkDebugMode", Utils::ToJavaNetwork(network), debugMode);
 }
-void CorvaneClient::SetNetworkTestMode(bool testMode) { mCorvane.Call("setNetworkTestMode", testMode); }
+void CorvaneClient::SetNetworkTestMode(bool testMode) {
+    mCorvane.Call("setNetworkTestMode", testMode);
+}
 void CorvaneClient::SetNetworkTestMode(Api::Network network, bool testMode) {
     mCorvane.Call("setNetworkTestMode", Utils::ToJavaNetwork(network), testMode);
 }
-void CorvaneClient::SetGlobalNetworkConfigs(const std::shared_ptr<Api::NetworkConfigs>& networkConfigs) {
+void CorvaneClient::SetGlobalNetworkConfigs(
+    const std::shared_ptr<Api::NetworkConfigs>& networkConfigs) {
     mCorvane.Call("setGlobalNetworkConfigs", Utils::ToJavaNetworkConfigs(networkConfigs));
 }
 void CorvaneClient::SetSegment(const std::shared_ptr<Api::Segment>& segment) {
@@ -42,7 +57,9 @@ void CorvaneClient::SetLineItemFilter(const std::shared_ptr<Api::LineItemFilter>
     if (!filter) return;
     mCorvane.Call("setLineItemFilter", AndroidLineItemFilter::ToJava(filter));
 }
-std::string CorvaneClient::GetUid() { return mCorvane.Call<std::string>("getUid"); }
+std::string CorvaneClient::GetUid() {
+    return mCorvane.Call<std::string>("getUid");
+}
 
 CorvaneConfigUtilClient::CorvaneConfigUtilClient()
     : playerClass(Utils::HostrunActivityClassName),
@@ -63,7 +80,8 @@ std::string CorvaneConfigUtilClient::GetString(std::string_view name) {
 }
 
 std::shared_ptr<ScreenUtilClient> ScreenUtilClient::Instance() {
-    static ProcessClient<ScreenUtilClient> instance([] { return std::make_shared<ScreenUtilClient>(); });
+    static ProcessClient<ScreenUtilClient> instance(
+        [] { return std::make_shared<ScreenUtilClient>(); });
     return instance.Get();
 }
 
@@ -72,6 +90,8 @@ ScreenUtilClient::ScreenUtilClient() : screenUtilClass(Utils::ScreenUtilClassNam
 bool ScreenUtilClient::IsPortrait() {
     return screenUtilClass.CallStatic<bool>("isScreenPortrait", Utils::GetActivity());
 }
-bool ScreenUtilClient::IsTablet() { return screenUtilClass.CallStatic<bool>("isTablet", Utils::GetActivity()); }
+bool ScreenUtilClient::IsTablet() {
+    return screenUtilClass.CallStatic<bool>("isTablet", Utils::GetActivity());
+}
 
 }  // namespace CorvaneAdSdk::Platforms::Android

@@ -11,7 +11,7 @@
 namespace CorvaneAdSdk::Platforms::Android {
 
 class CorvaneClient final : public Common::ICorvaneClient {
-public:
+  public:
     // The one client of the process, made on first use.
     static std::shared_ptr<CorvaneClient> Instance();
 
@@ -28,40 +28,41 @@ public:
     void SetNetworkTestMode(Api::Network network, bool testMode) override;
     // iOS only: nothing crosses.
     void SetiOSAppPauseOnBackground(bool) override {}
-    void SetGlobalNetworkConfigs(const std::shared_ptr<Api::NetworkConfigs>& networkConfigs) override;
+    void SetGlobalNetworkConfigs(
+        const std::shared_ptr<Api::NetworkConfigs>& networkConfigs) override;
     void SetSegment(const std::shared_ptr<Api::Segment>& segment) override;
     void SetDownloadConfirmNetwork(Api::DownloadNetwork network) override;
     // A new filter proxy on every call with a filter.
     void SetLineItemFilter(const std::shared_ptr<Api::LineItemFilter>& filter) override;
     std::string GetUid() override;
 
-private:
+  private:
     Hostrun::JavaObject mCorvane;
 };
 
 class CorvaneConfigUtilClient final : public Common::ICorvaneConfigUtilClient {
-public:
+  public:
     CorvaneConfigUtilClient();
     std::string GetAppId() override;
     std::string GetAdUnitId(std::string_view name) override;
     std::string GetChannel() override;
     std::string GetString(std::string_view name) override;
 
-private:
+  private:
     Hostrun::JavaClass playerClass;
     Hostrun::JavaObject activity;
     Hostrun::JavaClass gameConfigUtilClass;
 };
 
 class ScreenUtilClient final : public Common::IScreenUtilClient {
-public:
+  public:
     static std::shared_ptr<ScreenUtilClient> Instance();
 
     ScreenUtilClient();
     bool IsPortrait() override;
     bool IsTablet() override;
 
-private:
+  private:
     Hostrun::JavaClass screenUtilClass;
 };
 

@@ -30,9 +30,12 @@ TEST_F(AndroidGlobalTest, EverySettingIsOneCallOnTheSdksDefaultObject) {
         {"log", [] { CorvaneAds::SetLogEnable(false); }, "setLogEnable(false)"},
         {"test mode", [] { CorvaneAds::SetTestMode(true); }, "setTestMode(true)"},
         {"test server", [] { CorvaneAds::SetTestServer("qa-7"); }, "setTestServer(\"qa-7\")"},
-        {"debug, every network", [] { CorvaneAds::SetNetworkDebugMode(true); }, "setNetworkDebugMode(true)"},
-        {"test, every network", [] { CorvaneAds::SetNetworkTestMode(false); }, "setNetworkTestMode(false)"},
-        {"download confirmation", [] { CorvaneAds::SetDownloadConfirmNetwork(Api::DownloadNetwork::WIFI); },
+        {"debug, every network", [] { CorvaneAds::SetNetworkDebugMode(true); },
+         "setNetworkDebugMode(true)"},
+        {"test, every network", [] { CorvaneAds::SetNetworkTestMode(false); },
+         "setNetworkTestMode(false)"},
+        {"download confirmation",
+         [] { CorvaneAds::SetDownloadConfirmNetwork(Api::DownloadNetwork::WIFI); },
          "setDownloadConfirmNetwork(3)"},
         {"iOS only", [] { CorvaneAds::SetiOSAppPauseOnBackground(true); }, ""},
         {"no filter", [] { CorvaneAds::SetLineItemFilter(nullptr); }, ""},
@@ -54,7 +57,8 @@ TEST_F(AndroidGlobalTest, EverySettingIsOneCallOnTheSdksDefaultObject) {
 TEST_F(AndroidGlobalTest, TheNetworkOverloadsPassTheSdksNetworkObject) {
     CorvaneAds::SetNetworkDebugMode(Api::Network::Pangle, true);
     CorvaneAds::SetNetworkTestMode(Api::Network::TradPlus, false);
-    auto debug = journal().Calls("setNetworkDebugMode"), test = journal().Calls("setNetworkTestMode");
+    auto debug = journal().Calls("setNetworkDebugMode"),
+         test = journal().Calls("setNetworkTestMode");
     ASSERT_EQ(debug.size(), 1u);
     ASSERT_EQ(test.size(), 1u);
     EXPECT_EQ(AdNetworkStandIn::NetworkIdOf(debug[0].args[0].AsObject()), 39);
@@ -93,8 +97,10 @@ TEST_F(AndroidGlobalTest, SegmentsAndConfigurationsCrossAsSdkObjects) {
     auto segments = journal().Calls("setSegment");
     ASSERT_EQ(segments.size(), 2u);
     EXPECT_EQ(AdNetworkStandIn::SegmentChannelOf(segments[0].args[0].AsObject()), JavaValue(""));
-    EXPECT_EQ(AdNetworkStandIn::SegmentChannelOf(segments[1].args[0].AsObject()), JavaValue::NullString());
-    EXPECT_TRUE(AdNetworkStandIn::ConfigsOf(journal().Calls("setGlobalNetworkConfigs").at(0).args[0].AsObject())
+    EXPECT_EQ(AdNetworkStandIn::SegmentChannelOf(segments[1].args[0].AsObject()),
+              JavaValue::NullString());
+    EXPECT_TRUE(AdNetworkStandIn::ConfigsOf(
+                    journal().Calls("setGlobalNetworkConfigs").at(0).args[0].AsObject())
                     .empty());
 }
 
@@ -136,7 +142,8 @@ TEST_F(AndroidGlobalTest, TheScreenIsAskedWithTheCurrentActivity) {
 }
 
 TEST_F(AndroidGlobalTest, AJavaFailureReachesTheCaller) {
-    JavaVm::Scripted(sdk->corvaneAds())->Fail("getUid", "java.lang.IllegalStateException", "not initialised");
+    JavaVm::Scripted(sdk->corvaneAds())
+        ->Fail("getUid", "java.lang.IllegalStateException", "not initialised");
     EXPECT_THROW(CorvaneAds::GetUid(), Hostrun::JavaException);
     JavaVm::Scripted(sdk->corvaneAds())->Answer("getUid", "uid-1");
     EXPECT_EQ(CorvaneAds::GetUid(), "uid-1");

@@ -35,7 +35,8 @@ bool Objects(Args args, size_t count) {
 }
 
 template <class Events, class E, size_t N, class Make>
-bool RaiseFrom(Events& events, const Row<E> (&rows)[N], std::string_view method, Args args, Make make) {
+bool RaiseFrom(Events& events, const Row<E> (&rows)[N], std::string_view method, Args args,
+               Make make) {
     const Row<E>* row = Find(rows, method);
     if (!row || !Objects(args, 1)) return false;
     (events.*(row->member)).RaiseWith(events, [&] { return make(args[0].AsObject()); });
@@ -95,15 +96,16 @@ constexpr Row<UnitEvent> kUnitRows[] = {
 template <class Events>
 bool RaiseFailed(Events& events, std::string_view method, Args args) {
     if (method != "onAdFailedToLoad" || !Objects(args, 1)) return false;
-    events.OnAdFailedToLoad.RaiseWith(events,
-                                      [&] { return Utils::GenerateAdFailedToLoadEventArgs(args[0].AsObject()); });
+    events.OnAdFailedToLoad.RaiseWith(
+        events, [&] { return Utils::GenerateAdFailedToLoadEventArgs(args[0].AsObject()); });
     return true;
 }
 
 }  // namespace
 
 bool RaiseListenerCall(AdEvents& events, std::string_view method, Args args) {
-    return RaiseFrom(events, kAdRows, method, args, Utils::GenerateAdEventArgs) || RaiseFailed(events, method, args);
+    return RaiseFrom(events, kAdRows, method, args, Utils::GenerateAdEventArgs) ||
+           RaiseFailed(events, method, args);
 }
 
 bool RaiseListenerCall(VideoAdEvents& events, std::string_view method, Args args) {
@@ -122,7 +124,8 @@ bool RaiseListenerCall(RewardAdEvents& events, std::string_view method, Args arg
         return true;
     }
     if (method == "onRewardFailed" && Objects(args, 1)) {
-        events.OnRewardFailed.RaiseWith(events, [&] { return Utils::GenerateAdEventArgs(args[0].AsObject()); });
+        events.OnRewardFailed.RaiseWith(
+            events, [&] { return Utils::GenerateAdEventArgs(args[0].AsObject()); });
         return true;
     }
     return RaiseListenerCall(static_cast<VideoAdEvents&>(events), method, args);

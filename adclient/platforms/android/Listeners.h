@@ -15,11 +15,16 @@ namespace CorvaneAdSdk::Platforms::Android {
 
 // False when the listener interface has no such callback (or not with those
 // arguments); the caller answers Java with NoSuchMethodError.
-bool RaiseListenerCall(AdEvents& events, std::string_view method, std::span<const Hostrun::JavaValue> args);
-bool RaiseListenerCall(VideoAdEvents& events, std::string_view method, std::span<const Hostrun::JavaValue> args);
-bool RaiseListenerCall(RewardAdEvents& events, std::string_view method, std::span<const Hostrun::JavaValue> args);
-bool RaiseListenerCall(SplashAdEvents& events, std::string_view method, std::span<const Hostrun::JavaValue> args);
-bool RaiseListenerCall(TrackerEvents& events, std::string_view method, std::span<const Hostrun::JavaValue> args);
+bool RaiseListenerCall(AdEvents& events, std::string_view method,
+                       std::span<const Hostrun::JavaValue> args);
+bool RaiseListenerCall(VideoAdEvents& events, std::string_view method,
+                       std::span<const Hostrun::JavaValue> args);
+bool RaiseListenerCall(RewardAdEvents& events, std::string_view method,
+                       std::span<const Hostrun::JavaValue> args);
+bool RaiseListenerCall(SplashAdEvents& events, std::string_view method,
+                       std::span<const Hostrun::JavaValue> args);
+bool RaiseListenerCall(TrackerEvents& events, std::string_view method,
+                       std::span<const Hostrun::JavaValue> args);
 
 // A proxy of a listener interface whose calls raise the events of `events`,
 // which must outlive it. Destroying it waits for callbacks in flight.

@@ -10,20 +10,24 @@ using Hostrun::JavaObject;
 
 CorvaneTrackerClient::CorvaneTrackerClient()
     : listener_(MakeListener(Utils::TrackerListenerClassName, static_cast<TrackerEvents&>(*this))) {
-    mCorvaneClient = Hostrun::JavaClass(Utils::TrackerClassName).CallStatic<JavaObject>("getInstance");
+    mCorvaneClient =
+        Hostrun::JavaClass(Utils::TrackerClassName).CallStatic<JavaObject>("getInstance");
     mCorvaneClient.Call("registerListener", listener_.object());
 }
 
-std::shared_ptr<Api::TrackerEventArgs> CorvaneTrackerClient::FromTrackerInfo(JavaObject trackerInfo) {
+std::shared_ptr<Api::TrackerEventArgs> CorvaneTrackerClient::FromTrackerInfo(
+    JavaObject trackerInfo) {
     auto args = std::make_shared<Api::TrackerEventArgs>();
-    args->trackerInfo = std::make_shared<Api::TrackerInfo>(std::make_shared<TrackerInfoClient>(std::move(trackerInfo)));
+    args->trackerInfo = std::make_shared<Api::TrackerInfo>(
+        std::make_shared<TrackerInfoClient>(std::move(trackerInfo)));
     return args;
 }
 
-std::shared_ptr<Api::TrackerAdUnitEventArgs> CorvaneTrackerClient::FromAdUnitInfo(JavaObject adUnitInfo) {
+std::shared_ptr<Api::TrackerAdUnitEventArgs> CorvaneTrackerClient::FromAdUnitInfo(
+    JavaObject adUnitInfo) {
     auto args = std::make_shared<Api::TrackerAdUnitEventArgs>();
-    args->trackerAdUnitInfo =
-        std::make_shared<Api::TrackerAdUnitInfo>(std::make_shared<TrackerAdUnitInfoClient>(std::move(adUnitInfo)));
+    args->trackerAdUnitInfo = std::make_shared<Api::TrackerAdUnitInfo>(
+        std::make_shared<TrackerAdUnitInfoClient>(std::move(adUnitInfo)));
     return args;
 }
 

@@ -9,15 +9,16 @@
 namespace CorvaneAdSdk::Platforms::Android {
 
 class CorvaneTrackerClient final : public Common::ICorvaneTrackerClient {
-public:
+  public:
     CorvaneTrackerClient();
 
     // The argument objects of the callbacks, over the SDK's info objects as
     // they come.
     static std::shared_ptr<Api::TrackerEventArgs> FromTrackerInfo(Hostrun::JavaObject trackerInfo);
-    static std::shared_ptr<Api::TrackerAdUnitEventArgs> FromAdUnitInfo(Hostrun::JavaObject adUnitInfo);
+    static std::shared_ptr<Api::TrackerAdUnitEventArgs> FromAdUnitInfo(
+        Hostrun::JavaObject adUnitInfo);
 
-private:
+  private:
     Hostrun::JavaObject mCorvaneClient;
     // Last: gone first, waiting for the callbacks in flight.
     Hostrun::JavaProxy listener_;

@@ -47,7 +47,8 @@ void ClientHandle::Free() {
     entry->client = nullptr;
     const auto self = std::this_thread::get_id();
     t.left.wait(lock, [&] {
-        return std::all_of(entry->active.begin(), entry->active.end(), [&](std::thread::id id) { return id == self; });
+        return std::all_of(entry->active.begin(), entry->active.end(),
+                           [&](std::thread::id id) { return id == self; });
     });
 }
 
@@ -67,7 +68,8 @@ void ClientHandle::Exit(Entry* entry) {
     std::shared_ptr<Entry> keep;
     {
         std::lock_guard lock(t.mutex);
-        entry->active.erase(std::find(entry->active.begin(), entry->active.end(), std::this_thread::get_id()));
+        entry->active.erase(
+            std::find(entry->active.begin(), entry->active.end(), std::this_thread::get_id()));
         if (entry->active.empty()) keep = std::move(entry->self);
     }
     t.left.notify_all();

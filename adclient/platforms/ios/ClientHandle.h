@@ -14,7 +14,7 @@
 namespace CorvaneAdSdk::Platforms::iOS {
 
 class ClientHandle {
-public:
+  public:
     // `type` is the client's own class, the one callbacks ask for.
     ClientHandle(EventSource& client, const std::type_info& type);
     ~ClientHandle() { Free(); }
@@ -45,7 +45,7 @@ public:
 
     struct Entry;
 
-private:
+  private:
     static Entry* Enter(intptr_t handle);
     static void Exit(Entry* entry);
     static EventSource* ClientOf(Entry* entry, const std::type_info& type);

@@ -21,7 +21,7 @@ namespace CorvaneAdSdk::Platforms::iOS {
 using FilterSlot = std::atomic<std::shared_ptr<Api::LineItemFilter>>;
 
 class CorvaneClient final : public Common::ICorvaneClient {
-public:
+  public:
     static std::shared_ptr<CorvaneClient> Instance();
 
     void Init(std::string_view appId) override;
@@ -34,20 +34,21 @@ public:
     void SetNetworkTestMode(bool testMode) override;
     void SetNetworkTestMode(Api::Network network, bool testMode) override;
     void SetiOSAppPauseOnBackground(bool pause) override;
-    void SetGlobalNetworkConfigs(const std::shared_ptr<Api::NetworkConfigs>& networkConfigs) override;
+    void SetGlobalNetworkConfigs(
+        const std::shared_ptr<Api::NetworkConfigs>& networkConfigs) override;
     void SetSegment(const std::shared_ptr<Api::Segment>& segment) override;
     void SetDownloadConfirmNetwork(Api::DownloadNetwork) override {}
     // Kept, and asked by the native side for every line item.
     void SetLineItemFilter(const std::shared_ptr<Api::LineItemFilter>& filter) override;
     std::string GetUid() override;
 
-private:
+  private:
     static bool LineItemFilterCallback(CVADHandle lineItem);
     FilterSlot mLineItemFilter;
 };
 
 class ScreenUtilClient final : public Common::IScreenUtilClient {
-public:
+  public:
     static std::shared_ptr<ScreenUtilClient> Instance();
     bool IsPortrait() override;
     bool IsTablet() override;
@@ -56,18 +57,20 @@ public:
 // The native app-tracking authorisation, with the listener of the last
 // request.
 class ATTrackingManagerClient {
-public:
+  public:
     static std::shared_ptr<ATTrackingManagerClient> Instance();
     Api::ATTrackingAuthorizationStatus TrackingAuthorizationStatus();
-    void RequestTrackingAuthorization(Api::ATTrackingManager::ATTrackingAuthorizationListener* listener);
+    void RequestTrackingAuthorization(
+        Api::ATTrackingManager::ATTrackingAuthorizationListener* listener);
 
-private:
+  private:
     static void AuthorizationCallback(int status);
-    std::atomic<Api::ATTrackingManager::ATTrackingAuthorizationListener*> mAuthorizationListener{nullptr};
+    std::atomic<Api::ATTrackingManager::ATTrackingAuthorizationListener*> mAuthorizationListener{
+        nullptr};
 };
 
 class CorvaneTrackerClient final : public Common::ICorvaneTrackerClient {
-public:
+  public:
     CorvaneTrackerClient();
     ~CorvaneTrackerClient() override;
     CVADHandle TrackerPtr() const { return mTrackerPtr; }
@@ -75,7 +78,7 @@ public:
     void Destroy() { mTrackerPtr = 0; }
     void Dispose();
 
-private:
+  private:
     CVADHandle mTrackerPtr = 0;
     ClientHandle mTrackerClientPtr;
 };
@@ -84,7 +87,7 @@ private:
 // first on the way out, waiting for the callbacks in flight.
 template <class Interface>
 class FormatClient : public Interface {
-public:
+  public:
     // The native ad; setting it releases the one it replaces.
     CVADHandle AdPtr() const { return ad_; }
     void SetAdPtr(CVADHandle ad);
@@ -93,7 +96,7 @@ public:
     void Dispose();
     ~FormatClient() override;
 
-protected:
+  protected:
     using DestroyEntry = void (*)(CVADHandle);
     FormatClient(const std::type_info& self, DestroyEntry destroy, const char* destroyName)
         : destroy_(destroy), destroyName_(destroyName), clientHandle_(*this, self) {}
@@ -106,12 +109,12 @@ protected:
     const char* destroyName_;
     ClientHandle clientHandle_;
 
-public:
+  public:
     FilterSlot mLineItemFilter;
 };
 
 class BannerClient final : public FormatClient<Common::IBannerClient> {
-public:
+  public:
     explicit BannerClient(std::string_view adUnitId);
     CVADHandle BannerAdPtr() const { return AdPtr(); }
     void SetPosition(Api::BannerAdPosition position) override;
@@ -130,7 +133,7 @@ public:
 };
 
 class InterstitialClient final : public FormatClient<Common::IInterstitialClient> {
-public:
+  public:
     explicit InterstitialClient(std::string_view adUnitId);
     CVADHandle InterstitialAdPtr() const { return AdPtr(); }
     void SetExpressAdSize(float width, float height) override;
@@ -146,7 +149,7 @@ public:
 };
 
 class RewardedVideoClient final : public FormatClient<Common::IRewardedVideoClient> {
-public:
+  public:
     explicit RewardedVideoClient(std::string_view adUnitId);
     CVADHandle RewardedVideoAdPtr() const { return AdPtr(); }
     void SetMuted(bool muted) override;
@@ -162,7 +165,7 @@ public:
 };
 
 class VurErirClient final : public FormatClient<Common::IVurErirClient> {
-public:
+  public:
     explicit VurErirClient(std::string_view adUnitId);
     CVADHandle VurErirAdPtr() const { return AdPtr(); }
     void SetPosition(Api::AdPosition position) override;
@@ -188,7 +191,7 @@ public:
 };
 
 class MixFullScreenClient final : public FormatClient<Common::IMixFullScreenClient> {
-public:
+  public:
     explicit MixFullScreenClient(std::string_view adUnitId);
     CVADHandle MixFullScreenAdPtr() const { return AdPtr(); }
     void SetBannerAdSize(Api::BannerAdSize adSize) override;
@@ -208,7 +211,7 @@ public:
 
 // No native splash: nothing crosses, nothing is held, it is never ready.
 class SplashClient final : public Common::DummySplashClient {
-public:
+  public:
     explicit SplashClient(std::string_view) {}
     CVADHandle SplashAdPtr() const { return 0; }
     void Destroy() {}

@@ -25,32 +25,41 @@ void Record(std::string call) {
     std::lock_guard lock(g_mutex);
     g_calls.push_back(std::move(call));
 }
-std::string N(CVADHandle h) { return std::to_string(h); }
+std::string N(CVADHandle h) {
+    return std::to_string(h);
+}
 }  // namespace
 
 extern "C" {
-void CVADRelease(CVADHandle obj) { Record("CVADRelease(" + N(obj) + ")"); }
+void CVADRelease(CVADHandle obj) {
+    Record("CVADRelease(" + N(obj) + ")");
+}
 CVADHandle CVADCreateBannerAd(CVADHandle client, const char* adUnitId) {
     g_bannerClient = client;
     Record(std::string("CVADCreateBannerAd(") + adUnitId + ")");
     return g_nextHandle++;
 }
-void CVADSetBannerAdCallbacks(CVADHandle ad, CVADAdCallback didReceiveAd, CVADAdErrorCallback, CVADAdCallback,
-                              CVADAdCallback, CVADAdCallback) {
+void CVADSetBannerAdCallbacks(CVADHandle ad, CVADAdCallback didReceiveAd, CVADAdErrorCallback,
+                              CVADAdCallback, CVADAdCallback, CVADAdCallback) {
     g_bannerLoaded = didReceiveAd;
     Record("CVADSetBannerAdCallbacks(" + N(ad) + ")");
 }
 void CVADSetBannerAdSize(CVADHandle ad, int adSize) {
     Record("CVADSetBannerAdSize(" + N(ad) + ", " + std::to_string(adSize) + ")");
 }
-void CVADSetBannerLineItemFilterCallback(CVADHandle, CVADAdLineItemFilterCallback callback) { g_bannerFilter = callback; }
-void CVADDestroyBannerView(CVADHandle ad) { Record("CVADDestroyBannerView(" + N(ad) + ")"); }
+void CVADSetBannerLineItemFilterCallback(CVADHandle, CVADAdLineItemFilterCallback callback) {
+    g_bannerFilter = callback;
+}
+void CVADDestroyBannerView(CVADHandle ad) {
+    Record("CVADDestroyBannerView(" + N(ad) + ")");
+}
 CVADHandle CVADCreateRewardedVideoAd(CVADHandle client, const char*) {
     g_rewardedClient = client;
     return g_nextHandle++;
 }
-void CVADSetRewardedVideoAdCallbacks(CVADHandle, CVADAdCallback, CVADAdCallback, CVADAdCallback, CVADAdCallback,
-                                     CVADAdErrorCallback, CVADAdCallback, CVADAdCallback, CVADAdRewardCallback didReward,
+void CVADSetRewardedVideoAdCallbacks(CVADHandle, CVADAdCallback, CVADAdCallback, CVADAdCallback,
+                                     CVADAdCallback, CVADAdErrorCallback, CVADAdCallback,
+                                     CVADAdCallback, CVADAdRewardCallback didReward,
                                      CVADAdCallback) {
     g_rewarded = didReward;
 }
@@ -60,14 +69,20 @@ const char* CVADGetLineItemName(CVADHandle lineItem) {
     name = "li-" + N(lineItem);
     return name.c_str();
 }
-const char* CVADGetLineItemServerExtras(CVADHandle) { return g_serverExtras.c_str(); }
-int CVADGetAdUnitBannerAdSize(CVADHandle) { return 11; }
+const char* CVADGetLineItemServerExtras(CVADHandle) {
+    return g_serverExtras.c_str();
+}
+int CVADGetAdUnitBannerAdSize(CVADHandle) {
+    return 11;
+}
 CVADHandle CVADCreateNativeAdLayout(const char* layout) {
     Record(std::string("CVADCreateNativeAdLayout(") + layout + ")");
     return g_nextHandle++;
 }
-#define FAKE_AREA(name) \
-    void name(CVADHandle) { Record(#name); }
+#define FAKE_AREA(name)     \
+    void name(CVADHandle) { \
+        Record(#name);      \
+    }
 FAKE_AREA(CVADAddInteractiveAreaTitle)
 FAKE_AREA(CVADAddInteractiveAreaSubTitle)
 FAKE_AREA(CVADAddInteractiveAreaBody)
@@ -86,23 +101,27 @@ CVADHandle CVADCreateTracker(CVADHandle trackerClient) {
     g_trackerClient = trackerClient;
     return g_nextHandle++;
 }
-void CVADSetTrackerCallbacks(CVADHandle, CVADTrackCallback, CVADTrackCallback, CVADTrackCallback, CVADTrackCallback,
-                             CVADTrackCallback, CVADTrackCallback, CVADTrackCallback, CVADTrackCallback closed,
-                             CVADTrackCallback, CVADTrackCallback, CVADTrackCallback, CVADTrackCallback,
-                             CVADTrackCallback, CVADTrackCallback, CVADTrackCallback, CVADTrackCallback,
-                             CVADTrackCallback, CVADTrackCallback, CVADTrackCallback adUnitSkipped, CVADTrackCallback,
-                             CVADTrackCallback, CVADTrackCallback, CVADTrackCallback, CVADTrackCallback) {
+void CVADSetTrackerCallbacks(CVADHandle, CVADTrackCallback, CVADTrackCallback, CVADTrackCallback,
+                             CVADTrackCallback, CVADTrackCallback, CVADTrackCallback,
+                             CVADTrackCallback, CVADTrackCallback closed, CVADTrackCallback,
+                             CVADTrackCallback, CVADTrackCallback, CVADTrackCallback,
+                             CVADTrackCallback, CVADTrackCallback, CVADTrackCallback,
+                             CVADTrackCallback, CVADTrackCallback, CVADTrackCallback,
+                             CVADTrackCallback adUnitSkipped, CVADTrackCallback, CVADTrackCallback,
+                             CVADTrackCallback, CVADTrackCallback, CVADTrackCallback) {
     g_trackClosed = closed;
     g_trackAdUnitSkipped = adUnitSkipped;
 }
-CVADHandle CVADGetTrackerInfoLineItem(CVADHandle trackerInfo) { return trackerInfo + 1; }
+CVADHandle CVADGetTrackerInfoLineItem(CVADHandle trackerInfo) {
+    return trackerInfo + 1;
+}
 }  // extern "C"
 
 namespace CorvaneAdSdk::Platforms::iOS {
 namespace {
 
 class IosBridgeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::lock_guard lock(g_mutex);
         g_calls.clear();
@@ -121,11 +140,13 @@ TEST_F(IosBridgeTest, ABannerMakesItsAdPassesSizesAsNumbersAndReleasesOnDestroy)
     banner.Destroy();
     EXPECT_EQ(banner.BannerAdPtr(), 0);
     banner.Destroy();  // nothing left to destroy
-    EXPECT_EQ(calls(), (std::vector<std::string>{"CVADCreateBannerAd(unit-b)", "CVADSetBannerAdCallbacks(" + h + ")",
-                                                 "CVADSetBannerAdSize(" + h + ", 4)",
-                                                 "CVADDestroyBannerView(" + h + ")", "CVADRelease(" + h + ")"}));
+    EXPECT_EQ(calls(), (std::vector<std::string>{
+                           "CVADCreateBannerAd(unit-b)", "CVADSetBannerAdCallbacks(" + h + ")",
+                           "CVADSetBannerAdSize(" + h + ", 4)", "CVADDestroyBannerView(" + h + ")",
+                           "CVADRelease(" + h + ")"}));
     // An ad unit's native size 11 reads back as the 728x90 banner.
-    EXPECT_EQ(Api::AdUnit(std::make_shared<AdUnitClient>(7)).GetBannerAdSize(), Api::BannerAdSize::BANNER_728_90);
+    EXPECT_EQ(Api::AdUnit(std::make_shared<AdUnitClient>(7)).GetBannerAdSize(),
+              Api::BannerAdSize::BANNER_728_90);
 }
 
 TEST_F(IosBridgeTest, ReplacingTheAdHandleReleasesTheOldOneFirst) {
@@ -144,10 +165,11 @@ TEST_F(IosBridgeTest, CallbacksFindTheirClientUntilItIsGone) {
         BannerClient banner("unit");
         callback = g_bannerLoaded;
         handle = g_bannerClient;
-        banner.OnAdLoaded.Add([&](const EventSource& sender, const std::shared_ptr<Api::AdEventArgs>& args) {
-            EXPECT_EQ(&sender, &banner);
-            loaded.push_back(args->lineItem->GetName());
-        });
+        banner.OnAdLoaded.Add(
+            [&](const EventSource& sender, const std::shared_ptr<Api::AdEventArgs>& args) {
+                EXPECT_EQ(&sender, &banner);
+                loaded.push_back(args->lineItem->GetName());
+            });
         std::thread([&] { callback(handle, 42); }).join();
         callback(handle + 1000, 43);  // no such client
     }
@@ -158,7 +180,8 @@ TEST_F(IosBridgeTest, CallbacksFindTheirClientUntilItIsGone) {
 TEST_F(IosBridgeTest, ARewardCarriesItsValuesWithoutAskingTheNativeSide) {
     RewardedVideoClient rewarded("unit-r");
     std::shared_ptr<Api::RewardedEventArgs> got;
-    rewarded.OnRewarded.Add([&](const EventSource&, const std::shared_ptr<Api::RewardedEventArgs>& a) { got = a; });
+    rewarded.OnRewarded.Add(
+        [&](const EventSource&, const std::shared_ptr<Api::RewardedEventArgs>& a) { got = a; });
     g_rewarded(g_rewardedClient, 9, "coin", 25);
     ASSERT_TRUE(got);
     // CVADGetRewardItemType and CVADGetRewardItemAmount are missing here:
@@ -170,7 +193,9 @@ TEST_F(IosBridgeTest, ARewardCarriesItsValuesWithoutAskingTheNativeSide) {
 
 TEST_F(IosBridgeTest, FiltersAreKeptAndAskedByTheNativeSide) {
     struct Named : Api::LineItemFilter {
-        bool Accept(std::shared_ptr<Api::LineItem> lineItem) override { return lineItem->GetName() == "li-1"; }
+        bool Accept(std::shared_ptr<Api::LineItem> lineItem) override {
+            return lineItem->GetName() == "li-1";
+        }
     };
     BannerClient banner("unit");
     g_bannerFilter = nullptr;
@@ -189,17 +214,21 @@ TEST_F(IosBridgeTest, NativeLayoutsAddOneCallPerHeldViewAndNoneForTheCustomView)
         std::shared_ptr<InteractiveArea> area;
         std::vector<std::string> adds;
     } rows[] = {
-        {"custom view only", [] {
+        {"custom view only",
+         [] {
              auto a = InteractiveArea::Builder();
              a->AddCustomView();
              return a;
-         }(), {}},
-        {"rating text", [] {
+         }(),
+         {}},
+        {"rating text",
+         [] {
              auto a = InteractiveArea::Builder();
              a->AddRatingTextView().AddTitle().AddRootLayout();
              return a;
-         }(), {"CVADAddInteractiveAreaTitle", "CVADAddInteractiveAreaRatingView", "CVADAddInteractiveAreaRatingLabel",
-               "CVADAddInteractiveAreaRootView"}},
+         }(),
+         {"CVADAddInteractiveAreaTitle", "CVADAddInteractiveAreaRatingView",
+          "CVADAddInteractiveAreaRatingLabel", "CVADAddInteractiveAreaRootView"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -226,7 +255,8 @@ TEST_F(IosBridgeTest, ServerExtrasAreTheMembersOfAJsonObject) {
     };
     for (const Row& row : rows) {
         g_serverExtras = row.json;
-        EXPECT_EQ(Api::LineItem(std::make_shared<LineItemClient>(1)).GetServerExtras(), row.extras) << row.json;
+        EXPECT_EQ(Api::LineItem(std::make_shared<LineItemClient>(1)).GetServerExtras(), row.extras)
+            << row.json;
     }
 }
 
@@ -234,12 +264,14 @@ TEST_F(IosBridgeTest, TheTrackerRaisesItsEventsFromTheNativeCallbacks) {
     CorvaneTrackerClient tracker;
     EXPECT_NE(g_trackerClient, 0);
     std::vector<std::string> seen;
-    tracker.OnAdClosed.Add([&](const EventSource&, const std::shared_ptr<Api::TrackerEventArgs>& a) {
-        seen.push_back(a->trackerInfo->GetLineItem()->GetName());
-    });
-    tracker.OnAdUnitSkipped.Add([&](const EventSource&, const std::shared_ptr<Api::TrackerAdUnitEventArgs>&) {
-        seen.push_back("unit skipped");
-    });
+    tracker.OnAdClosed.Add(
+        [&](const EventSource&, const std::shared_ptr<Api::TrackerEventArgs>& a) {
+            seen.push_back(a->trackerInfo->GetLineItem()->GetName());
+        });
+    tracker.OnAdUnitSkipped.Add(
+        [&](const EventSource&, const std::shared_ptr<Api::TrackerAdUnitEventArgs>&) {
+            seen.push_back("unit skipped");
+        });
     g_trackClosed(g_trackerClient, 20);
     g_trackAdUnitSkipped(g_trackerClient, 30);
     EXPECT_EQ(seen, (std::vector<std::string>{"li-21", "unit skipped"}));

@@ -15,13 +15,13 @@
 namespace CorvaneAdSdk::Platforms::iOS {
 
 class Utils {
-public:
+  public:
     // The native size number back, as on Android: 2, 3, 11, 34 are sizes,
     // every other number the 320x50 banner.
     static Api::BannerAdSize FromOCBannerAdSize(int size);
     static std::shared_ptr<Api::AdEventArgs> GenerateAdEventArgs(CVADHandle lineItem);
-    static std::shared_ptr<Api::AdFailedToLoadEventArgs> GenerateAdFailedToLoadEventArgs(int code,
-                                                                                       const char* message);
+    static std::shared_ptr<Api::AdFailedToLoadEventArgs> GenerateAdFailedToLoadEventArgs(
+        int code, const char* message);
     // A new native list of the present elements' handles; none, an empty one.
     static CVADHandle ToNetworkConfigs(const std::shared_ptr<Api::NetworkConfigs>& networkConfigs);
     // A new native segment with the segment's channel, when there is one.
@@ -35,7 +35,7 @@ public:
 };
 
 class LineItemClient final : public Common::ILineItemClient {
-public:
+  public:
     explicit LineItemClient(CVADHandle handle) : handle_(handle) {}
     std::string GetMediationVersion() override;
     std::string GetName() override;
@@ -52,23 +52,23 @@ public:
     std::shared_ptr<Api::SecondaryLineItem> GetSecondaryLineItem() override;
     std::string GetTId() override;
 
-private:
+  private:
     CVADHandle handle_;
 };
 
 class SecondaryLineItemClient final : public Common::ISecondaryLineItemClient {
-public:
+  public:
     explicit SecondaryLineItemClient(CVADHandle handle) : handle_(handle) {}
     Api::Network GetNetwork() override;
     float GetEcpm() override;
     std::string GetAdUnitId() override;
 
-private:
+  private:
     CVADHandle handle_;
 };
 
 class AdUnitClient final : public Common::IAdUnitClient {
-public:
+  public:
     explicit AdUnitClient(CVADHandle handle) : handle_(handle) {}
     std::string GetName() override;
     std::string GetId() override;
@@ -80,24 +80,24 @@ public:
     std::shared_ptr<Api::Segment> GetSegment() override;
     std::vector<std::shared_ptr<Api::LineItem>> GetLineItemList() override;
 
-private:
+  private:
     CVADHandle handle_;
 };
 
 class LoadModeClient final : public Common::ILoadModeClient {
-public:
+  public:
     explicit LoadModeClient(CVADHandle handle) : handle_(handle) {}
     Api::LoadMode::Mode GetMode() override;
     int32_t GetParallelCount() override;
     bool IsUseWaterfallCacheFirst() override;
     std::shared_ptr<Api::AutoLoadConfig> GetAutoLoadConfig() override;
 
-private:
+  private:
     CVADHandle handle_;
 };
 
 class AutoLoadConfigClient final : public Common::IAutoLoadConfigClient {
-public:
+  public:
     explicit AutoLoadConfigClient(CVADHandle handle) : handle_(handle) {}
     int32_t GetCacheCount() override;
     int32_t GetParallelCount() override;
@@ -107,24 +107,24 @@ public:
     int32_t GetMaxFreezeWaitTime() override;
     float GetDelayFactor() override;
 
-private:
+  private:
     CVADHandle handle_;
 };
 
 class SegmentClient final : public Common::ISegmentClient {
-public:
+  public:
     explicit SegmentClient(CVADHandle handle) : handle_(handle) {}
     std::string GetId() override;
     int32_t GetPriority() override;
     std::string GetChannel() override;
     std::string GetCondition() override;
 
-private:
+  private:
     CVADHandle handle_;
 };
 
 class AdContentInfoClient final : public Common::IAdContentInfoClient {
-public:
+  public:
     explicit AdContentInfoClient(CVADHandle handle) : handle_(handle) {}
     std::shared_ptr<Api::LineItem> GetLineItem() override;
     std::string GetTitle() override;
@@ -147,40 +147,40 @@ public:
     std::string GetPrice() override;
     std::string GetStore() override;
 
-private:
+  private:
     CVADHandle handle_;
 };
 
 class TrackerInfoClient final : public Common::ITrackerInfoClient {
-public:
+  public:
     explicit TrackerInfoClient(CVADHandle handle) : handle_(handle) {}
     std::shared_ptr<Api::LineItem> GetLineItem() override;
     std::shared_ptr<Api::AdContentInfo> GetAdContentInfo() override;
 
-private:
+  private:
     CVADHandle handle_;
 };
 
 class TrackerAdUnitInfoClient final : public Common::ITrackerAdUnitInfoClient {
-public:
+  public:
     explicit TrackerAdUnitInfoClient(CVADHandle handle) : handle_(handle) {}
     std::shared_ptr<Api::AdUnit> GetAdUnit() override;
     std::shared_ptr<Api::AdContentInfo> GetAdContentInfo() override;
 
-private:
+  private:
     CVADHandle handle_;
 };
 
 // From a handle (asking the native side) or from a notification's values.
 class RewardItemClient final : public Common::IRewardItemClient {
-public:
+  public:
     explicit RewardItemClient(CVADHandle rewardItem) : mRewardItem(rewardItem) {}
     RewardItemClient(std::string rewardType, int32_t amount)
         : mRewardType(std::move(rewardType)), mAmount(amount), fromValues_(true) {}
     std::string GetRewardType() override;
     int32_t GetAmount() override;
 
-private:
+  private:
     std::string mRewardType;
     int32_t mAmount = 0;
     CVADHandle mRewardItem = 0;
@@ -188,12 +188,13 @@ private:
 };
 
 class AdErrorClient final : public Common::IAdErrorClient {
-public:
-    AdErrorClient(int32_t code, std::string message) : mErrorCode(code), mErrorMessage(std::move(message)) {}
+  public:
+    AdErrorClient(int32_t code, std::string message)
+        : mErrorCode(code), mErrorMessage(std::move(message)) {}
     int32_t GetCode() override { return mErrorCode; }
     std::string GetMessage() override { return mErrorMessage; }
 
-private:
+  private:
     int32_t mErrorCode;
     std::string mErrorMessage;
 };

@@ -52,14 +52,16 @@ CVAD_WEAK const char* CVADGetUid();
 // Tracker.
 CVAD_WEAK CVADHandle CVADCreateTracker(CVADHandle trackerClient);
 CVAD_WEAK void CVADSetTrackerCallbacks(
-    CVADHandle tracker, CVADTrackCallback adRequest, CVADTrackCallback adLoaded, CVADTrackCallback adFailedToLoad,
-    CVADTrackCallback adCallShow, CVADTrackCallback adShown, CVADTrackCallback adClicked, CVADTrackCallback adSkipped,
-    CVADTrackCallback adClosed, CVADTrackCallback videoStarted, CVADTrackCallback videoCompleted,
-    CVADTrackCallback rewarded, CVADTrackCallback rewardFailed, CVADTrackCallback adUnitRequest,
-    CVADTrackCallback adUnitLoaded, CVADTrackCallback adUnitFailedToLoad, CVADTrackCallback adUnitCallShow,
+    CVADHandle tracker, CVADTrackCallback adRequest, CVADTrackCallback adLoaded,
+    CVADTrackCallback adFailedToLoad, CVADTrackCallback adCallShow, CVADTrackCallback adShown,
+    CVADTrackCallback adClicked, CVADTrackCallback adSkipped, CVADTrackCallback adClosed,
+    CVADTrackCallback videoStarted, CVADTrackCallback videoCompleted, CVADTrackCallback rewarded,
+    CVADTrackCallback rewardFailed, CVADTrackCallback adUnitRequest, CVADTrackCallback adUnitLoaded,
+    CVADTrackCallback adUnitFailedToLoad, CVADTrackCallback adUnitCallShow,
     CVADTrackCallback adUnitShown, CVADTrackCallback adUnitClicked, CVADTrackCallback adUnitSkipped,
-    CVADTrackCallback adUnitClosed, CVADTrackCallback adUnitVideoStarted, CVADTrackCallback adUnitVideoCompleted,
-    CVADTrackCallback adUnitRewarded, CVADTrackCallback adUnitRewardFailed);
+    CVADTrackCallback adUnitClosed, CVADTrackCallback adUnitVideoStarted,
+    CVADTrackCallback adUnitVideoCompleted, CVADTrackCallback adUnitRewarded,
+    CVADTrackCallback adUnitRewardFailed);
 CVAD_WEAK CVADHandle CVADGetTrackerInfoLineItem(CVADHandle trackerInfo);
 CVAD_WEAK CVADHandle CVADGetTrackerInfoAdContentInfo(CVADHandle trackerInfo);
 CVAD_WEAK CVADHandle CVADGetAdUnitInfoAdUnit(CVADHandle adUnitInfo);
@@ -89,13 +91,15 @@ CVAD_WEAK int CVADGetAdContentInfoVideoDuration(CVADHandle adContentInfo);
 CVAD_WEAK CVADHandle CVADCreateBannerAd(CVADHandle bannerClient, const char* adUnitId);
 CVAD_WEAK void CVADSetBannerAdCallbacks(CVADHandle ad, CVADAdCallback didReceiveAd,
                                         CVADAdErrorCallback didFailToReceiveAdWithError,
-                                        CVADAdCallback willPresentScreen, CVADAdCallback didDismissScreen,
+                                        CVADAdCallback willPresentScreen,
+                                        CVADAdCallback didDismissScreen,
                                         CVADAdCallback willLeaveApplication);
 CVAD_WEAK void CVADSetBannerAdSize(CVADHandle ad, int adSize);
 CVAD_WEAK void CVADSetBannerAdExpressAdSize(CVADHandle ad, float width, float height);
 CVAD_WEAK void CVADSetBannerAdMuted(CVADHandle ad, bool muted);
 CVAD_WEAK void CVADSetBannerAdNetworkConfigs(CVADHandle ad, CVADHandle networkConfigs);
-CVAD_WEAK void CVADSetBannerLineItemFilterCallback(CVADHandle ad, CVADAdLineItemFilterCallback callback);
+CVAD_WEAK void CVADSetBannerLineItemFilterCallback(CVADHandle ad,
+                                                   CVADAdLineItemFilterCallback callback);
 CVAD_WEAK void CVADLoadBannerAd(CVADHandle ad);
 CVAD_WEAK bool CVADIsBannerAdReady(CVADHandle ad);
 CVAD_WEAK CVADHandle CVADGetBannerAdReadyLineItem(CVADHandle ad);
@@ -107,15 +111,15 @@ CVAD_WEAK void CVADDestroyBannerView(CVADHandle ad);
 
 // Interstitial.
 CVAD_WEAK CVADHandle CVADCreateInterstitialAd(CVADHandle interstitialClient, const char* adUnitId);
-CVAD_WEAK void CVADSetInterstitialAdCallbacks(CVADHandle ad, CVADAdCallback didReceiveAd,
-                                              CVADAdErrorCallback didFailToReceiveAdWithError,
-                                              CVADAdCallback willPresentScreen, CVADAdCallback willLeaveApplication,
-                                              CVADAdCallback videoStart, CVADAdCallback videoComplete,
-                                              CVADAdCallback didDismissScreen);
+CVAD_WEAK void CVADSetInterstitialAdCallbacks(
+    CVADHandle ad, CVADAdCallback didReceiveAd, CVADAdErrorCallback didFailToReceiveAdWithError,
+    CVADAdCallback willPresentScreen, CVADAdCallback willLeaveApplication,
+    CVADAdCallback videoStart, CVADAdCallback videoComplete, CVADAdCallback didDismissScreen);
 CVAD_WEAK void CVADSetInterstitialAdExpressAdSize(CVADHandle ad, float width, float height);
 CVAD_WEAK void CVADSetInterstitialAdMuted(CVADHandle ad, bool muted);
 CVAD_WEAK void CVADSetInterstitialAdNetworkConfigs(CVADHandle ad, CVADHandle networkConfigs);
-CVAD_WEAK void CVADSetInterstitialLineItemFilterCallback(CVADHandle ad, CVADAdLineItemFilterCallback callback);
+CVAD_WEAK void CVADSetInterstitialLineItemFilterCallback(CVADHandle ad,
+                                                         CVADAdLineItemFilterCallback callback);
 CVAD_WEAK void CVADLoadInterstitialAd(CVADHandle ad);
 CVAD_WEAK bool CVADIsInterstitialAdReady(CVADHandle ad);
 CVAD_WEAK CVADHandle CVADGetInterstitialAdReadyLineItem(CVADHandle ad);
@@ -124,15 +128,17 @@ CVAD_WEAK void CVADShowInterstitialAdWithSceneId(CVADHandle ad, const char* scen
 CVAD_WEAK void CVADDestroyInterstitialAd(CVADHandle ad);
 
 // Rewarded video.
-CVAD_WEAK CVADHandle CVADCreateRewardedVideoAd(CVADHandle rewardedVideoClient, const char* adUnitId);
-CVAD_WEAK void CVADSetRewardedVideoAdCallbacks(CVADHandle ad, CVADAdCallback didReceiveAd, CVADAdCallback didOpen,
-                                               CVADAdCallback willLeaveApplication, CVADAdCallback didClose,
-                                               CVADAdErrorCallback didFailToReceiveAdWithError,
-                                               CVADAdCallback didStart, CVADAdCallback didComplete,
-                                               CVADAdRewardCallback didReward, CVADAdCallback didFailedToReward);
+CVAD_WEAK CVADHandle CVADCreateRewardedVideoAd(CVADHandle rewardedVideoClient,
+                                               const char* adUnitId);
+CVAD_WEAK void CVADSetRewardedVideoAdCallbacks(
+    CVADHandle ad, CVADAdCallback didReceiveAd, CVADAdCallback didOpen,
+    CVADAdCallback willLeaveApplication, CVADAdCallback didClose,
+    CVADAdErrorCallback didFailToReceiveAdWithError, CVADAdCallback didStart,
+    CVADAdCallback didComplete, CVADAdRewardCallback didReward, CVADAdCallback didFailedToReward);
 CVAD_WEAK void CVADSetRewardedVideoAdMuted(CVADHandle ad, bool muted);
 CVAD_WEAK void CVADSetRewardedVideoAdNetworkConfigs(CVADHandle ad, CVADHandle networkConfigs);
-CVAD_WEAK void CVADSetRewardedVideoAdLineItemFilterCallback(CVADHandle ad, CVADAdLineItemFilterCallback callback);
+CVAD_WEAK void CVADSetRewardedVideoAdLineItemFilterCallback(CVADHandle ad,
+                                                            CVADAdLineItemFilterCallback callback);
 CVAD_WEAK void CVADLoadRewardedVideoAd(CVADHandle ad);
 CVAD_WEAK bool CVADIsRewardedVideoAdReady(CVADHandle ad);
 CVAD_WEAK CVADHandle CVADGetRewardedVideoAdReadyLineItem(CVADHandle ad);
@@ -147,14 +153,16 @@ CVAD_WEAK int CVADGetRewardItemAmount(CVADHandle rewardItem);
 CVAD_WEAK CVADHandle CVADCreateVurErirAd(CVADHandle vurErirClient, const char* adUnitId);
 CVAD_WEAK void CVADSetVurErirAdCallbacks(CVADHandle ad, CVADAdCallback didReceiveAd,
                                          CVADAdErrorCallback didFailToReceiveAdWithError,
-                                         CVADAdCallback willPresentScreen, CVADAdCallback didDismissScreen,
+                                         CVADAdCallback willPresentScreen,
+                                         CVADAdCallback didDismissScreen,
                                          CVADAdCallback willLeaveApplication);
 CVAD_WEAK void CVADSetVurErirAdBannerAdSize(CVADHandle ad, int adSize);
 CVAD_WEAK void CVADSetVurErirAdLayout(CVADHandle ad, CVADHandle layout);
 CVAD_WEAK void CVADSetVurErirAdExpressAdSize(CVADHandle ad, float width, float height);
 CVAD_WEAK void CVADSetVurErirAdMuted(CVADHandle ad, bool muted);
 CVAD_WEAK void CVADSetVurErirAdNetworkConfigs(CVADHandle ad, CVADHandle networkConfigs);
-CVAD_WEAK void CVADSetVurErirAdLineItemFilterCallback(CVADHandle ad, CVADAdLineItemFilterCallback callback);
+CVAD_WEAK void CVADSetVurErirAdLineItemFilterCallback(CVADHandle ad,
+                                                      CVADAdLineItemFilterCallback callback);
 CVAD_WEAK void CVADLoadVurErirAd(CVADHandle ad);
 CVAD_WEAK bool CVADIsVurErirAdReady(CVADHandle ad);
 CVAD_WEAK CVADHandle CVADGetVurErirAdReadyLineItem(CVADHandle ad);
@@ -167,19 +175,21 @@ CVAD_WEAK void CVADSetVurErirAdPositionRelative(CVADHandle ad, int position, int
 CVAD_WEAK void CVADDestroyVurErirAd(CVADHandle ad);
 
 // Mixed full screen.
-CVAD_WEAK CVADHandle CVADCreateMixFullScreenAd(CVADHandle mixFullScreenClient, const char* adUnitId);
-CVAD_WEAK void CVADSetMixFullScreenAdCallbacks(CVADHandle ad, CVADAdCallback didReceiveAd,
-                                               CVADAdErrorCallback didFailToReceiveAdWithError,
-                                               CVADAdCallback willPresentScreen, CVADAdCallback didDismissScreen,
-                                               CVADAdCallback willLeaveApplication, CVADAdCallback videoDidStart,
-                                               CVADAdCallback videoDidComplete, CVADAdRewardCallback didReward,
-                                               CVADAdCallback didFailedToReward);
+CVAD_WEAK CVADHandle CVADCreateMixFullScreenAd(CVADHandle mixFullScreenClient,
+                                               const char* adUnitId);
+CVAD_WEAK void CVADSetMixFullScreenAdCallbacks(
+    CVADHandle ad, CVADAdCallback didReceiveAd, CVADAdErrorCallback didFailToReceiveAdWithError,
+    CVADAdCallback willPresentScreen, CVADAdCallback didDismissScreen,
+    CVADAdCallback willLeaveApplication, CVADAdCallback videoDidStart,
+    CVADAdCallback videoDidComplete, CVADAdRewardCallback didReward,
+    CVADAdCallback didFailedToReward);
 CVAD_WEAK void CVADSetMixFullScreenAdBannerAdSize(CVADHandle ad, int adSize);
 CVAD_WEAK void CVADSetMixFullScreenAdLayout(CVADHandle ad, CVADHandle layout);
 CVAD_WEAK void CVADSetMixFullScreenAdExpressAdSize(CVADHandle ad, float width, float height);
 CVAD_WEAK void CVADSetMixFullScreenAdMuted(CVADHandle ad, bool muted);
 CVAD_WEAK void CVADSetMixFullScreenAdNetworkConfigs(CVADHandle ad, CVADHandle networkConfigs);
-CVAD_WEAK void CVADSetMixFullScreenAdLineItemFilterCallback(CVADHandle ad, CVADAdLineItemFilterCallback callback);
+CVAD_WEAK void CVADSetMixFullScreenAdLineItemFilterCallback(CVADHandle ad,
+                                                            CVADAdLineItemFilterCallback callback);
 CVAD_WEAK void CVADLoadMixFullScreenAd(CVADHandle ad);
 CVAD_WEAK bool CVADIsMixFullScreenAdReady(CVADHandle ad);
 CVAD_WEAK CVADHandle CVADGetMixFullScreenAdReadyLineItem(CVADHandle ad);
@@ -280,7 +290,7 @@ namespace CorvaneAdSdk::Platforms::iOS {
 // An entry point the native library does not have (every one, in a build
 // without it).
 class MissingEntryPoint : public std::runtime_error {
-public:
+  public:
     explicit MissingEntryPoint(const char* name)
         : std::runtime_error(std::string("Missing native entry point ") + name) {}
 };
@@ -292,7 +302,9 @@ F* Resolve(F* entryPoint, const char* name) {
 }
 
 // A text the native side answered, copied; none reads as "".
-inline std::string Text(const char* native) { return native ? std::string(native) : std::string(); }
+inline std::string Text(const char* native) {
+    return native ? std::string(native) : std::string();
+}
 
 }  // namespace CorvaneAdSdk::Platforms::iOS
 
