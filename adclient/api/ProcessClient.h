@@ -1,12 +1,13 @@
 #pragma once
 // A client made on first use and kept for the life of the process: what the
 // static entry points and the process-wide bridge clients hold. Making it
-// takes a lock once; reads after that take none. A make that throws leaves
-// the slot empty, so the next use tries again.
-#include <atomic>
+// happens once, under a lock; reads after that copy the pointer. A make that
+// throws leaves the slot empty, so the next use tries again.
 #include <functional>
 #include <memory>
 #include <mutex>
+
+#include "events/SharedSlot.h"
 
 namespace CorvaneAdSdk {
 
@@ -42,7 +43,7 @@ class ProcessClient final : detail::ProcessClientSlot {
 
     std::function<std::shared_ptr<T>()> make_;
     std::mutex mutex_;
-    std::atomic<std::shared_ptr<T>> client_;
+    SharedSlot<T> client_;
 };
 
 // Tests only, with no other thread using the client: every process client

@@ -10,11 +10,11 @@
 // event raised with no handler reaches nobody, now or later. Nothing hands
 // the call to another thread: handlers run on the raising thread, and a
 // handler that throws stops the raise and goes back to the raiser.
-#include <atomic>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "events/SharedSlot.h"
 #include "scene/Delegate.h"
 
 namespace CorvaneAdSdk {
@@ -93,12 +93,12 @@ class Event {
         while (true) {
             auto next = seen ? std::make_shared<List>(*seen) : std::make_shared<List>();
             if (!change(*next)) return;
-            if (handlers_.compare_exchange_weak(seen, std::shared_ptr<const List>(std::move(next))))
+            if (handlers_.compare_exchange(seen, std::shared_ptr<const List>(std::move(next))))
                 return;
         }
     }
 
-    std::atomic<std::shared_ptr<const List>> handlers_;
+    SharedSlot<const List> handlers_;
 };
 
 }  // namespace CorvaneAdSdk

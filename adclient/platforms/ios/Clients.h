@@ -12,13 +12,14 @@
 
 #include "api/Clients.h"
 #include "api/CorvaneAds.h"
+#include "events/SharedSlot.h"
 #include "null/DummyClients.h"
 #include "platforms/ios/ClientHandle.h"
 #include "platforms/ios/EntryPoints.h"
 
 namespace CorvaneAdSdk::Platforms::iOS {
 
-using FilterSlot = std::atomic<std::shared_ptr<Api::LineItemFilter>>;
+using FilterSlot = SharedSlot<Api::LineItemFilter>;
 
 class CorvaneClient final : public Common::ICorvaneClient {
   public:
