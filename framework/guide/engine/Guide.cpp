@@ -47,7 +47,9 @@ void GuideTriggerHandler::StopTrack() {
 }
 
 void GuideTriggerHandler::CheckAllTriggerState() {
-    if (m_Trigger.empty()) return;
+    // An owner that a report inside a trigger's Start has finished (and so
+    // stopped tracking) must not activate again.
+    if (!m_IsTracking || m_Trigger.empty()) return;
     const bool ready =
         std::all_of(m_Trigger.begin(), m_Trigger.end(), [](const auto& trigger) { return trigger->isReady(); });
     OnAllTriggerEvent(ready);
@@ -207,6 +209,9 @@ void Guide::TrackNextStep() {
 }
 
 void Guide::OnStepFinish(GuideStep* step, bool forceFinishAllSteps) {
+    // A command of a finished guide that reports once more (a hand clicked
+    // late) must not finish the guide a second time.
+    if (m_IsFinished) return;
     if (step->stepID() > m_LastFinishStepID) {
         m_LastFinishStepID = step->stepID();
         GuideMgr::S()->FinishStep(step);
@@ -214,6 +219,7 @@ void Guide::OnStepFinish(GuideStep* step, bool forceFinishAllSteps) {
     const TDGuideStep* last = TDGuideStepTable::GetGuideLastStep(m_GuideId);
     const bool done = !last || last->id() == m_LastFinishStepID;
     if (done || forceFinishAllSteps) {
+        m_IsFinished = true;
         ClearSelf();
         GuideMgr::S()->FinishGuide(this);
         Log::i("#Guide Finish:" + std::to_string(m_GuideId));

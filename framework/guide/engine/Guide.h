@@ -37,8 +37,8 @@ public:
     virtual ~GuideTriggerHandler();
 
     // False when the owner jumps or has no trigger; else starts the triggers
-    // once (the list is built on the first call and kept), evaluates them and
-    // answers true.
+    // once (the list is built on the first call and kept), evaluates them
+    // while still tracking and answers true.
     bool StartTrack();
     void StopTrack();
     // Every trigger ready: OnAllTriggerEvent(true); else (false). Nothing
@@ -135,6 +135,7 @@ private:
     // Dropped steps live as long as the guide: one may be on the call stack.
     std::vector<std::shared_ptr<GuideStep>> m_DroppedSteps;
     bool m_IsActive = false;
+    bool m_IsFinished = false;
     int32_t m_LastFinishStepID = 0;
 };
 
