@@ -244,9 +244,6 @@ TEST_F(GuideMgrTest, RegistrationKeepsTheFirstCreatorAndPassesOverClassesItCanno
         EXPECT_NE(GuideTriggerFactory::S().Create(name), nullptr) << name;
     for (const char* name : {"UINodeFinder", "MonoFuncCall"})
         EXPECT_NE(RuntimeParamFactory::S().Create(name), nullptr) << name;
-    // Left to the game's module.
-    EXPECT_FALSE(GuideTriggerFactory::S().Contains("UINodeInvisibleTrigger"));
-    EXPECT_FALSE(GuideCommandFactory::S().Contains("OpenTopPanelCommand"));
 }
 
 }  // namespace

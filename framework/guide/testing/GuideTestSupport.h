@@ -13,10 +13,12 @@
 
 #include "app/MonoSingleton.h"
 #include "engine/GuideAnalytics.h"
+#include "commands/PanelCommands.h"
 #include "engine/GuideMgr.h"
 #include "saves/DataRecord.h"
 #include "scene/World.h"
 #include "tables/TDGuide.h"
+#include "triggers/FrameworkTriggers.h"
 #include "testing/TableTestSupport.h"
 
 namespace Ostra::Testing {
@@ -109,23 +111,8 @@ private:
     bool m_Done = false;
 };
 
-class GuideFixture : public ::testing::Test {
-protected:
-    GuideFixture() {
-        MonoSingleton::isApplicationQuit(false);
-        NewRecord();
-        FlagTrigger::Flags().clear();
-        GuideTrace().clear();
-        GuideAnalytics::Install([this](std::string_view name, const Hostrun::Boxed& label) {
-            analytics.push_back(std::string(name) + " " + label.ToString());
-        });
-    }
-    ~GuideFixture() override {
-        GuideAnalytics::Install(nullptr);
-        TDGuideTable::Parse(Bytes(kGuideHeader));
-        TDGuideStepTable::Parse(Bytes(kStepHeader));
-    }
-
+// Guide tables as text, the record store and the manager, for any fixture.
+struct GuideHelpers {
     static constexpr std::string_view kGuideHeader =
         "Id\tTrigger\tCommonParam\tRequireGuideId\tJumpTrigger\n"
         "int\tstring\tstring\tint\tstring\n"
@@ -134,6 +121,18 @@ protected:
         "Id\tGuideID\tTrigger\tCommand\tCommonParam\tRequireStepId\tKeyFrame\n"
         "int\tint\tstring\tstring\tstring\tint\tbool\n"
         "Id\tGuideID\tTrigger\tCommand\tCommonParam\tRequireStepId\tKeyFrame\n";
+
+    GuideHelpers() {
+        FlagTrigger::Flags().clear();
+        GuideTrace().clear();
+        GuideAnalytics::Install([this](std::string_view name, const Hostrun::Boxed& label) {
+            analytics.push_back(std::string(name) + " " + label.ToString());
+        });
+    }
+    ~GuideHelpers() {
+        GuideAnalytics::Install(nullptr);
+        Tables("", "");
+    }
 
     // Rows without their headers, cells separated by tabs.
     static void Tables(const std::string& guides, const std::string& steps) {
@@ -146,13 +145,16 @@ protected:
         record->Init();
         DataRecord::SetInstance(std::move(record));
     }
-    // The manager, with the test classes registered (once per process: the
-    // factories outlive it).
+    // The manager, with the test classes and the two framework classes that
+    // a game's module adds registered (once per process: the factories
+    // outlive the manager).
     static GuideMgr& Mgr() {
         GuideMgr& mgr = *GuideMgr::S();
         static const bool registered = [&] {
             mgr.RegisterGuideTrigger<FlagTrigger>();
             mgr.RegisterGuideCommand<NoteCommand>();
+            mgr.RegisterGuideTrigger<UINodeInvisibleTrigger>();
+            mgr.RegisterGuideCommand<OpenTopPanelCommand>();
             return true;
         }();
         (void)registered;
@@ -162,10 +164,19 @@ protected:
     static int32_t KeyStep(int32_t guideID) { return DataRecord::S().GetInt(GuideMgr::GetLastKeyStepKey(guideID), 0); }
     std::vector<std::string> TakeAnalytics() { return std::exchange(analytics, {}); }
 
+    std::vector<std::string> analytics;
+};
+
+class GuideFixture : public ::testing::Test, public GuideHelpers {
+protected:
+    GuideFixture() {
+        MonoSingleton::isApplicationQuit(false);
+        NewRecord();
+    }
+
     DataFolder folder;
     LogRecorder log;
     Hostrun::World world;
-    std::vector<std::string> analytics;
 };
 
 }  // namespace Ostra::Testing
