@@ -3,10 +3,12 @@
 // world over the shipped resources, with the guide library started, the hand
 // and mask panels registered as a game registers them, and a "Home" test
 // panel (UI id 1) holding a 200 x 200 button "Btn" at the screen's centre
-// and a plain child "Off" that starts switched off. Not for the program.
+// and a plain child "Off" that starts switched off, and a pointer router
+// that turns the test's mouse into pointer events. Not for the program.
 #include <string>
 
 #include "io/StoredSettings.h"
+#include "pointer/PointerRouter.h"
 #include "start/GuideLibrary.h"
 #include "testing/GuideTestSupport.h"
 #include "testing/PanelTestSupport.h"
@@ -33,6 +35,7 @@ protected:
                  {{{"type", "RectTransform"}, {"sizeDelta", {200, 200}}}, {{"type", "Image"}}, {{"type", "Button"}}}}},
                {{"name", "Off"}, {"active", false}, {"behaviours", {{{"type", "RectTransform"}}}}}});
         Panel(kOther, "Other");
+        Hostrun::Scenit::Create("Router")->AddBehaviour<Hostrun::PointerRouter>();
     }
 
     AbstractPanel* Open(int32_t uiID) {
