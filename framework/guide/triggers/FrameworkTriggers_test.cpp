@@ -148,7 +148,9 @@ TEST_F(FrameworkTriggersTest, NodeTriggersOnOneFinderAreNeverReadyTogether) {
         EXPECT_EQ(visible->isReady(), c.visible);
         EXPECT_EQ(invisible->isReady(), !c.visible);
         EXPECT_EQ(finder->FindNode(true) != nullptr, c.visible);
-        if (c.visible && !*c.path) EXPECT_EQ(finder->result(), mgr().FindPanel(kHome)->scenit());
+        if (c.visible && !*c.path) {
+            EXPECT_EQ(finder->result(), mgr().FindPanel(kHome)->scenit());
+        }
     }
 }
 
