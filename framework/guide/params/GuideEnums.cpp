@@ -23,9 +23,11 @@ std::string Normalised(std::string_view name) {
     return out;
 }
 
-GuideEnums::Members UIMembers(std::initializer_list<std::pair<const char*, int32_t>> list) {
+// The panel id enumerations have no name table of their own.
+template <class E>
+GuideEnums::Members UIMembers(std::initializer_list<std::pair<const char*, E>> list) {
     GuideEnums::Members members;
-    for (auto& [name, value] : list) members.emplace_back(name, value);
+    for (auto& [name, value] : list) members.emplace_back(name, static_cast<int32_t>(value));
     return members;
 }
 
@@ -35,32 +37,32 @@ std::map<std::string, GuideEnums::Members, std::less<>>& Known() {
         m["Ostra.EngineEventID"] =
             GuideEnums::NamedMembers(EngineEventID::EngineEventIDMin, EngineEventID::OnRewardAdsSuccess);
         m["Ostra.SDKEventID"] = GuideEnums::NamedMembers(SDKEventID::SDKEventIDMin, SDKEventID::OnRefreshTessalyData);
-        m["Ostra.EngineUI"] = UIMembers({{"Engine", 100000},
-                                         {"FloatMessagePanel", 100001},
-                                         {"LightMessagePanel", 100002},
-                                         {"MsgBoxPanel", 100003},
-                                         {"TransitionPanel", 100004},
-                                         {"HighlightMaskPanel", 100005},
-                                         {"GuideHandPanel", 100006},
-                                         {"GuidePanel", 100007},
-                                         {"MaskPanel", 100008},
-                                         {"ColorFadeTransition", 100009},
-                                         {"ExitPanel", 100010},
-                                         {"RatePanel", 100011}});
-        m["Ostra.SDKUI"] = UIMembers({{"MIN", 200000},
-                                      {"AdTestPanel", 200001},
-                                      {"FBTestPanel", 200002},
-                                      {"NativeBannerTestPanel", 200003},
-                                      {"AdDisplayer", 200004},
-                                      {"NativeAdPanel", 200005},
-                                      {"FBLoginPanel", 200006},
-                                      {"FBLogoutPanel", 200007},
-                                      {"FBPlayerInfoPanel", 200008},
-                                      {"FBRankPanel", 200009},
-                                      {"CrossExtensionPanel", 200010},
-                                      {"NativeAdHandlerPanel", 200011},
-                                      {"PromotePanel", 200013},
-                                      {"VideoADPanel", 200014}});
+        m["Ostra.EngineUI"] = UIMembers<EngineUI>({{"Engine", EngineUI::Engine},
+                                                   {"FloatMessagePanel", EngineUI::FloatMessagePanel},
+                                                   {"LightMessagePanel", EngineUI::LightMessagePanel},
+                                                   {"MsgBoxPanel", EngineUI::MsgBoxPanel},
+                                                   {"TransitionPanel", EngineUI::TransitionPanel},
+                                                   {"HighlightMaskPanel", EngineUI::HighlightMaskPanel},
+                                                   {"GuideHandPanel", EngineUI::GuideHandPanel},
+                                                   {"GuidePanel", EngineUI::GuidePanel},
+                                                   {"MaskPanel", EngineUI::MaskPanel},
+                                                   {"ColorFadeTransition", EngineUI::ColorFadeTransition},
+                                                   {"ExitPanel", EngineUI::ExitPanel},
+                                                   {"RatePanel", EngineUI::RatePanel}});
+        m["Ostra.SDKUI"] = UIMembers<SDKUI>({{"MIN", SDKUI::MIN},
+                                             {"AdTestPanel", SDKUI::AdTestPanel},
+                                             {"FBTestPanel", SDKUI::FBTestPanel},
+                                             {"NativeBannerTestPanel", SDKUI::NativeBannerTestPanel},
+                                             {"AdDisplayer", SDKUI::AdDisplayer},
+                                             {"NativeAdPanel", SDKUI::NativeAdPanel},
+                                             {"FBLoginPanel", SDKUI::FBLoginPanel},
+                                             {"FBLogoutPanel", SDKUI::FBLogoutPanel},
+                                             {"FBPlayerInfoPanel", SDKUI::FBPlayerInfoPanel},
+                                             {"FBRankPanel", SDKUI::FBRankPanel},
+                                             {"CrossExtensionPanel", SDKUI::CrossExtensionPanel},
+                                             {"NativeAdHandlerPanel", SDKUI::NativeAdHandlerPanel},
+                                             {"PromotePanel", SDKUI::PromotePanel},
+                                             {"VideoADPanel", SDKUI::VideoADPanel}});
         return m;
     }();
     return known;
