@@ -54,7 +54,7 @@ TEST_F(FrameworkCommandsTest, OpenCommandsOpenTheNamedPanelAndEndTheirStepAtOnce
     };
     const Case cases[] = {
         {"OpenPanelCommand:Ostra.EngineUI,HighlightMaskPanel", kMask, 0},
-        {"OpenTopPanelCommand:Ostra.EngineUI,GuideHandPanel", kHand, 0},
+        {"OpenTopPanelCommand:Ostra::EngineUI,GuideHandPanel", kHand, 0},  // "::" stands for "."
         {"OpenPanelCommand:Ostra.EngineUI,NoSuchPanel", -1, 1},
         {"OpenTopPanelCommand:Ostra.NoSuchEnum,GuideHandPanel", -1, 1},
         {"OpenPanelCommand:Ostra.EngineUI", -1, 0},
