@@ -54,7 +54,7 @@ TEST_F(FrameworkCommandsTest, OpenCommandsOpenTheNamedPanelAndEndTheirStepAtOnce
     };
     const Case cases[] = {
         {"OpenPanelCommand:Ostra.EngineUI,HighlightMaskPanel", kMask, 0},
-        {"OpenTopPanelCommand:Ostra::EngineUI,GuideHandPanel", kHand, 0},  // "::" stands for "."
+        {"OpenTopPanelCommand:Ostra.EngineUI,GuideHandPanel", kHand, 0},
         {"OpenPanelCommand:Ostra.EngineUI,NoSuchPanel", -1, 1},
         {"OpenTopPanelCommand:Ostra.NoSuchEnum,GuideHandPanel", -1, 1},
         {"OpenPanelCommand:Ostra.EngineUI", -1, 0},
@@ -72,6 +72,7 @@ TEST_F(FrameworkCommandsTest, OpenCommandsOpenTheNamedPanelAndEndTheirStepAtOnce
         EXPECT_EQ(Errors().size(), c.errors);
         mgr().ClosePanelAsUIID(EngineUI::HighlightMaskPanel);
         mgr().ClosePanelAsUIID(EngineUI::GuideHandPanel);
+        Frame();
     }
 }
 

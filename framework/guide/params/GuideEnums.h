@@ -1,6 +1,7 @@
 #pragma once
 // The enumerations that guide tables may name: a full type name (namespace
-// included, "Ostra.EngineEventID"; "::" may stand for ".") and a member name
+// included, "Ostra.EngineEventID"; a caller in code may write "::", a table
+// cannot, since a second ":" ends its parameter text) and a member name
 // resolve to the member's integer value, as event triggers and panel commands
 // need. The framework's event and panel id enumerations are known from the
 // start; a game adds its own (its event ids and UI ids) with Register.
