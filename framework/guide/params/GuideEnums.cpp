@@ -1,0 +1,90 @@
+#include "params/GuideEnums.h"
+
+#include <map>
+
+#include "events/EventId.h"
+#include "log/Log.h"
+#include "panels/UIID.h"
+
+namespace Ostra {
+
+namespace {
+
+std::string Normalised(std::string_view name) {
+    std::string out;
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == ':' && i + 1 < name.size() && name[i + 1] == ':') {
+            out += '.';
+            ++i;
+        } else {
+            out += name[i];
+        }
+    }
+    return out;
+}
+
+// The panel id enumerations have no name table of their own.
+template <class E>
+GuideEnums::Members UIMembers(std::initializer_list<std::pair<const char*, E>> list) {
+    GuideEnums::Members members;
+    for (auto& [name, value] : list) members.emplace_back(name, static_cast<int32_t>(value));
+    return members;
+}
+
+std::map<std::string, GuideEnums::Members, std::less<>>& Known() {
+    static std::map<std::string, GuideEnums::Members, std::less<>> known = [] {
+        std::map<std::string, GuideEnums::Members, std::less<>> m;
+        m["Ostra.EngineEventID"] =
+            GuideEnums::NamedMembers(EngineEventID::EngineEventIDMin, EngineEventID::OnRewardAdsSuccess);
+        m["Ostra.SDKEventID"] = GuideEnums::NamedMembers(SDKEventID::SDKEventIDMin, SDKEventID::OnRefreshTessalyData);
+        m["Ostra.EngineUI"] = UIMembers<EngineUI>({{"Engine", EngineUI::Engine},
+                                                   {"FloatMessagePanel", EngineUI::FloatMessagePanel},
+                                                   {"LightMessagePanel", EngineUI::LightMessagePanel},
+                                                   {"MsgBoxPanel", EngineUI::MsgBoxPanel},
+                                                   {"TransitionPanel", EngineUI::TransitionPanel},
+                                                   {"HighlightMaskPanel", EngineUI::HighlightMaskPanel},
+                                                   {"GuideHandPanel", EngineUI::GuideHandPanel},
+                                                   {"GuidePanel", EngineUI::GuidePanel},
+                                                   {"MaskPanel", EngineUI::MaskPanel},
+                                                   {"ColorFadeTransition", EngineUI::ColorFadeTransition},
+                                                   {"ExitPanel", EngineUI::ExitPanel},
+                                                   {"RatePanel", EngineUI::RatePanel}});
+        m["Ostra.SDKUI"] = UIMembers<SDKUI>({{"MIN", SDKUI::MIN},
+                                             {"AdTestPanel", SDKUI::AdTestPanel},
+                                             {"FBTestPanel", SDKUI::FBTestPanel},
+                                             {"NativeBannerTestPanel", SDKUI::NativeBannerTestPanel},
+                                             {"AdDisplayer", SDKUI::AdDisplayer},
+                                             {"NativeAdPanel", SDKUI::NativeAdPanel},
+                                             {"FBLoginPanel", SDKUI::FBLoginPanel},
+                                             {"FBLogoutPanel", SDKUI::FBLogoutPanel},
+                                             {"FBPlayerInfoPanel", SDKUI::FBPlayerInfoPanel},
+                                             {"FBRankPanel", SDKUI::FBRankPanel},
+                                             {"CrossExtensionPanel", SDKUI::CrossExtensionPanel},
+                                             {"NativeAdHandlerPanel", SDKUI::NativeAdHandlerPanel},
+                                             {"PromotePanel", SDKUI::PromotePanel},
+                                             {"VideoADPanel", SDKUI::VideoADPanel}});
+        return m;
+    }();
+    return known;
+}
+
+}  // namespace
+
+void GuideEnums::Register(std::string_view fullTypeName, Members members) {
+    Known()[Normalised(fullTypeName)] = std::move(members);
+}
+
+std::optional<int32_t> GuideEnums::Resolve(std::string_view fullTypeName, std::string_view memberName) {
+    const auto& known = Known();
+    auto type = known.find(Normalised(fullTypeName));
+    if (type == known.end()) {
+        Log::e("Not Find Enum Type:" + std::string(fullTypeName));
+        return std::nullopt;
+    }
+    for (const auto& [name, value] : type->second)
+        if (name == memberName) return value;
+    Log::e("Requested value '" + std::string(memberName) + "' was not found in " + std::string(fullTypeName));
+    return std::nullopt;
+}
+
+}  // namespace Ostra
