@@ -95,6 +95,30 @@ std::unique_ptr<ImageAsset> ImageAsset::DecodePng(std::string_view bytes, std::s
                                         std::move(pixels));
 }
 
+std::string ImageAsset::EncodePng(int width, int height, const std::vector<uint8_t>& rgba, std::string* error) {
+    if (width <= 0 || height <= 0 || rgba.size() < size_t(width) * size_t(height) * 4) {
+        if (error) *error = "no pixels to write";
+        return {};
+    }
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    std::string bytes;
+    if (png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr)) {
+        bytes.resize(size);
+        if (png_image_write_to_memory(&image, bytes.data(), &size, 0, rgba.data(), 0, nullptr)) {
+            bytes.resize(size);
+            return bytes;
+        }
+    }
+    if (error) *error = std::string("PNG encoding failed: ") + image.message;
+    return {};
+}
+
 // Sounds ------------------------------------------------------------------------
 
 namespace {

@@ -60,6 +60,11 @@ public:
     const std::vector<uint8_t>& pixels() const { return pixels_; }
     // A PNG file's image; null with the reason in `error` when it is not one.
     static std::unique_ptr<ImageAsset> DecodePng(std::string_view bytes, std::string* error = nullptr);
+    // A PNG file's bytes for `width` x `height` RGBA pixels; empty with the
+    // reason in `error` when there are too few pixels or libpng refuses them.
+    static std::string EncodePng(int width, int height, const std::vector<uint8_t>& rgba,
+                                 std::string* error = nullptr);
+    std::string EncodePng(std::string* error = nullptr) const { return EncodePng(width_, height_, pixels_, error); }
 
 private:
     std::unique_ptr<Asset> Clone() const override { return std::make_unique<ImageAsset>(*this); }

@@ -1,7 +1,5 @@
 #include "render/SceneRenderer.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -625,28 +623,8 @@ size_t SceneRenderer::textureCount() const {
 // PNG -----------------------------------------------------------------------------------
 
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba, std::string* error) {
-    if (width <= 0 || height <= 0 || rgba.size() < size_t(width) * size_t(height) * 4) {
-        if (error) *error = "no pixels to write";
-        return false;
-    }
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr)) {
-        if (error) *error = std::string("PNG encoding failed: ") + image.message;
-        return false;
-    }
-    std::string bytes(size, '\0');
-    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, rgba.data(), 0, nullptr)) {
-        if (error) *error = std::string("PNG encoding failed: ") + image.message;
-        return false;
-    }
-    bytes.resize(size);
-    return Files::WriteAtomic(path, bytes, error);
+    const std::string bytes = ImageAsset::EncodePng(width, height, rgba, error);
+    return !bytes.empty() && Files::WriteAtomic(path, bytes, error);
 }
 
 }  // namespace Hostrun

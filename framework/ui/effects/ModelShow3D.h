@@ -11,6 +11,7 @@
 #include "math/Math.h"
 #include "render/Camera.h"
 #include "render/RenderTexture.h"
+#include "root/LayerDefine.h"
 #include "scene/Behaviour.h"
 #include "scene/Object.h"
 #include "ui/Image.h"
@@ -56,7 +57,7 @@ private:
 
 class ModelShow3DMgr : public TMonoSingleton<ModelShow3DMgr> {
 public:
-    static constexpr int LAYER_AVATAR_SHOW = 9;
+    static constexpr int LAYER_AVATAR_SHOW = LayerDefine::LAYER_AVATAR_SHOW;
     int m_OffsetX = 100;
 
     void AddModelShow(ModelShow3D* target);

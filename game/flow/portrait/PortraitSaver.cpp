@@ -1,7 +1,5 @@
 #include "portrait/PortraitSaver.h"
 
-#include <png.h>
-
 #include <filesystem>
 #include <system_error>
 
@@ -18,21 +16,6 @@ namespace {
 using Hostrun::ImageAsset;
 using Hostrun::Sprite;
 
-// An RGBA image as a PNG file's bytes; empty when libpng refuses it.
-std::string EncodePng(const ImageAsset& image) {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    png.width = static_cast<png_uint_32>(image.width());
-    png.height = static_cast<png_uint_32>(image.height());
-    png.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&png, nullptr, &size, 0, image.pixels().data(), 0, nullptr)) return {};
-    std::string bytes(size, '\0');
-    if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, image.pixels().data(), 0, nullptr)) return {};
-    bytes.resize(size);
-    return bytes;
-}
-
 bool WriteImage(const ImageAsset& image, std::string_view name) {
     const std::optional<std::string> path = PortraitSaver::PathOf(name);
     if (!path) return false;
@@ -40,9 +23,8 @@ bool WriteImage(const ImageAsset& image, std::string_view name) {
         Ostra::Log::e("Portrait {0}: the texture's pixels do not fill it", name);
         return false;
     }
-    const std::string png = EncodePng(image);
     std::string error;
-    if (png.empty()) error = "the image does not encode as PNG";
+    const std::string png = image.EncodePng(&error);
     if (png.empty() || !Hostrun::Files::WriteAtomic(*path, png, &error)) {
         Ostra::Log::e("Portrait {0} not saved: {1}", name, error);
         return false;
