@@ -13,7 +13,7 @@ cmake --build build/asan -j "$jobs"
   ctest --output-on-failure -j "$jobs" --timeout 300)
 
 cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DTAMBRO_SANITIZE=thread >/dev/null
-cmake --build build/tsan -j "$jobs"
+cmake --build build/tsan -j "$jobs" --target tambro_tests
 (cd build/tsan && TSAN_OPTIONS=halt_on_error=1 \
   ctest --output-on-failure -j "$jobs" --timeout 300 -R Threaded)
 echo "All tests passed."

@@ -154,6 +154,7 @@ class ResFixture : public ::testing::Test {
         loaders.clear();
         ResFactory::SetAssetTable(nullptr);
         Hostrun::BuiltIns::SetFolder("");
+        Hostrun::Paths::SetPackageFile("");  // later tests must not open this test's missing archive
         TestRes::Forget();
         Hostrun::EngineLog::SetEcho(true);
     }

@@ -161,6 +161,7 @@ protected:
         PanelData::PREFIX_PATH.clear();
         PageData::PREFIX_PATH.clear();
         Hostrun::BuiltIns::SetFolder("");
+        Hostrun::Paths::SetPackageFile("");  // later tests must not open this test's missing archive
     }
 
     // A template for "Resources/UI/Panels/Test/<name>": a stretched panel of
