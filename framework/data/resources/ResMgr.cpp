@@ -31,9 +31,8 @@ void ResMgr::InitResMgr() {
     ReloadABTable();
 }
 
-IRes* ResMgr::NameIndex::find(std::string_view name) const {
+IRes* ResMgr::NameIndex::find(std::string_view name, size_t hash) const {
     if (m_Count == 0) return nullptr;
-    const size_t hash = Hash(name);
     const size_t mask = m_Slots.size() - 1;
     for (size_t i = Home(hash);; i = (i + 1) & mask) {
         const Slot& s = m_Slots[i];
@@ -42,12 +41,12 @@ IRes* ResMgr::NameIndex::find(std::string_view name) const {
     }
 }
 
-void ResMgr::NameIndex::emplace(std::string_view name, IRes* res) {
+void ResMgr::NameIndex::emplace(std::string_view name, size_t hash, IRes* res) {
     if ((m_Count + 1) * 2 > m_Slots.size()) Rehash(std::max<size_t>(64, m_Slots.size() * 2));
-    const size_t hash = Hash(name);
     const size_t mask = m_Slots.size() - 1;
     size_t i = Home(hash);
-    while (m_Slots[i].res) i = (i + 1) & mask;
+    for (; m_Slots[i].res; i = (i + 1) & mask)
+        if (m_Slots[i].hash == hash && m_Slots[i].name == name) return;
     Slot& s = m_Slots[i];
     s.hash = hash;
     s.res = res;
@@ -91,12 +90,13 @@ void ResMgr::NameIndex::Rehash(size_t slots) {
 IRes* ResMgr::Find(std::string_view name) const { return m_ResDictionary.find(name); }
 
 IRes* ResMgr::GetRes(const std::string& name, bool createNew) {
-    if (IRes* res = Find(name)) return res;
+    const size_t hash = NameIndex::Hash(name);
+    if (IRes* res = m_ResDictionary.find(name, hash)) return res;
     if (!createNew) return nullptr;
     std::unique_ptr<IRes> res = ResFactory::Create(name);
     if (!res) return nullptr;
     IRes* raw = res.get();
-    m_ResDictionary.emplace(name, raw);
+    m_ResDictionary.emplace(name, hash, raw);
     m_ResList.push_back(std::move(res));
     return raw;
 }

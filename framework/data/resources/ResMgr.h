@@ -89,9 +89,11 @@ class ResMgr : public TMonoSingleton<ResMgr> {
     // when the hashes agree, and no node is made per resource.
     class NameIndex {
       public:
-        IRes* find(std::string_view name) const;
-        // `name` must be absent.
-        void emplace(std::string_view name, IRes* res);
+        static size_t Hash(std::string_view name) { return std::hash<std::string_view>{}(name); }
+        IRes* find(std::string_view name) const { return find(name, Hash(name)); }
+        IRes* find(std::string_view name, size_t hash) const;
+        // Nothing when the name is present already.
+        void emplace(std::string_view name, size_t hash, IRes* res);
         void erase(std::string_view name);
         size_t size() const { return m_Count; }
 
@@ -101,7 +103,6 @@ class ResMgr : public TMonoSingleton<ResMgr> {
             IRes* res = nullptr;  // null: free
             std::string name;
         };
-        static size_t Hash(std::string_view name) { return std::hash<std::string_view>{}(name); }
         size_t Home(size_t hash) const { return (hash * 0x9E3779B97F4A7C15ull >> 32) & (m_Slots.size() - 1); }
         void Rehash(size_t slots);
         std::vector<Slot> m_Slots;  // power-of-two size, at most half full
