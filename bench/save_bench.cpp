@@ -92,6 +92,19 @@ void BM_SaveLoadRoundTrip(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveLoadRoundTrip)->Unit(benchmark::kMillisecond);
 
+// The CPU part of the round trip: the record to the file's text and back,
+// without the file.
+void BM_InMemoryRoundTrip(benchmark::State& state) {
+    Setup& s = setup();
+    for (auto _ : state) {
+        const std::string file = Ostra::SerializeHelper::EncodeJson(Ostra::SaveJsonText(s.record), true);
+        BenchRecord r;
+        Ostra::ReadSaveJson(Ostra::SerializeHelper::DecodeJson(file, true), r);
+        benchmark::DoNotOptimize(r.units.data());
+    }
+}
+BENCHMARK(BM_InMemoryRoundTrip)->Unit(benchmark::kMicrosecond);
+
 void BM_ToJsonText(benchmark::State& state) {
     Setup& s = setup();
     for (auto _ : state) benchmark::DoNotOptimize(Ostra::SaveJsonText(s.record));

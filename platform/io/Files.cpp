@@ -21,17 +21,24 @@ std::optional<std::string> Read(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     std::string out;
-    char buffer[64 * 1024];
+    // Room for the whole file and one more byte, so that the read that finds
+    // its end needs no more; a file that grows meanwhile still reads whole.
+    struct stat st {};
+    size_t room = ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 64 * 1024;
+    size_t size = 0;
     for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (size == room) room *= 2;
+        out.resize(room);
+        ssize_t n = ::read(fd, out.data() + size, room - size);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             ::close(fd);
             return std::nullopt;
         }
         if (n == 0) break;
-        out.append(buffer, static_cast<size_t>(n));
+        size += static_cast<size_t>(n);
     }
+    out.resize(size);
     ::close(fd);
     return out;
 }

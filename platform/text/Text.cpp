@@ -11,6 +11,10 @@
 #include <variant>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "scene/TypeName.h"
 
 namespace Hostrun::Text {
@@ -836,6 +840,27 @@ static size_t IllFormedLength(std::string_view s, size_t i) {
         hi = 0xBF;
     }
     return 1 + got;
+}
+
+bool IsValidUtf8(std::string_view bytes) {
+    size_t i = 0;
+    while (i < bytes.size()) {
+#if defined(__SSE2__)
+        // Runs of ASCII, the bulk of most texts, sixteen bytes at a time.
+        while (i + 16 <= bytes.size() &&
+               _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i))) == 0)
+            i += 16;
+        if (i >= bytes.size()) break;
+#endif
+        const size_t length = Utf8SequenceLength(bytes, i);
+        if (length == 0) return false;
+        i += length;
+    }
+    return true;
+}
+
+void MakeValidUtf8(std::string& text) {
+    if (!IsValidUtf8(text)) text = ToValidUtf8(text);
 }
 
 std::string ToValidUtf8(std::string_view bytes) {

@@ -124,6 +124,10 @@ size_t Utf8SequenceLength(std::string_view s, size_t i);
 // The bytes as valid UTF-8: each maximal ill-formed subpart becomes one
 // U+FFFD, as a standard decoder does.
 std::string ToValidUtf8(std::string_view bytes);
+// True when the bytes are valid UTF-8 as they stand.
+bool IsValidUtf8(std::string_view bytes);
+// ToValidUtf8 in place: valid text (the usual case) is neither copied nor moved.
+void MakeValidUtf8(std::string& text);
 // Appends the UTF-8 form of a code point (at most U+10FFFF).
 void AppendUtf8(std::string& out, uint32_t codePoint);
 

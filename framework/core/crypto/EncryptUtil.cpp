@@ -103,35 +103,63 @@ std::string Base64Encode(std::span<const uint8_t> bytes) {
 }
 
 // Standard Base64 with "=" padding; blanks and line breaks anywhere are skipped.
-Bytes Base64Decode(std::string_view text) {
-    enum : uint8_t { kKeep, kSkip, kRefuse };
-    static constexpr auto kClass = [] {
+// One pass straight into the bytes (or text) it answers.
+template <class Out = Bytes>
+Out Base64Decode(std::string_view text) {
+    enum : uint8_t { kPad = 64, kSkip = 65, kRefuse = 66 };
+    static constexpr auto kValue = [] {
         std::array<uint8_t, 256> table{};
         table.fill(kRefuse);
-        for (int c = 'A'; c <= 'Z'; ++c) table[c] = table[c - 'A' + 'a'] = kKeep;
-        for (int c = '0'; c <= '9'; ++c) table[c] = kKeep;
-        table['+'] = table['/'] = table['='] = kKeep;
+        for (int c = 0; c < 26; ++c) table['A' + c] = static_cast<uint8_t>(c), table['a' + c] = static_cast<uint8_t>(26 + c);
+        for (int c = 0; c < 10; ++c) table['0' + c] = static_cast<uint8_t>(52 + c);
+        table['+'] = 62;
+        table['/'] = 63;
+        table['='] = kPad;
         table[' '] = table['\t'] = table['\r'] = table['\n'] = kSkip;
         return table;
     }();
-    std::string clean(text.size(), '\0');
-    size_t n = 0;
-    for (char c : text) {
-        const uint8_t kind = kClass[static_cast<unsigned char>(c)];
-        if (kind == kRefuse) throw EncryptError("invalid Base64 text: character");
-        clean[n] = c;
-        n += kind == kKeep;
+    Out out;
+    out.resize(text.size() / 4 * 3);
+    auto* to = reinterpret_cast<uint8_t*>(out.data());
+    size_t kept = 0, padding = 0;
+    bool padInside = false;
+    uint32_t quad = 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const end = p + text.size();
+    // Whole quartets without blanks or padding, the bulk of a text.
+    while (end - p >= 4) {
+        const uint32_t a = kValue[p[0]], b = kValue[p[1]], c = kValue[p[2]], d = kValue[p[3]];
+        if ((a | b | c | d) >= 64) break;
+        const uint32_t v = a << 18 | b << 12 | c << 6 | d;
+        to[0] = static_cast<uint8_t>(v >> 16);
+        to[1] = static_cast<uint8_t>(v >> 8);
+        to[2] = static_cast<uint8_t>(v);
+        to += 3;
+        p += 4;
+        kept += 4;
     }
-    if (n % 4 != 0) throw EncryptError("invalid Base64 text: length");
-    size_t padding = 0;
-    while (padding < n && clean[n - 1 - padding] == '=') ++padding;
-    if (padding > 2 || clean.find('=') < n - padding)
-        throw EncryptError("invalid Base64 text: padding");
-    Bytes out(n / 4 * 3);
-    const int decoded = EVP_DecodeBlock(
-        out.data(), reinterpret_cast<const unsigned char*>(clean.data()), CheckedLength(n));
-    if (decoded < 0) throw EncryptError(TakeOpenSslError("invalid Base64 text"));
-    out.resize(static_cast<size_t>(decoded) - padding);
+    for (; p < end; ++p) {
+        uint32_t v = kValue[*p];
+        if (v == kSkip) continue;
+        if (v == kRefuse) throw EncryptError("invalid Base64 text: character");
+        if (v == kPad) {
+            ++padding;
+            v = 0;
+        } else if (padding > 0) {
+            padInside = true;
+        }
+        quad = quad << 6 | v;
+        if (++kept % 4 == 0) {
+            to[0] = static_cast<uint8_t>(quad >> 16);
+            to[1] = static_cast<uint8_t>(quad >> 8);
+            to[2] = static_cast<uint8_t>(quad);
+            to += 3;
+            quad = 0;
+        }
+    }
+    if (kept % 4 != 0) throw EncryptError("invalid Base64 text: length");
+    if (padding > 2 || padInside) throw EncryptError("invalid Base64 text: padding");
+    out.resize(kept / 4 * 3 - padding);
     return out;
 }
 
@@ -166,8 +194,9 @@ const EVP_CIPHER* DesCbc() {
     return cipher;
 }
 
-// One cipher pass with PKCS#7 padding.
-Bytes Crypt(const EVP_CIPHER* cipher, std::span<const uint8_t> key, std::span<const uint8_t> iv,
+// One cipher pass with PKCS#7 padding, into bytes or a text.
+template <class Out = Bytes>
+Out Crypt(const EVP_CIPHER* cipher, std::span<const uint8_t> key, std::span<const uint8_t> iv,
             std::span<const uint8_t> input, bool encrypt) {
     if (!cipher) throw EncryptError("cipher not available");
     if (key.size() != static_cast<size_t>(EVP_CIPHER_get_key_length(cipher)))
@@ -177,14 +206,15 @@ Bytes Crypt(const EVP_CIPHER* cipher, std::span<const uint8_t> key, std::span<co
     const int inLength = CheckedLength(input.size());
     std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(),
                                                                         &EVP_CIPHER_CTX_free);
-    Bytes out(input.size() + static_cast<size_t>(EVP_CIPHER_get_block_size(cipher)));
+    Out out;
+    out.resize(input.size() + static_cast<size_t>(EVP_CIPHER_get_block_size(cipher)));
+    auto* to = reinterpret_cast<uint8_t*>(out.data());
     int updated = 0, finished = 0;
     if (!ctx ||
         !EVP_CipherInit_ex2(ctx.get(), cipher, key.data(), iv.empty() ? nullptr : iv.data(),
                             encrypt ? 1 : 0, nullptr) ||
-        (inLength > 0 &&
-         !EVP_CipherUpdate(ctx.get(), out.data(), &updated, input.data(), inLength)) ||
-        !EVP_CipherFinal_ex(ctx.get(), out.data() + updated, &finished)) {
+        (inLength > 0 && !EVP_CipherUpdate(ctx.get(), to, &updated, input.data(), inLength)) ||
+        !EVP_CipherFinal_ex(ctx.get(), to + updated, &finished)) {
         throw EncryptError(TakeOpenSslError(encrypt ? "encryption failed" : "decryption failed"));
     }
     out.resize(static_cast<size_t>(updated + finished));
@@ -259,7 +289,9 @@ std::string EncryptUtil::UnAesStr(std::string_view value, std::string_view keyVa
                                   std::string_view ivVal) {
     const Bytes key = DeriveKey(keyVal, "keyVal");
     const Bytes iv = DeriveKey(ivVal, "ivVal");
-    return DecodeUtf8(Crypt(Aes128Cbc(), key, iv, Base64Decode(value), false));
+    std::string text = Crypt<std::string>(Aes128Cbc(), key, iv, AsBytes(Base64Decode<std::string>(value)), false);
+    Hostrun::Text::MakeValidUtf8(text);
+    return text;
 }
 
 std::optional<Bytes> EncryptUtil::AesByte(std::span<const uint8_t> data, std::string_view keyVal,
@@ -381,7 +413,9 @@ std::string EncryptUtil::Base64(std::string_view value) {
 }
 
 std::string EncryptUtil::UnBase64(std::string_view value) {
-    return DecodeUtf8(Base64Decode(value));
+    std::string text = Base64Decode<std::string>(value);
+    Hostrun::Text::MakeValidUtf8(text);
+    return text;
 }
 
 std::string EncryptUtil::Base64Encrypt(std::string_view value) {

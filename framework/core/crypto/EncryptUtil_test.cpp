@@ -255,6 +255,29 @@ TEST(EncryptUtilBase64, EncodesUtf8AndDecodesLeniently) {
     }
 }
 
+// Whole quartets are decoded on a fast path until a blank, a padding or a
+// bad character: each must still be handled wherever it falls.
+TEST(EncryptUtilBase64, DecodesEveryLengthWithBlanksAnywhere) {
+    std::string plain;
+    for (int n = 0; n < 40; ++n) {
+        const std::string encoded = EncryptUtil::Base64(plain);
+        EXPECT_EQ(EncryptUtil::UnBase64(encoded), plain);
+        for (size_t at = 0; at <= encoded.size(); ++at) {
+            std::string spaced = encoded;
+            spaced.insert(at, at % 2 ? "\r\n" : " ");
+            EXPECT_EQ(EncryptUtil::UnBase64(spaced), plain) << spaced;
+        }
+        plain += static_cast<char>('!' + n * 7 % 90);
+    }
+    // The bits below the last whole byte are ignored.
+    EXPECT_EQ(EncryptUtil::UnBase64("YR=="), "a");
+    const std::string run(40, 'Q');
+    for (const std::string bad : {run + "YQ!=", run + "YQ==" + run, run + "YQ=", run + "Y==="}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(EncryptUtil::UnBase64(bad), EncryptError);
+    }
+}
+
 TEST(EncryptUtilHex, ConvertsBothWays) {
     const Bytes bytes{0x0A, 0x1B, 0xFF};
     EXPECT_EQ(EncryptUtil::ToHexString(bytes), "0A1BFF");

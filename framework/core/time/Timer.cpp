@@ -181,6 +181,11 @@ void Timer::Step(Heap& heap, const float& now) {
         }
         if (!(item->m_SortScore < now)) break;
         heap.Pop();
+        // The next item to look at is fetched while this one fires.
+        if (const TimeItem* next = heap.Top()) {
+            __builtin_prefetch(next);
+            __builtin_prefetch(reinterpret_cast<const char*>(next) + 64);
+        }
         try {
             item->OnTimeTick();
         } catch (...) {

@@ -32,7 +32,9 @@ class Timer : public TMonoSingleton<Timer> {
     // One pending callback. Items come from ObjectPool<Timer::TimeItem> and go
     // back to it after their last fire; ids count up from 1 and are never
     // reused, so a stale id finds nothing.
-    class TimeItem final : public IBinaryHeapElement, public ICacheAble, public ICacheType {
+    // Aligned to a cache line: a fire then touches the item's two lines and
+    // the heap's slot number writes only the first.
+    class alignas(64) TimeItem final : public IBinaryHeapElement, public ICacheAble, public ICacheType {
       public:
         // Set and registered under a new id; null when the pool may make no
         // more items. A negative (or NaN) delay counts as 0.
@@ -71,16 +73,18 @@ class Timer : public TMonoSingleton<Timer> {
       private:
         friend class Timer;
 
-        int32_t m_ID = -1;
-        Run<int> m_Callback;
+        // What a fire reads and writes first, so that it shares the item's
+        // first cache line with the heap's slot number.
+        float m_SortScore = 0;
+        int32_t m_HeapIndex = 0;
         float m_DelayTime = 0;
         int32_t m_RepeatCount = 0;
         int32_t m_CallbackTick = 0;
-        float m_SortScore = 0;
-        int32_t m_HeapIndex = 0;
         bool m_IsEnable = true;
-        bool m_IsCache = false;
         bool m_Firing = false;  // its callback is running
+        bool m_IsCache = false;
+        Run<int> m_Callback;
+        int32_t m_ID = -1;
 
         static int32_t s_NextID;
         // Every item that holds an id; the registry owns them.

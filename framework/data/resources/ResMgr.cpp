@@ -31,18 +31,72 @@ void ResMgr::InitResMgr() {
     ReloadABTable();
 }
 
-IRes* ResMgr::Find(std::string_view name) const {
-    auto it = m_ResDictionary.find(name);
-    return it == m_ResDictionary.end() ? nullptr : it->second;
+IRes* ResMgr::NameIndex::find(std::string_view name, size_t hash) const {
+    if (m_Count == 0) return nullptr;
+    const size_t mask = m_Slots.size() - 1;
+    for (size_t i = Home(hash);; i = (i + 1) & mask) {
+        const Slot& s = m_Slots[i];
+        if (!s.res) return nullptr;
+        if (s.hash == hash && s.name == name) return s.res;
+    }
 }
 
+void ResMgr::NameIndex::emplace(std::string_view name, size_t hash, IRes* res) {
+    if ((m_Count + 1) * 2 > m_Slots.size()) Rehash(std::max<size_t>(64, m_Slots.size() * 2));
+    const size_t mask = m_Slots.size() - 1;
+    size_t i = Home(hash);
+    for (; m_Slots[i].res; i = (i + 1) & mask)
+        if (m_Slots[i].hash == hash && m_Slots[i].name == name) return;
+    Slot& s = m_Slots[i];
+    s.hash = hash;
+    s.res = res;
+    s.name.assign(name);
+    ++m_Count;
+}
+
+void ResMgr::NameIndex::erase(std::string_view name) {
+    if (m_Count == 0) return;
+    const size_t hash = Hash(name);
+    const size_t mask = m_Slots.size() - 1;
+    size_t i = Home(hash);
+    for (;; i = (i + 1) & mask) {
+        if (!m_Slots[i].res) return;
+        if (m_Slots[i].hash == hash && m_Slots[i].name == name) break;
+    }
+    // Each follower moves into the hole unless its home lies after the hole
+    // and at or before its own slot (cyclically).
+    for (size_t j = (i + 1) & mask; m_Slots[j].res; j = (j + 1) & mask) {
+        const size_t home = Home(m_Slots[j].hash);
+        const bool stays = i <= j ? (home > i && home <= j) : (home > i || home <= j);
+        if (stays) continue;
+        std::swap(m_Slots[i], m_Slots[j]);
+        i = j;
+    }
+    m_Slots[i] = Slot{};
+    --m_Count;
+}
+
+void ResMgr::NameIndex::Rehash(size_t slots) {
+    std::vector<Slot> old = std::exchange(m_Slots, std::vector<Slot>(slots));
+    const size_t mask = slots - 1;
+    for (Slot& s : old) {
+        if (!s.res) continue;
+        size_t i = Home(s.hash);
+        while (m_Slots[i].res) i = (i + 1) & mask;
+        m_Slots[i] = std::move(s);
+    }
+}
+
+IRes* ResMgr::Find(std::string_view name) const { return m_ResDictionary.find(name); }
+
 IRes* ResMgr::GetRes(const std::string& name, bool createNew) {
-    if (IRes* res = Find(name)) return res;
+    const size_t hash = NameIndex::Hash(name);
+    if (IRes* res = m_ResDictionary.find(name, hash)) return res;
     if (!createNew) return nullptr;
     std::unique_ptr<IRes> res = ResFactory::Create(name);
     if (!res) return nullptr;
     IRes* raw = res.get();
-    m_ResDictionary.emplace(name, raw);
+    m_ResDictionary.emplace(name, hash, raw);
     m_ResList.push_back(std::move(res));
     return raw;
 }

@@ -17,7 +17,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "resources/IRes.h"
@@ -85,9 +84,29 @@ class ResMgr : public TMonoSingleton<ResMgr> {
     void OnDestroyed() override;
 
   private:
-    struct NameHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    // Resources by the name they were registered under: open addressing over
+    // slots that keep the name's hash, so that a probe compares names only
+    // when the hashes agree, and no node is made per resource.
+    class NameIndex {
+      public:
+        static size_t Hash(std::string_view name) { return std::hash<std::string_view>{}(name); }
+        IRes* find(std::string_view name) const { return find(name, Hash(name)); }
+        IRes* find(std::string_view name, size_t hash) const;
+        // Nothing when the name is present already.
+        void emplace(std::string_view name, size_t hash, IRes* res);
+        void erase(std::string_view name);
+        size_t size() const { return m_Count; }
+
+      private:
+        struct Slot {
+            size_t hash = 0;
+            IRes* res = nullptr;  // null: free
+            std::string name;
+        };
+        size_t Home(size_t hash) const { return (hash * 0x9E3779B97F4A7C15ull >> 32) & (m_Slots.size() - 1); }
+        void Rehash(size_t slots);
+        std::vector<Slot> m_Slots;  // power-of-two size, at most half full
+        size_t m_Count = 0;
     };
     IRes* Find(std::string_view name) const;
     void RemoveUnusedRes();
@@ -96,7 +115,7 @@ class ResMgr : public TMonoSingleton<ResMgr> {
 
     static inline ResMgr* s_Live = nullptr;
 
-    std::unordered_map<std::string, IRes*, NameHash, std::equal_to<>> m_ResDictionary;
+    NameIndex m_ResDictionary;
     // Creation order; owns the resources. Freed slots are null until the pass
     // compacts the list.
     std::vector<std::unique_ptr<IRes>> m_ResList;

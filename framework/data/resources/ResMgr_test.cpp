@@ -155,6 +155,29 @@ TEST_F(ResMgrTest, FreePassKeepsCreationOrderOfTheRest) {
     EXPECT_EQ(mgr().GetRes("Test:b", false), nullptr);
 }
 
+// Enough names to grow the registry's index several times and to free runs
+// of neighbours from it: every kept name is still found, every freed one is
+// gone and can be made again.
+TEST_F(ResMgrTest, ManyNamesFreedAmongKeptOnesLeaveTheRestFindable) {
+    const auto name = [](int i) { return "Test:" + std::to_string(i); };
+    for (int i = 0; i < 600; ++i) mgr().GetRes(name(i), true);
+    for (int i = 0; i < 600; ++i)
+        if (i % 7 == 0 || i % 5 == 1) mgr().GetRes(name(i), false)->AddRef();
+    mgr().SetResMapDirty();
+    Step();
+    int kept = 0;
+    for (int i = 0; i < 600; ++i) {
+        const bool keep = i % 7 == 0 || i % 5 == 1;
+        kept += keep;
+        IRes* res = mgr().GetRes(name(i), false);
+        ASSERT_EQ(res != nullptr, keep) << name(i);
+        if (keep) EXPECT_EQ(res->name(), name(i));
+    }
+    EXPECT_EQ(mgr().totalResCount(), kept);
+    for (int i = 0; i < 600; ++i) ASSERT_NE(mgr().GetRes(name(i), true), nullptr) << name(i);
+    EXPECT_EQ(mgr().totalResCount(), 600);
+}
+
 TEST_F(ResMgrTest, AssetTableNameWinsOverEveryPrefix) {
     table.AddBundle("Resources/ui.bundle");
     table.AddAsset("Test:panel", "Resources/ui.bundle");

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "text/Text.h"
 
@@ -35,7 +36,17 @@ void AppendNumber(std::string& out, F v) {
     if (plain && std::string_view(buf, static_cast<size_t>(end - buf)).find('.') == std::string_view::npos) out += ".0";
 }
 
-// Length of the valid UTF-8 sequence at `at`, or 0.
+// True when none of the eight bytes needs escaping or is outside ASCII.
+bool IsPlainWord(uint64_t w) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    // A byte is zero after the xor exactly where it matched; (x - 1) & ~x
+    // sets its high bit only for a zero byte (or one below 0x20 for the
+    // subtraction of 0x20).
+    const uint64_t below20 = (w - kOnes * 0x20) & ~w;
+    const uint64_t quote = ((w ^ (kOnes * '"')) - kOnes) & ~(w ^ (kOnes * '"'));
+    const uint64_t slash = ((w ^ (kOnes * '\\')) - kOnes) & ~(w ^ (kOnes * '\\'));
+    return ((below20 | quote | slash | w) & kHigh) == 0;
+}
 }  // namespace
 
 void SaveWriter::Float(float v) {
@@ -57,6 +68,10 @@ void SaveWriter::String(std::string_view v) {
     size_t plainFrom = 0;
     auto flush = [&](size_t to) { m_Out.append(v.data() + plainFrom, to - plainFrom); };
     for (size_t i = 0; i < v.size();) {
+        // Runs of plain ASCII eight bytes at a time: no byte below 0x20, none
+        // from 0x80, no quote and no backslash.
+        for (uint64_t w; i + 8 <= v.size() && (std::memcpy(&w, v.data() + i, 8), IsPlainWord(w));) i += 8;
+        if (i == v.size()) break;
         const auto c = static_cast<unsigned char>(v[i]);
         if (c >= 0x20 && c != '"' && c != '\\' && c < 0x80) {
             ++i;
@@ -110,14 +125,6 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 void SaveReader::Fail(const std::string& what) const {
     throw std::invalid_argument("JSON: " + what + " at offset " + std::to_string(m_At));
-}
-
-void SaveReader::SkipSpace() {
-    while (m_At < m_Text.size()) {
-        char c = m_Text[m_At];
-        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return;
-        ++m_At;
-    }
 }
 
 void SaveReader::Expect(char c) {
@@ -183,6 +190,27 @@ int64_t SaveReader::ReadInt() {
     const Kind k = Peek();
     if (k == Kind::String) return SaveJsonDetail::ParseSigned(ReadString());
     if (k != Kind::Number) Fail("expected an integer");
+    // Plain integers of up to 18 digits, the bulk of a save, without a token;
+    // anything else goes the general way below.
+    {
+        size_t at = m_At;
+        const bool negative = m_Text[at] == '-';
+        at += negative;
+        const size_t first = at;
+        uint64_t v = 0;
+        if (at < m_Text.size() && m_Text[at] == '0') {
+            ++at;
+        } else {
+            while (at < m_Text.size() && at - first < 18 && IsDigit(m_Text[at]))
+                v = v * 10 + static_cast<uint64_t>(m_Text[at++] - '0');
+        }
+        const bool ends = at == m_Text.size() || (!IsDigit(m_Text[at]) && m_Text[at] != '.' &&
+                                                   m_Text[at] != 'e' && m_Text[at] != 'E');
+        if (at > first && ends) {
+            m_At = at;
+            return negative ? -static_cast<int64_t>(v) : static_cast<int64_t>(v);
+        }
+    }
     std::string_view t = NumberToken();
     if (t.find_first_of(".eE") != std::string_view::npos) Fail("expected an integer, found " + std::string(t));
     int64_t v = 0;
@@ -238,10 +266,15 @@ float SaveReader::ReadFloat() {
 }
 
 std::string SaveReader::ReadString() {
-    if (Peek() != Kind::String) Fail("expected a text");
     std::string out;
-    StringInto(out);
+    ReadString(out);
     return out;
+}
+
+void SaveReader::ReadString(std::string& out) {
+    if (Peek() != Kind::String) Fail("expected a text");
+    out.clear();
+    StringInto(out);
 }
 
 bool SaveReader::ReadEmptyText() {
@@ -255,6 +288,8 @@ void SaveReader::StringInto(std::string& out) {
     ++m_At;  // the opening quote
     for (;;) {
         const size_t run = m_At;
+        for (uint64_t w; m_At + 8 <= m_Text.size() && (std::memcpy(&w, m_Text.data() + m_At, 8), IsPlainWord(w));)
+            m_At += 8;
         while (m_At < m_Text.size()) {
             const auto c = static_cast<unsigned char>(m_Text[m_At]);
             if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
@@ -324,7 +359,7 @@ void SaveReader::BeginObject(const char* what) {
     m_Levels.push_back({true, true});
 }
 
-bool SaveReader::NextKey(std::string& key) {
+bool SaveReader::NextKey(std::string_view& key) {
     Level& level = m_Levels.back();
     SkipSpace();
     if (m_At < m_Text.size() && m_Text[m_At] == '}') {
@@ -335,8 +370,22 @@ bool SaveReader::NextKey(std::string& key) {
     if (!level.first) Expect(',');
     level.first = false;
     if (Peek() != Kind::String) Fail("expected a member name");
-    key.clear();
-    StringInto(key);
+    // Most names hold no escape and no byte beyond ASCII: a view of the text.
+    const size_t start = m_At + 1;
+    size_t end = start;
+    while (end < m_Text.size()) {
+        const auto c = static_cast<unsigned char>(m_Text[end]);
+        if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
+        ++end;
+    }
+    if (end < m_Text.size() && m_Text[end] == '"') {
+        key = m_Text.substr(start, end - start);
+        m_At = end + 1;
+    } else {
+        m_Key.clear();
+        StringInto(m_Key);
+        key = m_Key;
+    }
     Expect(':');
     return true;
 }
@@ -351,7 +400,7 @@ void SaveReader::BeginList() {
 
 bool SaveReader::NextElement() {
     if (m_Levels.back().object) {
-        std::string key;
+        std::string_view key;
         return NextKey(key);
     }
     Level& level = m_Levels.back();
@@ -370,7 +419,7 @@ void SaveReader::SkipValue() {
     switch (Peek()) {
         case Kind::Object: {
             BeginObject("value");
-            std::string key;
+            std::string_view key;
             while (NextKey(key)) SkipValue();
             return;
         }

@@ -59,6 +59,13 @@ public:
         m_Out += ':';
         m_First = true;
     }
+    // A key that needs no escaping, given with its quotes and colon
+    // ("\"name\":"): a member's name.
+    void QuotedKey(std::string_view quotedWithColon) {
+        Separate();
+        m_Out += quotedWithColon;
+        m_First = true;
+    }
     void Null() {
         Separate();
         m_Out += "null";
@@ -111,13 +118,16 @@ public:
     // shortest float texts would come back one step off.
     float ReadFloat();
     std::string ReadString();
+    // The same into `out`, whose room serves again.
+    void ReadString(std::string& out);
     // Consumes an empty text when one comes next.
     bool ReadEmptyText();
 
     // `what` names the expected value in the error.
     void BeginObject(const char* what);
     // The next member's key; false, after the closing brace, when none is left.
-    bool NextKey(std::string& key);
+    // The key lasts until the next key is read.
+    bool NextKey(std::string_view& key);
     // An array, or an object whose values are read as its elements.
     void BeginList();
     bool NextElement();
@@ -133,12 +143,19 @@ private:
         bool first;
     };
     [[noreturn]] void Fail(const std::string& what) const;
-    void SkipSpace();
+    void SkipSpace() {
+        while (m_At < m_Text.size()) {
+            const char c = m_Text[m_At];
+            if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return;
+            ++m_At;
+        }
+    }
     void Expect(char c);
     std::string_view NumberToken();
     void StringInto(std::string& out);
 
     std::string_view m_Text;
+    std::string m_Key;  // the last key, when it had to be unescaped
     size_t m_At = 0;
     std::vector<Level> m_Levels;
 };
@@ -207,7 +224,7 @@ void Read(SaveReader& r, V& value) {
     } else if constexpr (std::is_floating_point_v<V>) {
         value = static_cast<V>(r.ReadDouble());
     } else if constexpr (std::is_same_v<V, std::string>) {
-        value = r.ReadString();
+        r.ReadString(value);
     } else if constexpr (IsVector<V>::value) {
         value.clear();
         if (r.ReadEmptyText()) return;
@@ -227,8 +244,13 @@ void Read(SaveReader& r, V& value) {
 // The compact JSON text of a saved value.
 template <class T>
 std::string SaveJsonText(const T& value) {
+    // The type's last text is the best guess of this one's size: the text is
+    // then written without growing.
+    static thread_local size_t lastSize = 0;
     SaveWriter w;
+    w.text().reserve(lastSize + lastSize / 8);
     SaveJsonDetail::Write(w, value);
+    lastSize = w.text().size();
     return std::move(w.text());
 }
 
@@ -242,12 +264,12 @@ void ReadSaveJson(std::string_view text, T& value) {
 
 }  // namespace Ostra
 
-#define OSTRA_SAVED_MEMBER_WRITE(member) \
-    ostra_w.Key(#member);                \
+#define OSTRA_SAVED_MEMBER_WRITE(member)   \
+    ostra_w.QuotedKey("\"" #member "\":"); \
     ::Ostra::SaveJsonDetail::Write(ostra_w, ostra_o.member);
-#define OSTRA_SAVED_MEMBER_READ(member) \
-    if (ostra_k == #member)             \
-        ::Ostra::SaveJsonDetail::Read(ostra_r, ostra_o.member);  \
+#define OSTRA_SAVED_MEMBER_READ(member)                         \
+    if (ostra_k == std::string_view(#member))                   \
+        ::Ostra::SaveJsonDetail::Read(ostra_r, ostra_o.member); \
     else
 
 // Defines the JSON conversions of `Type` over the listed members (up to 63).
@@ -265,7 +287,7 @@ void ReadSaveJson(std::string_view text, T& value) {
     friend void SaveRead(::Ostra::SaveReader& ostra_r, Type& ostra_o) {                        \
         if (ostra_r.ReadEmptyText()) return;                                                    \
         ostra_r.BeginObject(#Type);                                                             \
-        for (std::string ostra_k; ostra_r.NextKey(ostra_k);) {                                  \
+        for (std::string_view ostra_k; ostra_r.NextKey(ostra_k);) {                             \
             NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(OSTRA_SAVED_MEMBER_READ, __VA_ARGS__))     \
             ostra_r.SkipValue();                                                                \
         }                                                                                       \

@@ -16,13 +16,13 @@
 
 namespace Ostra {
 
-std::string SerializeHelper::EncodeJson(const std::string& json, bool encrypt) {
-    if (!encrypt) return json;
+std::string SerializeHelper::EncodeJson(std::string_view json, bool encrypt) {
+    if (!encrypt) return std::string(json);
     return EncryptUtil::AesStr(json, SaveCipherKeys::keyText(), SaveCipherKeys::ivText());
 }
 
-std::string SerializeHelper::DecodeJson(const std::string& fileText, bool encrypt) {
-    if (!encrypt) return fileText;
+std::string SerializeHelper::DecodeJson(std::string_view fileText, bool encrypt) {
+    if (!encrypt) return std::string(fileText);
     return EncryptUtil::UnAesStr(fileText, SaveCipherKeys::keyText(), SaveCipherKeys::ivText());
 }
 
@@ -45,7 +45,7 @@ void SerializeHelper::WriteText(const std::string& path, const std::string& text
 
 std::optional<std::string> SerializeHelper::FileJson(std::string_view contents, bool encrypt) {
     if (contents.empty()) return std::nullopt;
-    return DecodeJson(std::string(contents), encrypt);
+    return DecodeJson(contents, encrypt);
 }
 
 std::optional<std::string> SerializeHelper::ReadJsonFile(const std::string& path, bool encrypt) {

@@ -87,8 +87,8 @@ public:
     static std::optional<Nrbf::Object> DeserializeBinary(const std::string& path);
 
     // The text the file holds: the JSON text, or its AES + Base64 form.
-    static std::string EncodeJson(const std::string& json, bool encrypt);
-    static std::string DecodeJson(const std::string& fileText, bool encrypt);
+    static std::string EncodeJson(std::string_view json, bool encrypt);
+    static std::string DecodeJson(std::string_view fileText, bool encrypt);
 
     // The XML text of a JSON value under a root element, and back. Leaves
     // come back as texts; an element whose children share a name is a list.

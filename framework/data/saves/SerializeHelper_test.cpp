@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -157,6 +158,47 @@ TEST_F(SerializeHelperTest, TextsAreEscapedAndAlwaysValidUtf8) {
         w.String(c.value);
         EXPECT_EQ(w.text(), c.json);
         EXPECT_NO_THROW(SaveJson::parse(w.text())) << w.text();
+    }
+}
+
+// Plain runs are scanned several bytes at a time: a byte that needs escaping
+// (or is not ASCII) must be found wherever it stands in the run.
+TEST_F(SerializeHelperTest, EveryByteThatNeedsEscapingIsFoundAnywhereInALongText) {
+    for (const std::string_view odd : {"\"", "\\", "\x01", "\x1f", "\n", "\x7f", "\xc3\xa9", "\xff"}) {
+        for (size_t at = 0; at <= 20; ++at) {
+            std::string value(20, 'a');
+            value.insert(at, odd);
+            SaveWriter w;
+            w.String(value);
+            const std::string expected =
+                SaveJson(value).dump(-1, ' ', false, SaveJson::error_handler_t::replace);
+            EXPECT_EQ(w.text(), expected) << "at " << at;
+        }
+    }
+}
+
+TEST_F(SerializeHelperTest, IntegersReadExactlyOrFail) {
+    struct Case {
+        const char* text;
+        int64_t value;
+    };
+    const Case good[] = {{"0", 0},
+                         {"-0", 0},
+                         {"7", 7},
+                         {"-42", -42},
+                         {"123456789012345678", 123456789012345678},
+                         {"1234567890123456789", 1234567890123456789},
+                         {"-9223372036854775808", std::numeric_limits<int64_t>::min()},
+                         {"9223372036854775807", std::numeric_limits<int64_t>::max()},
+                         {"\"-12\"", -12}};
+    for (const Case& c : good) {
+        Sample s;
+        ReadSaveJson(std::string(R"({"big":)") + c.text + "}", s);
+        EXPECT_EQ(s.big, c.value) << c.text;
+    }
+    for (const char* bad : {"9223372036854775808", "-9223372036854775809", "1.5", "1e3", "2E0", "007", "-", "--1"}) {
+        Sample s;
+        EXPECT_THROW(ReadSaveJson(std::string(R"({"big":)") + bad + "}", s), std::invalid_argument) << bad;
     }
 }
 

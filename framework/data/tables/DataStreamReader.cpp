@@ -4,9 +4,6 @@
 #include <cstring>
 #include <unordered_map>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #include <boost/stacktrace.hpp>
 
 #include "parse/Helper.h"
@@ -20,23 +17,6 @@ TableReadError::TableReadError(const std::string& what)
 
 std::string DecodeUtf8(std::span<const uint8_t> bytes) {
     return Hostrun::Text::ToValidUtf8({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
-}
-
-bool IsValidUtf8(std::string_view text) {
-    size_t i = 0;
-    while (i < text.size()) {
-#if defined(__SSE2__)
-        // Runs of ASCII, the bulk of a table, sixteen bytes at a time.
-        while (i + 16 <= text.size() &&
-               _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i))) == 0)
-            i += 16;
-        if (i >= text.size()) break;
-#endif
-        const size_t length = Hostrun::Text::Utf8SequenceLength(text, i);
-        if (length == 0) return false;
-        i += length;
-    }
-    return true;
 }
 
 DataStreamReader::DataStreamReader(const TableBytes& bytes, std::string sourceName)
@@ -60,7 +40,7 @@ void DataStreamReader::Init(std::span<const uint8_t> bytes) {
                                    MAX_TABLE_BYTES));
     m_TxtReader = std::make_unique<TxtReader>();
     std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (!IsValidUtf8(text)) {
+    if (!Hostrun::Text::IsValidUtf8(text)) {
         m_DecodedText = DecodeUtf8(bytes);
         text = m_DecodedText;
     }

@@ -232,7 +232,5 @@ private:
 
 // UTF-8 as a whole; each invalid sequence becomes U+FFFD.
 std::string DecodeUtf8(std::span<const uint8_t> bytes);
-// True when the text is valid UTF-8 as it stands.
-bool IsValidUtf8(std::string_view text);
 
 }  // namespace Ostra

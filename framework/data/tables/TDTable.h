@@ -172,9 +172,18 @@ public:
         Store().m_DataCache.reserve(static_cast<size_t>(rows));
         Store().m_DataList.reserve(static_cast<size_t>(rows));
         const auto readers = Row::ResolveFields(fieldIndex);
-        const std::shared_ptr<Row[]> block = std::make_shared<Row[]>(static_cast<size_t>(rows));
+        const bool reuse = ReusableBlock(static_cast<size_t>(rows));
+        if (!reuse) {
+            Store().m_Block = std::make_shared<Row[]>(static_cast<size_t>(rows));
+            Store().m_BlockRows = static_cast<size_t>(rows);
+        }
+        const std::shared_ptr<Row[]> block = Store().m_Block;
         for (int32_t i = 0; i < rows; ++i) {
-            std::shared_ptr<Row> row(block, &block[static_cast<size_t>(i)]);
+            Row& slot = block[static_cast<size_t>(i)];
+            if constexpr (std::is_move_assignable_v<Row>) {
+                if (reuse) slot = Row();
+            }
+            std::shared_ptr<Row> row(block, &slot);
             row->ReadRow(reader, std::span<const typename Row::FieldReader>(readers));
             Table::AddParsedRow(row);
         }
@@ -194,7 +203,7 @@ public:
             Log::e(DuplicateMessage(), it->first);
             return;
         }
-        d.m_DataList.push_back(row);
+        d.m_DataList.push_back(it->second);
     }
     static void CompleteRowAdd(const Row& /*row*/) {}
 
@@ -230,7 +239,22 @@ protected:
         TDTableMetaData m_MetaData;
         TableIndex<Key, RowPtr> m_DataCache;
         std::vector<RowPtr> m_DataList;  // file order
+        // The rows of the last parse, side by side.
+        std::shared_ptr<Row[]> m_Block;
+        size_t m_BlockRows = 0;
     };
+    // The last parse's block serves again when it has room for exactly this
+    // many rows and nothing outside the table holds one of them: its rows are
+    // reset and read over, so their texts keep their room and nothing is
+    // freed and allocated again row by row.
+    static bool ReusableBlock(size_t rows) {
+        if constexpr (!std::is_move_assignable_v<Row>) {
+            return false;
+        } else {
+            const Data& d = Store();
+            return d.m_Block && d.m_BlockRows == rows && d.m_Block.use_count() == 1;
+        }
+    }
     // Made on first use of the table class.
     static Data& Store() {
         static Data data{TDTableMetaData(DTableOnParse(&Table::Parse), std::string(Table::TableName)), {}, {}};

@@ -146,6 +146,24 @@ TEST_F(TDTableTest, SecondParseReplacesAllRows) {
     EXPECT_EQ(TDSampleTable::GetData(1), nullptr);
 }
 
+// A parse of as many rows as the last one reads over the last one's rows
+// when nothing else holds them: nothing of the old rows may show through.
+TEST_F(TDTableTest, ParseOfTheSameSizeStartsEveryRowAfreshAndSparesHeldRows) {
+    TDSampleTable::Parse(Bytes(std::string(kHeader) + "1\tone with a long name\t0.5\t1\t10\n2\ttwo\t-2\t0\t20\n"));
+    const TDSampleTable::RowPtr held = TDSampleTable::dataList()[0];
+    TDSampleTable::Parse(Bytes(std::string(kHeader) + "3\tthree\t3\t1\t30\n4\tfour\t4\t0\t40\n"));
+    EXPECT_EQ(held->name(), "one with a long name");
+    EXPECT_EQ(held->level(), 10);
+    EXPECT_EQ(Rows(), (std::vector<Row>{{3, "three", 3.f, true, 30}, {4, "four", 4.f, false, 40}}));
+
+    // Read over in place: the column the file lacks is empty, Reset ran once.
+    TDSampleTable::Parse(Bytes("id\tname\nint\tstring\nId\tName\n5\tfive\n6\t\n"));
+    EXPECT_EQ(Rows(), (std::vector<Row>{{5, "five", 0.f, false, 0}, {6, "", 0.f, false, 0}}));
+    EXPECT_EQ(TDSampleTable::GetData(6)->resets(), 1);
+    EXPECT_EQ(TDSampleTable::GetData(6)->label(), "#0");
+    EXPECT_EQ(TDSampleTable::GetData(3), nullptr);
+}
+
 TEST_F(TDTableTest, ShortRowFailsAndKeepsTheRowsBeforeIt) {
     try {
         TDSampleTable::Parse(Bytes(std::string(kHeader) + "1\tone\t0.5\t1\t10\n2\ttwo\n3\tthree\t3\t1\t30\n"));
