@@ -15,8 +15,10 @@ TEST(DateTime, UtcNowCountsFromTheUnixEpoch) {
     int64_t ticks = UtcNowTicks();
     int64_t after = static_cast<int64_t>(std::time(nullptr));
     int64_t unixTicks = ticks - kUnixEpochTicks;
-    EXPECT_GE(unixTicks, before * kTicksPerSecond);
-    EXPECT_LT(unixTicks, (after + 1) * kTicksPerSecond);
+    // time() reads the kernel's coarse clock, which can lag the precise one
+    // by a few milliseconds across a second's boundary: one second of slack.
+    EXPECT_GE(unixTicks, (before - 1) * kTicksPerSecond);
+    EXPECT_LT(unixTicks, (after + 2) * kTicksPerSecond);
 }
 
 // Sets TZ for one test and puts the old value back.
