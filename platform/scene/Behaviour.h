@@ -50,6 +50,10 @@ public:
     virtual void OnAppPause(bool /*paused*/) {}
     virtual void OnAppFocus(bool /*focused*/) {}
     virtual void OnAppQuit() {}
+    // After SetParent moved the scenit under another parent, on each of its
+    // own behaviours (not its children's), switched on or not: placement
+    // holds for scenits that are off too.
+    virtual void OnParentChanged() {}
     // After Instantiate copied a tree: point references at the copies.
     virtual void RemapReferences(const CloneMap& /*map*/) {}
     // A template gives the behaviour its fields: the behaviour's JSON object

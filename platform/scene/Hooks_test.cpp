@@ -315,6 +315,28 @@ TEST_F(HooksTest, ChildMovedOutOfAKeptTreeIsStillKept) {
     EXPECT_TRUE(child);
 }
 
+TEST_F(HooksTest, AMoveUnderAnotherParentTellsTheMovedScenitsBehavioursAwakeOrAsleep) {
+    struct Watcher : Behaviour {
+        std::vector<std::string> seen;
+        void OnParentChanged() override {
+            Scenit* p = scenit()->parent();
+            seen.push_back(p ? p->name() : "none");
+        }
+    };
+    Scenit* a = Scenit::Create("a");
+    Scenit* sleeping = Asleep("sleeping");
+    Scenit* moved = Scenit::Create("moved", sleeping);
+    auto* watcher = moved->AddBehaviour<Watcher>();
+    auto* below = Scenit::Create("below", moved)->AddBehaviour<Watcher>();
+
+    moved->SetParent(a);
+    moved->SetParent(a);  // no move
+    moved->SetParent(sleeping, false);
+    moved->SetParent(nullptr);
+    EXPECT_EQ(watcher->seen, (std::vector<std::string>{"a", "sleeping", "none"}));
+    EXPECT_TRUE(below->seen.empty()) << "only the moved scenit's own behaviours";
+}
+
 TEST_F(HooksTest, InstantiateFromAHookLeavesOutWhatThatHookDestroyed) {
     Scenit* original = Scenit::Create("o");
     Handle<Scripted> gone(original->AddBehaviour<Scripted>("gone"));

@@ -90,6 +90,9 @@ void Scenit::SetParent(Scenit* parent, bool keepWorldPlacement) {
         localScale_ = {scale[0], scale[1], scale[2]};
     }
     if (destroyPending_ && !(parent && parent->destroyPending_)) world_->Unmark(*this);
+    world_->ParentChanged(*this);
+    // From here on the parent the hooks left.
+    parent = parent_;
     bool parentActive = parent ? parent->activeInHierarchy_ : true;
     if ((activeSelf_ && parentActive) != activeInHierarchy_) {
         if (activeSelf_ && parentActive)

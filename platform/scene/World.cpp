@@ -206,6 +206,16 @@ void World::Deactivate(Scenit& s) {
         if (!s.activeInHierarchy_ && c->parent_ == &s && c->activeInHierarchy_) Deactivate(*c);
 }
 
+void World::ParentChanged(Scenit& s) {
+    Busy busy(*this);
+    // By index: a hook may add behaviours.
+    for (size_t i = 0; i < s.behaviours_.size(); ++i) {
+        Behaviour& b = *s.behaviours_[i];
+        if (b.dead_ || b.destroyPending_) continue;
+        CallHook(b, "OnParentChanged", [&b] { b.OnParentChanged(); });
+    }
+}
+
 void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

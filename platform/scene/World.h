@@ -158,6 +158,7 @@ private:
     void Unlist(Behaviour* b);
     void Activate(Scenit& s);
     void Deactivate(Scenit& s);
+    void ParentChanged(Scenit& s);
     void Enable(Behaviour& b);
     void Disable(Behaviour& b);
     void MarkDestroy(Scenit& s);

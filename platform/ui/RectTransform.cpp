@@ -10,6 +10,15 @@
 
 namespace Hostrun {
 
+RectTransform::RectTransform(const RectTransform& other)
+    : Behaviour(other),
+      anchorMin_(other.anchorMin_),
+      anchorMax_(other.anchorMax_),
+      pivot_(other.pivot_),
+      sizeDelta_(other.sizeDelta_),
+      originalParent_(other.scenit() ? other.scenit()->parent() : nullptr),
+      originalAnchored_(other.anchoredPosition()) {}
+
 RectTransform* RectTransform::Of(const Scenit* scenit) { return scenit ? FindBehaviour<RectTransform>(*scenit) : nullptr; }
 
 Rect RectTransform::ParentRect() const {
@@ -20,6 +29,8 @@ Rect RectTransform::ParentRect() const {
     if (parentSeen_ != s->parent() || !parentRect_ || parentRect_->destroyPending()) {
         parentSeen_ = s->parent();
         parentRect_ = Of(parentSeen_);
+        // What was measured against another rectangle above is not current.
+        rectValid_ = false;
     }
     const RectTransform* parent = parentRect_.get();
     return parent ? parent->rect() : Rect{};
@@ -32,7 +43,7 @@ Rect RectTransform::rect() const {
     bool parentSame = p == parentSeen_ && (!p || (parentRect_ && !parentRect_->destroyPending()));
     if (rectValid_ && parentSame) return rect_;
     rect_ = RectIn(ParentRect());
-    rectValid_ = true;
+    rectValid_ = measured_ = true;
     return rect_;
 }
 
@@ -149,6 +160,23 @@ std::array<Vec3, 4> RectTransform::WorldCorners() const {
 
 void RectTransform::OnEnabled() { Layout::MarkForRebuild(this); }
 void RectTransform::OnDisabled() { Layout::MarkForRebuild(this); }
+
+void RectTransform::OnParentChanged() {
+    // Nothing below was placed against a rectangle never measured.
+    if (!measured_) return;
+    Rect before = rect_;
+    rectValid_ = false;
+    Changed(before);
+}
+
+void RectTransform::RemapReferences(const CloneMap& map) {
+    // The copied local position was measured in the original's parent, whose
+    // copy may measure otherwise (the top of the copy keeps its local
+    // placement, as every copy does).
+    if (originalAnchored_ && map.contains(originalParent_)) SetAnchoredPosition(*originalAnchored_);
+    originalAnchored_.reset();
+    originalParent_ = nullptr;
+}
 
 void RectTransform::Read(const nlohmann::json& j) {
     Vec2 min = anchorMin_, max = anchorMax_, pivot = pivot_, size = sizeDelta_, pos = anchoredPosition();

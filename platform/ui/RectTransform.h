@@ -8,8 +8,11 @@
 // The scenit's local position is the truth: the anchored position is read
 // from it, so moving the scenit moves the rectangle. When a rectangle changes
 // (size, anchors, pivot), the rect transforms below it keep their anchored
-// positions and size deltas, and so stretch and move with it.
+// positions and size deltas, and so stretch and move with it; so do they
+// when it moves under another parent. A copy made by Instantiate places what
+// lies below its top by the original's anchored positions.
 #include <array>
+#include <optional>
 
 #include "math/Math.h"
 #include "scene/Behaviour.h"
@@ -32,6 +35,10 @@ enum class RectAxis { Horizontal = 0, Vertical = 1 };
 
 class RectTransform final : public Behaviour {
 public:
+    RectTransform() = default;
+    // The fields, not what was measured: a copy measures under its own parent.
+    RectTransform(const RectTransform& other);
+
     // The scenit's rect transform, or null (one being destroyed counts as gone).
     static RectTransform* Of(const Scenit* scenit);
 
@@ -67,6 +74,8 @@ public:
     // Switched on or off, it joins or leaves its parent's layout.
     void OnEnabled() override;
     void OnDisabled() override;
+    void OnParentChanged() override;
+    void RemapReferences(const CloneMap& map) override;
     void Read(const nlohmann::json& fields) override;
 
 private:
@@ -84,11 +93,19 @@ private:
     Vec2 pivot_{0.5f, 0.5f};
     Vec2 sizeDelta_{100, 100};
     // Kept while nothing it depends on changed: its fields, and the parent
-    // (a change of the parent's rectangle reaches it through ParentChanged).
+    // (a change of the parent's rectangle reaches it through ParentChanged,
+    // a move under another parent through OnParentChanged).
     mutable const Scenit* parentSeen_ = nullptr;
     mutable Handle<RectTransform> parentRect_;
+    // The rectangle last measured, which what lies below was placed against,
+    // kept when it is no longer current.
     mutable Rect rect_;
+    mutable bool measured_ = false;
     mutable bool rectValid_ = false;
+    // A copy's: the original's parent and anchored position, until the copied
+    // tree is complete.
+    const Scenit* originalParent_ = nullptr;
+    std::optional<Vec2> originalAnchored_;
 };
 
 // Screen points and rectangles. `camera` is the camera that shows the

@@ -136,4 +136,93 @@ TEST_F(RectTransformTest, MovingTheScenitMovesTheRectangle) {
     EXPECT_EQ(c->scenit()->localPosition(), (Vec3{1, 2, 3})) << "z stays";
 }
 
+
+// A rectangle measured under one parent and then moved under another, as a
+// panel built under a hidden holder and opened on the screen: it and the
+// rectangles below it measure against the new parent, and those below keep
+// their anchored positions.
+TEST_F(RectTransformTest, MovedUnderAnotherParentRectanglesMeasureAgainstIt) {
+    enum class Move { KeepLocalThenPlace, KeepWorld, KeepLocal };
+    struct Case {
+        const char* what;
+        Move move;
+    };
+    const Case cases[] = {
+        {"local placement kept, then placed again", Move::KeepLocalThenPlace},
+        {"world placement kept", Move::KeepWorld},
+        {"local placement kept", Move::KeepLocal},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The holder is a stretched rectangle under a parent without one:
+        // 0 x 0, and switched off.
+        Scenit* holder = Scenit::Create("holder");
+        holder->SetActive(false);
+        RectTransform* hold = Scenit::Create("hold", holder)->AddBehaviour<RectTransform>();
+        hold->SetAnchors({0, 0}, {1, 1});
+        hold->SetSizeDelta({0, 0});
+        RectTransform* screen = Scenit::Create("screen")->AddBehaviour<RectTransform>();
+        screen->SetSizeDelta({1080, 1920});
+
+        RectTransform* panel = Scenit::Create("panel", hold->scenit())->AddBehaviour<RectTransform>();
+        panel->SetAnchors({0, 0}, {1, 1});
+        panel->SetSizeDelta({0, 0});
+        RectTransform* body = MakeStretchedChild(panel);
+        RectTransform* bar = Scenit::Create("bar", panel->scenit())->AddBehaviour<RectTransform>();
+        bar->SetAnchors({0.5f, 1}, {0.5f, 1});
+        bar->SetPivot({0.5f, 1});
+        bar->SetSizeDelta({100, 80});
+        bar->SetAnchoredPosition({0, -10});
+        ASSERT_EQ(panel->rect().size(), (Vec2{0, 0}));
+        ASSERT_EQ(body->rect().size(), (Vec2{-40, -60}));
+
+        panel->scenit()->SetParent(screen->scenit(), c.move == Move::KeepWorld);
+        if (c.move == Move::KeepLocalThenPlace) panel->SetAnchoredPosition({0, 0});
+
+        EXPECT_EQ(panel->rect().size(), (Vec2{1080, 1920}));
+        EXPECT_EQ(body->rect().size(), (Vec2{1040, 1860}));
+        EXPECT_TRUE(ApproxEqual(body->offsetMin(), {10, 20}));
+        EXPECT_TRUE(ApproxEqual(bar->anchoredPosition(), {0, -10}));
+        EXPECT_TRUE(ApproxEqual(bar->scenit()->localPosition(), {0, 950, 0})) << "still 10 below the top";
+        Scenit::DestroyImmediate(holder);
+        Scenit::DestroyImmediate(screen->scenit());
+    }
+}
+
+TEST_F(RectTransformTest, MovedAwayAndBackARectangleSeesWhatChangedMeanwhile) {
+    RectTransform* a = Scenit::Create("a")->AddBehaviour<RectTransform>();
+    RectTransform* b = Scenit::Create("b")->AddBehaviour<RectTransform>();
+    RectTransform* r = Scenit::Create("r", a->scenit())->AddBehaviour<RectTransform>();
+    r->SetAnchors({0, 0}, {1, 1});
+    r->SetSizeDelta({0, 0});
+    ASSERT_EQ(r->rect().size(), (Vec2{100, 100}));
+    r->scenit()->SetParent(b->scenit(), false);
+    a->SetSizeDelta({300, 200});
+    r->scenit()->SetParent(a->scenit(), false);
+    EXPECT_EQ(r->rect().size(), (Vec2{300, 200}));
+}
+
+
+// A copy made under a parent of another size places what is below it as the
+// original does: by anchors, not by the original's coordinates.
+TEST_F(RectTransformTest, ACopyUnderAnotherParentKeepsTheAnchoredPositions) {
+    RectTransform* small = Scenit::Create("small")->AddBehaviour<RectTransform>();
+    RectTransform* big = Scenit::Create("big")->AddBehaviour<RectTransform>();
+    big->SetSizeDelta({1080, 1920});
+    RectTransform* panel = Scenit::Create("panel", small->scenit())->AddBehaviour<RectTransform>();
+    panel->SetAnchors({0, 0}, {1, 1});
+    panel->SetSizeDelta({0, 0});
+    RectTransform* bar = Scenit::Create("bar", panel->scenit())->AddBehaviour<RectTransform>();
+    bar->SetAnchors({0.5f, 1}, {0.5f, 1});
+    bar->SetAnchoredPosition({5, -10});
+    bar->scenit()->SetLocalPosition(bar->scenit()->localPosition() + Vec3{0, 0, 3});
+
+    Scenit* copy = Scenit::Instantiate(*panel->scenit(), big->scenit());
+    EXPECT_EQ(RectTransform::Of(copy)->rect().size(), (Vec2{1080, 1920}));
+    RectTransform* copyBar = RectTransform::Of(copy->FindChild("bar"));
+    EXPECT_TRUE(ApproxEqual(copyBar->anchoredPosition(), {5, -10}));
+    EXPECT_TRUE(ApproxEqual(copyBar->scenit()->localPosition(), {5, 950, 3}));
+    EXPECT_TRUE(ApproxEqual(bar->anchoredPosition(), {5, -10})) << "the original is left alone";
+}
+
 }  // namespace

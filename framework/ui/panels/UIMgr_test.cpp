@@ -112,6 +112,30 @@ TEST_F(UIMgrTest, PanelIdsStartAtOneAndACachedReopenKeepsItsId) {
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
+// Built under the hidden holder and then moved onto the screen: the panel
+// and what it holds measure the screen, not the holder.
+TEST_F(UIMgrTest, AnOpenedPanelAndWhatItHoldsMeasureTheScreen) {
+    const nlohmann::json bar = {{"name", "Bar"},
+                                {"behaviours",
+                                 {{{"type", "RectTransform"},
+                                   {"anchorMin", {0, 1}},
+                                   {"anchorMax", {1, 1}},
+                                   {"pivot", {0.5, 1}},
+                                   {"sizeDelta", {-20, 100}},
+                                   {"anchoredPosition", {0, -10}}}}}};
+    Panel(1, "Shop", true, 0, nlohmann::json::object(), {bar});
+    mgr().OpenPanel(1);
+    Frame();
+    Scenit* shop = Find(1)->scenit();
+    const Hostrun::Vec2 screen = Hostrun::RectTransform::Of(mgr().uiRoot()->panelRoot())->rect().size();
+    ASSERT_GT(screen.x, 0);
+    EXPECT_EQ(Hostrun::RectTransform::Of(shop)->rect().size(), screen);
+    Hostrun::RectTransform* barRect = Hostrun::RectTransform::Of(shop->FindChild("Bar"));
+    EXPECT_EQ(barRect->rect().size(), (Hostrun::Vec2{screen.x - 20, 100}));
+    EXPECT_TRUE(Hostrun::ApproxEqual(barRect->anchoredPosition(), {0, -10}, 1e-2f));
+    EXPECT_TRUE(Hostrun::ApproxEqual(barRect->scenit()->localPosition().y, screen.y / 2 - 10, 1e-2f));
+}
+
 TEST_F(UIMgrTest, AnUnregisteredIdOpensNothing) {
     mgr().OpenPanel(77, NoteOpen("opened"));
     mgr().OpenDependPanel(5, 77, NoteOpen("opened"));
