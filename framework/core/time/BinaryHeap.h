@@ -166,6 +166,13 @@ class BinaryHeap {
                 ++child;
             const Node& c = m_Array[static_cast<size_t>(child)];
             if (!Better(c, e)) break;
+            // One of the next level's elements is told its slot next: fetching
+            // both now overlaps that random write with this level's.
+            const size_t next = static_cast<size_t>(child) * 2;
+            if (next + 1 <= static_cast<size_t>(m_LastChildIndex)) {
+                __builtin_prefetch(m_Array[next].element, 1);
+                __builtin_prefetch(m_Array[next + 1].element, 1);
+            }
             Place(c, slot);
             slot = child;
         }

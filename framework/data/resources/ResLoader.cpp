@@ -261,6 +261,9 @@ void ResLoader::LoadSync() {
     while (m_WaitingCount > 0) {
         while (m_WaitLoadList.size() > m_WaitingCount && !IsLive(m_WaitLoadList.front())) m_WaitLoadList.pop_front();
         IRes* res = m_WaitLoadList.front().res;
+        // The entries are scattered: the lookup of one a few places on
+        // overlaps the loads before it.
+        if (m_WaitLoadList.size() > 4) m_Held.prefetch(m_WaitLoadList[4].res);
         --m_LoadingCount;
         RemoveFromWait(res);
         if (res->LoadSync()) res->AcceptLoaderStrategySync(this, m_Strategy);

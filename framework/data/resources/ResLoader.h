@@ -133,6 +133,10 @@ class ResLoader final : public DisposableObject,
         void clear();
         void reserve(size_t count);
         size_t size() const { return m_Count; }
+        // Starts fetching the home slot of `res`, for a lookup soon after.
+        void prefetch(const IRes* res) const {
+            if (!m_Slots.empty()) __builtin_prefetch(&m_Slots[Home(res)]);
+        }
 
       private:
         struct Slot {

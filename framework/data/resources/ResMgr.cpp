@@ -37,7 +37,7 @@ IRes* ResMgr::NameIndex::find(std::string_view name, size_t hash) const {
     for (size_t i = Home(hash);; i = (i + 1) & mask) {
         const Slot& s = m_Slots[i];
         if (!s.res) return nullptr;
-        if (s.hash == hash && s.name == name) return s.res;
+        if (s.hash == hash && s.res->name() == name) return s.res;
     }
 }
 
@@ -46,11 +46,8 @@ void ResMgr::NameIndex::emplace(std::string_view name, size_t hash, IRes* res) {
     const size_t mask = m_Slots.size() - 1;
     size_t i = Home(hash);
     for (; m_Slots[i].res; i = (i + 1) & mask)
-        if (m_Slots[i].hash == hash && m_Slots[i].name == name) return;
-    Slot& s = m_Slots[i];
-    s.hash = hash;
-    s.res = res;
-    s.name.assign(name);
+        if (m_Slots[i].hash == hash && m_Slots[i].res->name() == name) return;
+    m_Slots[i] = Slot{hash, res};
     ++m_Count;
 }
 
@@ -61,7 +58,7 @@ void ResMgr::NameIndex::erase(std::string_view name) {
     size_t i = Home(hash);
     for (;; i = (i + 1) & mask) {
         if (!m_Slots[i].res) return;
-        if (m_Slots[i].hash == hash && m_Slots[i].name == name) break;
+        if (m_Slots[i].hash == hash && m_Slots[i].res->name() == name) break;
     }
     // Each follower moves into the hole unless its home lies after the hole
     // and at or before its own slot (cyclically).
@@ -83,7 +80,7 @@ void ResMgr::NameIndex::Rehash(size_t slots) {
         if (!s.res) continue;
         size_t i = Home(s.hash);
         while (m_Slots[i].res) i = (i + 1) & mask;
-        m_Slots[i] = std::move(s);
+        m_Slots[i] = s;
     }
 }
 
@@ -96,6 +93,12 @@ IRes* ResMgr::GetRes(const std::string& name, bool createNew) {
     std::unique_ptr<IRes> res = ResFactory::Create(name);
     if (!res) return nullptr;
     IRes* raw = res.get();
+    // The index and the free pass find a resource by its own name.
+    if (raw->name() != name) {
+        Log::e("Res made for {0} is named {1}", name, raw->name());
+        res.release()->Recycle2Cache();
+        return nullptr;
+    }
     m_ResDictionary.emplace(name, hash, raw);
     m_ResList.push_back(std::move(res));
     return raw;

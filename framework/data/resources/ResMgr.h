@@ -84,9 +84,11 @@ class ResMgr : public TMonoSingleton<ResMgr> {
     void OnDestroyed() override;
 
   private:
-    // Resources by the name they were registered under: open addressing over
-    // slots that keep the name's hash, so that a probe compares names only
-    // when the hashes agree, and no node is made per resource.
+    // Resources by name: open addressing over slots that keep the name's
+    // hash, so that a probe compares names only when the hashes agree, and no
+    // node is made per resource. The name compared is the resource's own
+    // (a resource is registered under its name and keeps it), so a slot holds
+    // no copy and a probe reads a quarter of a cache line.
     class NameIndex {
       public:
         static size_t Hash(std::string_view name) { return std::hash<std::string_view>{}(name); }
@@ -101,7 +103,6 @@ class ResMgr : public TMonoSingleton<ResMgr> {
         struct Slot {
             size_t hash = 0;
             IRes* res = nullptr;  // null: free
-            std::string name;
         };
         size_t Home(size_t hash) const { return (hash * 0x9E3779B97F4A7C15ull >> 32) & (m_Slots.size() - 1); }
         void Rehash(size_t slots);

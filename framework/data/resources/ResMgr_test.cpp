@@ -254,6 +254,22 @@ TEST_F(ResMgrTest, FactoryFailuresAreLoggedAndGiveNothing) {
                                         "Register InValid Wrap.", "Invalid assetType :9"}));
 }
 
+// The registry finds a resource by the resource's own name: one that a
+// factory names otherwise could never be found or freed again.
+struct Misnamed final : AbstractRes {
+    explicit Misnamed(std::string name) { SetName(std::move(name)); }
+};
+
+TEST_F(ResMgrTest, ResourceNamedOtherwiseByItsFactoryIsRefused) {
+    ResFactory::RegisterResCreate("Misnamed:",
+                                  [](const std::string& name) { return std::make_unique<Misnamed>(name + "!"); });
+    LogCapture errors(LogKind::Error);
+    EXPECT_EQ(mgr().GetRes("Misnamed:a", true), nullptr);
+    EXPECT_EQ(mgr().GetRes("Misnamed:a", false), nullptr);
+    EXPECT_EQ(mgr().totalResCount(), 0);
+    EXPECT_EQ(errors.lines, std::vector<std::string>{"Res made for Misnamed:a is named Misnamed:a!"});
+}
+
 TEST_F(ResMgrTest, DumpListsLoadedBundleCountAndBundleNames) {
     table.AddBundle("a.bundle");
     table.AddBundle("b.bundle");

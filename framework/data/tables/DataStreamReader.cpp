@@ -152,6 +152,11 @@ std::string_view DataStreamReader::Cell(int32_t row, int32_t position) {
     return cells[static_cast<size_t>(col)];
 }
 
+bool DataStreamReader::SplitCursorRow() {
+    if (!m_TxtReader || m_CurRow < 0 || m_CurRow >= m_TxtReader->GetRows() || m_CurCol < 0) return false;
+    return RowCells(m_CurRow).size() >= m_CellLimit;
+}
+
 std::string_view DataStreamReader::NextSlow() {
     const std::string_view cell = Cell(m_CurRow, m_CurCol);
     ++m_CurCol;

@@ -167,18 +167,39 @@ public:
     // Each reads the cursor's cell and moves one column right. The view lives
     // as long as the bytes.
     std::string_view ReadString() { return Next(); }
-    int32_t ReadInt() {
-        const std::string_view cell = Next();
+    int32_t ReadInt() { return IntCell(Next()); }
+    float ReadFloat() { return FloatCell(Next()); }
+    bool ReadBool() { return BoolCell(Next()); }
+    // Reads the rest of the cursor's row in one walk: calls on(position,
+    // cell) for each column position left, in order, then moves to the next
+    // row like MoreFieldOnRow. The cell parsers below read what `on` is given,
+    // as the Read calls would. Answers false, reading nothing, when the row is
+    // missing or too short for a column: cell by cell reads then give the
+    // error. The walk keeps the cursor in registers, where cell reads that
+    // store into a row must reload it at every cell.
+    template <class On>
+    bool ReadRowCells(On&& on) {
+        if (!SplitCursorRow()) return false;
+        const std::string_view* const cells = m_Row.data();
+        const int32_t* const columns = m_NameColumn.data();
+        const int32_t count = m_Col;
+        for (int32_t c = m_CurCol; c < count; ++c) {
+            m_CurCol = c + 1;  // where a bad cell's warning looks
+            on(c, cells[columns[c]]);
+        }
+        ++m_CurRow;
+        m_CurCol = 0;
+        return true;
+    }
+    int32_t IntCell(std::string_view cell) const {
         int32_t v;
         return TableCells::PlainInt(cell, m_TextEnd, v) ? v : ReadIntSlow(cell);
     }
-    float ReadFloat() {
-        const std::string_view cell = Next();
+    float FloatCell(std::string_view cell) const {
         float v;
         return TableCells::PlainFloat(cell, v) ? v : ReadFloatSlow(cell);
     }
-    bool ReadBool() {
-        const std::string_view cell = Next();
+    bool BoolCell(std::string_view cell) const {
         if (cell.size() == 1 && (cell[0] == '0' || cell[0] == '1')) return cell[0] == '1';
         return ReadBoolSlow(cell);
     }
@@ -201,6 +222,8 @@ private:
         return NextSlow();
     }
     std::string_view NextSlow();
+    // Splits the cursor's row; false when it is missing or short.
+    bool SplitCursorRow();
     // The general cell parsers, which warn about a cell they read as 0.
     int32_t ReadIntSlow(std::string_view cell) const;
     float ReadFloatSlow(std::string_view cell) const;

@@ -110,19 +110,27 @@ public:
     }
     void ReadRow(DataStreamReader& dataR, std::span<const FieldReader> readers) {
         Row& self = static_cast<Row&>(*this);
-        for (int32_t c; (c = dataR.MoreFieldOnRow()) != -1;) {
-            if (static_cast<size_t>(c) >= readers.size()) {
-                dataR.SkipField();
-                continue;
-            }
-            const FieldReader& r = readers[static_cast<size_t>(c)];
+        const auto readCell = [&](size_t c, std::string_view cell) {
+            const FieldReader& r = readers[c];
             switch (r.kind) {
-                case FieldReader::Kind::Int: self.*r.i = dataR.ReadInt(); break;
-                case FieldReader::Kind::Float: self.*r.f = dataR.ReadFloat(); break;
-                case FieldReader::Kind::Bool: self.*r.b = dataR.ReadBool(); break;
-                case FieldReader::Kind::String: (self.*r.s).assign(dataR.ReadString()); break;
-                case FieldReader::Kind::Skip: dataR.SkipField(); break;
+                case FieldReader::Kind::Int: self.*r.i = dataR.IntCell(cell); break;
+                case FieldReader::Kind::Float: self.*r.f = dataR.FloatCell(cell); break;
+                case FieldReader::Kind::Bool: self.*r.b = dataR.BoolCell(cell); break;
+                case FieldReader::Kind::String: (self.*r.s).assign(cell); break;
+                case FieldReader::Kind::Skip: break;
             }
+        };
+        const size_t known = readers.size();
+        if (dataR.ReadRowCells([&](int32_t c, std::string_view cell) {
+                if (static_cast<size_t>(c) < known) readCell(static_cast<size_t>(c), cell);
+            }))
+            return;
+        // A short row: cell by cell, so the missing cell throws in its place.
+        for (int32_t c; (c = dataR.MoreFieldOnRow()) != -1;) {
+            if (static_cast<size_t>(c) >= known || readers[static_cast<size_t>(c)].kind == FieldReader::Kind::Skip)
+                dataR.SkipField();
+            else
+                readCell(static_cast<size_t>(c), dataR.ReadString());
         }
     }
 

@@ -175,6 +175,22 @@ TEST_F(TDTableTest, ShortRowFailsAndKeepsTheRowsBeforeIt) {
     EXPECT_TRUE(log.Infos().empty());
 }
 
+// Full rows are read in one walk: the warnings must still name each bad
+// cell's own line and column, and a repeated name still reads the first
+// column of that name.
+TEST_F(TDTableTest, BadCellsInFullRowsAreNamedByTheirLineAndColumn) {
+    TDSampleTable::Parse(Bytes("id\tname\trate\ton\tlevel\tname\n"
+                               "int\tstring\tfloat\tbool\tint\tstring\n"
+                               "Id\tName\tRate\tOn\tLevel\tName\n"
+                               "1\tone\t0.5\tyes\t10\tuno\n"
+                               "2\ttwo\t1,5\t0\tx2\tdos\n"));
+    EXPECT_EQ(Rows(), (std::vector<Row>{{1, "one", 0.5f, false, 10}, {2, "two", 0.f, false, 0}}));
+    EXPECT_EQ(log.Warnings(), (std::vector<std::string>{
+                                  "Bad bool cell \"yes\" read as False in config/sample.txt line 4 column On",
+                                  "Bad float cell \"1,5\" read as 0 in config/sample.txt line 5 column Rate",
+                                  "Bad int cell \"x2\" read as 0 in config/sample.txt line 5 column Level"}));
+}
+
 TEST_F(TDTableTest, MissingColumnIsReportedAndLeavesItsFieldEmpty) {
     TDSampleTable::Parse(Bytes("id\tname\trate\ton\nint\tstring\tfloat\tbool\nId\tName\tRate\tOn\n1\tone\t0.5\t1\n"));
     EXPECT_EQ(Rows(), (std::vector<Row>{{1, "one", 0.5f, true, 0}}));
