@@ -171,7 +171,9 @@ TEST_F(ResMgrTest, ManyNamesFreedAmongKeptOnesLeaveTheRestFindable) {
         kept += keep;
         IRes* res = mgr().GetRes(name(i), false);
         ASSERT_EQ(res != nullptr, keep) << name(i);
-        if (keep) EXPECT_EQ(res->name(), name(i));
+        if (keep) {
+            EXPECT_EQ(res->name(), name(i));
+        }
     }
     EXPECT_EQ(mgr().totalResCount(), kept);
     for (int i = 0; i < 600; ++i) ASSERT_NE(mgr().GetRes(name(i), true), nullptr) << name(i);
