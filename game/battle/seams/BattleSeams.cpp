@@ -6,17 +6,6 @@ namespace Tambro::Game {
 
 namespace {
 
-class PanelManagerScreens final : public IBattleScreens {
-public:
-    void ShowMsg(std::string_view) override {}
-    void OpenTopPanel(UIID uiID, std::vector<Hostrun::Boxed> args) override {
-        if (Ostra::UIMgr* mgr = Ostra::UIMgr::S()) mgr->OpenTopPanel(uiID, nullptr, std::move(args));
-    }
-    void ClosePanelAsUIID(UIID uiID) override {
-        if (Ostra::UIMgr* mgr = Ostra::UIMgr::S()) mgr->ClosePanelAsUIID(uiID);
-    }
-};
-
 class NoEffects final : public IBattleEffects {
 public:
     void PlayPosEffect(std::string_view, Hostrun::Vec3) override {}
@@ -34,6 +23,14 @@ public:
 };
 
 }  // namespace
+
+void PanelManagerScreens::OpenTopPanel(UIID uiID, std::vector<Hostrun::Boxed> args) {
+    if (Ostra::UIMgr* mgr = Ostra::UIMgr::S()) mgr->OpenTopPanel(uiID, nullptr, std::move(args));
+}
+
+void PanelManagerScreens::ClosePanelAsUIID(UIID uiID) {
+    if (Ostra::UIMgr* mgr = Ostra::UIMgr::S()) mgr->ClosePanelAsUIID(uiID);
+}
 
 IBattleScreens& BattleSeams::screens() {
     static PanelManagerScreens fallback;

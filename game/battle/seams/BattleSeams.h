@@ -36,6 +36,14 @@ public:
     virtual void ClosePanelAsUIID(UIID uiID) = 0;
 };
 
+// The default: panels through the panel manager by UI id, no toast.
+class PanelManagerScreens : public IBattleScreens {
+public:
+    void ShowMsg(std::string_view) override {}
+    void OpenTopPanel(UIID uiID, std::vector<Hostrun::Boxed> args) override;
+    void ClosePanelAsUIID(UIID uiID) override;
+};
+
 // An effect played once at a world position, not scaled.
 class IBattleEffects {
 public:

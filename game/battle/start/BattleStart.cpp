@@ -4,7 +4,6 @@
 #include "effects/EffectControl.h"
 #include "flow/BattleSeam.h"
 #include "manager/BattleMgr.h"
-#include "panels/UIMgr.h"
 #include "rules/BattleData.h"  // the manager owns its rules state
 #include "render/BattleViewTypes.h"
 #include "scene/Scenit.h"
@@ -31,16 +30,10 @@ public:
     }
 };
 
-// The panel manager by UI id, as the seam's default, plus the framework's toast.
-class Screens final : public IBattleScreens {
+// The seam's default panels, plus the framework's toast.
+class Screens final : public PanelManagerScreens {
 public:
     void ShowMsg(std::string_view text) override { Ostra::FloatMessage::S().ShowMsg(std::string(text)); }
-    void OpenTopPanel(UIID uiID, std::vector<Hostrun::Boxed> args) override {
-        if (Ostra::UIMgr* mgr = Ostra::UIMgr::S()) mgr->OpenTopPanel(uiID, nullptr, std::move(args));
-    }
-    void ClosePanelAsUIID(UIID uiID) override {
-        if (Ostra::UIMgr* mgr = Ostra::UIMgr::S()) mgr->ClosePanelAsUIID(uiID);
-    }
 };
 
 class Effects final : public IBattleEffects {
