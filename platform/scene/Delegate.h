@@ -29,9 +29,12 @@ struct IsStdFunction : std::false_type {};
 template <class S>
 struct IsStdFunction<std::function<S>> : std::true_type {};
 
-// A call goes through one function pointer, which finds the callable in the
-// delegate itself: an object and member are kept in the identity key, small
-// callables inline, larger ones on the heap.
+// Four words, so that lists of them are dense: the call goes through one
+// function pointer, which finds the target in the three words after it. Those
+// words are also the identity: the function, or the object and the member
+// pointer's bytes. A lambda's callable sits in the first two inline when it is
+// small and trivially copyable (else on the heap, beside its manager), and the
+// last one is a tag with its id, which alone is a lambda's identity.
 template <class R, class... A>
 class Delegate<R(A...)> {
 public:
@@ -41,16 +44,16 @@ public:
     // Free function: identity is the function.
     Delegate(R (*fn)(A...)) {
         if (!fn) return;
-        store_.fn = fn;
+        Put(0, fn);
         invoke_ = &CallFunction;
-        SetKey(reinterpret_cast<const void*>(fn), nullptr, 0);
     }
     // Object and member function: identity is the pair.
     template <class C, class M>
         requires std::is_member_function_pointer_v<M>
     Delegate(C* obj, M method) {
-        static_assert(sizeof(M) <= sizeof(Key::method), "member pointer too large for the key");
-        SetKey(obj, &method, sizeof(method));
+        static_assert(sizeof(M) <= 2 * kWord, "member pointer too large for the key");
+        Put(0, static_cast<const void*>(obj));
+        std::memcpy(data_ + kWord, &method, sizeof(method));
         invoke_ = &CallMember<C, M>;
     }
     // Any other callable, captureless lambdas included: identity is this
@@ -64,28 +67,26 @@ public:
         if constexpr (IsStdFunction<T>::value) {
             if (!f) return;
         }
+        uint64_t tag = kLambdaTag;
         if constexpr (kFitsInline<T>) {
-            ::new (static_cast<void*>(store_.bytes)) T(std::forward<F>(f));
+            ::new (static_cast<void*>(data_)) T(std::forward<F>(f));
             invoke_ = &CallInline<T>;
-            if constexpr (!std::is_trivially_copyable_v<T>) manage_ = &ManageInline<T>;
         } else {
-            store_.heap = new T(std::forward<F>(f));
+            Put(0, new T(std::forward<F>(f)));
+            Put(1, &ManageHeap<T>);
             invoke_ = &CallHeap<T>;
-            manage_ = &ManageHeap<T>;
+            tag |= kOwnsHeap;
         }
-        const uint64_t id[2] = {detail::NextDelegateId(), kLambdaTag};
-        std::memcpy(key_.method, id, sizeof(id));
+        Put(2, tag | detail::NextDelegateId());
     }
 
-    Delegate(const Delegate& other) : invoke_(other.invoke_), manage_(other.manage_), key_(other.key_) {
-        if (manage_) manage_(Op::Copy, store_, const_cast<Storage&>(other.store_));
-        else store_ = other.store_;
+    Delegate(const Delegate& other) : invoke_(other.invoke_) {
+        std::memcpy(data_, other.data_, sizeof(data_));
+        if (Owns()) Put(0, Manager()(Op::Copy, Target()));
     }
-    Delegate(Delegate&& other) noexcept : invoke_(other.invoke_), manage_(other.manage_), key_(other.key_) {
-        if (manage_) manage_(Op::Move, store_, other.store_);
-        else store_ = other.store_;
-        other.invoke_ = nullptr;
-        other.manage_ = nullptr;
+    Delegate(Delegate&& other) noexcept : invoke_(other.invoke_) {
+        std::memcpy(data_, other.data_, sizeof(data_));
+        other.Release();
     }
     Delegate& operator=(const Delegate& other) {
         if (this != &other) *this = Delegate(other);
@@ -95,104 +96,111 @@ public:
         if (this == &other) return *this;
         Destroy();
         invoke_ = other.invoke_;
-        manage_ = other.manage_;
-        key_ = other.key_;
-        if (manage_) manage_(Op::Move, store_, other.store_);
-        else store_ = other.store_;
-        other.invoke_ = nullptr;
-        other.manage_ = nullptr;
+        std::memcpy(data_, other.data_, sizeof(data_));
+        other.Release();
         return *this;
     }
     ~Delegate() { Destroy(); }
 
     // Calling an empty delegate throws std::bad_function_call.
-    R operator()(A... a) const {
-        if (!invoke_) throw std::bad_function_call();
-        return invoke_(*this, std::forward<A>(a)...);
-    }
-    explicit operator bool() const { return invoke_ != nullptr; }
+    R operator()(A... a) const { return invoke_(*this, std::forward<A>(a)...); }
+    explicit operator bool() const { return invoke_ != &CallEmpty; }
 
     friend bool operator==(const Delegate& a, const Delegate& b) {
-        return a.key_.object == b.key_.object &&
-               std::memcmp(a.key_.method, b.key_.method, sizeof(a.key_.method)) == 0 &&
-               static_cast<bool>(a) == static_cast<bool>(b);
+        const uint64_t tag = a.Tag();
+        if (tag != b.Tag() || static_cast<bool>(a) != static_cast<bool>(b)) return false;
+        return IsLambda(tag) || std::memcmp(a.data_, b.data_, 2 * kWord) == 0;
     }
     friend bool operator==(const Delegate& a, std::nullptr_t) { return !a; }
 
+    // For lists that drop a listener while it may be running: from now on a
+    // call does nothing, the target stays alive until the delegate goes, and
+    // the delegate counts as set whatever it was.
+    void Mute()
+        requires std::is_void_v<R>
+    {
+        invoke_ = &CallNothing;
+    }
+    bool muted() const
+        requires std::is_void_v<R>
+    {
+        return invoke_ == &CallNothing;
+    }
+
 private:
-    // The object (or function) and the member pointer's bytes; a lambda's
-    // key is its id with no object.
-    struct Key {
-        const void* object = nullptr;
-        unsigned char method[16] = {};
-    };
-    union Storage {
-        R (*fn)(A...);
-        void* heap;
-        alignas(void*) unsigned char bytes[2 * sizeof(void*)];
-    };
-    // Never the this-adjustment of a member pointer, so lambda keys and member
-    // keys stay apart.
-    static constexpr uint64_t kLambdaTag = ~uint64_t{0};
-    enum class Op { Copy, Move, Destroy };
+    // The third word of a lambda: top bits 1000, which no member pointer's
+    // this-adjustment has (it would be below -2^62 bytes), then whether the
+    // callable is on the heap, then the id.
+    static constexpr size_t kWord = sizeof(uint64_t);
+    static constexpr uint64_t kLambdaTag = uint64_t{1} << 63;
+    static constexpr uint64_t kKindMask = uint64_t{0xF} << 60;
+    static constexpr uint64_t kOwnsHeap = uint64_t{1} << 59;
+    static constexpr bool IsLambda(uint64_t tag) { return (tag & kKindMask) == kLambdaTag; }
+
+    enum class Op { Copy, Destroy };
     using Invoker = R (*)(const Delegate&, A...);
-    using Manager = void (*)(Op, Storage& to, Storage& from);
+    using HeapManager = void* (*)(Op, void* target);
 
     template <class T>
-    static constexpr bool kFitsInline = sizeof(T) <= sizeof(Storage) && alignof(T) <= alignof(Storage) &&
-                                        std::is_nothrow_move_constructible_v<T>;
+    static constexpr bool kFitsInline = sizeof(T) <= 2 * kWord && alignof(T) <= kWord &&
+                                        std::is_trivially_copyable_v<T>;
 
-    static R CallFunction(const Delegate& d, A... a) { return d.store_.fn(std::forward<A>(a)...); }
+    [[noreturn]] static R CallEmpty(const Delegate&, A...) { throw std::bad_function_call(); }
+    static R CallNothing(const Delegate&, A...) {}
+    static R CallFunction(const Delegate& d, A... a) {
+        return d.template Get<R (*)(A...)>(0)(std::forward<A>(a)...);
+    }
     template <class C, class M>
     static R CallMember(const Delegate& d, A... a) {
         M method;
-        std::memcpy(&method, d.key_.method, sizeof(M));
-        C* obj = static_cast<C*>(const_cast<void*>(d.key_.object));
+        std::memcpy(&method, d.data_ + kWord, sizeof(M));
+        C* obj = static_cast<C*>(const_cast<void*>(d.template Get<const void*>(0)));
         return (obj->*method)(std::forward<A>(a)...);
     }
     template <class T>
     static R CallInline(const Delegate& d, A... a) {
-        T& f = *std::launder(reinterpret_cast<T*>(const_cast<unsigned char*>(d.store_.bytes)));
+        T& f = *std::launder(reinterpret_cast<T*>(const_cast<unsigned char*>(d.data_)));
         return static_cast<R>(f(std::forward<A>(a)...));
     }
     template <class T>
     static R CallHeap(const Delegate& d, A... a) {
-        return static_cast<R>((*static_cast<T*>(d.store_.heap))(std::forward<A>(a)...));
+        return static_cast<R>((*static_cast<T*>(d.Target()))(std::forward<A>(a)...));
     }
     template <class T>
-    static void ManageInline(Op op, Storage& to, Storage& from) {
-        T* source = std::launder(reinterpret_cast<T*>(from.bytes));
-        if (op == Op::Copy) {
-            ::new (static_cast<void*>(to.bytes)) T(*source);
-        } else if (op == Op::Move) {
-            ::new (static_cast<void*>(to.bytes)) T(std::move(*source));
-            source->~T();
-        } else {
-            source->~T();
-        }
-    }
-    template <class T>
-    static void ManageHeap(Op op, Storage& to, Storage& from) {
-        if (op == Op::Copy) to.heap = new T(*static_cast<const T*>(from.heap));
-        else if (op == Op::Move) to.heap = from.heap;
-        else delete static_cast<T*>(from.heap);
+    static void* ManageHeap(Op op, void* target) {
+        if (op == Op::Copy) return new T(*static_cast<const T*>(target));
+        delete static_cast<T*>(target);
+        return nullptr;
     }
 
-    void SetKey(const void* object, const void* method, size_t size) {
-        key_.object = object;
-        if (size > sizeof(key_.method)) size = sizeof(key_.method);
-        if (method) std::memcpy(key_.method, method, size);
+    template <class T>
+    void Put(int word, T value) {
+        static_assert(sizeof(T) == kWord);
+        std::memcpy(data_ + word * kWord, &value, kWord);
+    }
+    template <class T>
+    T Get(int word) const {
+        T value;
+        std::memcpy(&value, data_ + word * kWord, kWord);
+        return value;
+    }
+    void* Target() const { return Get<void*>(0); }
+    HeapManager Manager() const { return Get<HeapManager>(1); }
+    uint64_t Tag() const { return Get<uint64_t>(2); }
+    bool Owns() const { return IsLambda(Tag()) && (Tag() & kOwnsHeap); }
+    // A moved-from delegate is empty and owns nothing; it keeps its identity
+    // words, as it always has.
+    void Release() {
+        invoke_ = &CallEmpty;
+        if (Owns()) Put(2, Tag() & ~kOwnsHeap);
     }
     void Destroy() {
-        if (manage_) manage_(Op::Destroy, store_, store_);
-        invoke_ = nullptr;
-        manage_ = nullptr;
+        if (Owns()) Manager()(Op::Destroy, Target());
+        Release();
     }
 
-    Invoker invoke_ = nullptr;
-    Manager manage_ = nullptr;
-    Storage store_{};
-    Key key_;
+    Invoker invoke_ = &CallEmpty;
+    alignas(uint64_t) unsigned char data_[3 * sizeof(uint64_t)] = {};
 };
 
 // A list of delegates invoked in the order they were added.

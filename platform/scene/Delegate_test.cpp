@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 
 using Hostrun::Delegate;
@@ -19,6 +20,20 @@ struct Counter {
 };
 struct Derived : Counter {
     void Virtual(int n) override { hits += 100 * n; }
+};
+
+// Member pointers of a class with two bases carry a this-adjustment: zero,
+// positive or, cast to the second base, negative.
+struct Left {
+    long l = 0;
+    void Hit(int) { ++l; }
+};
+struct Right {
+    long r = 0;
+    void Hit(int) { ++r; }
+};
+struct Both : Left, Right {
+    void Own(int) { l += 100; }
 };
 
 int g_free = 0;
@@ -40,6 +55,13 @@ TEST(DelegateTest, EqualWhenMadeFromTheSameTarget) {
     using D = Delegate<void(int)>;
     auto lambda = [](int) {};
     const D copied = lambda;
+    const auto big = [pad = std::array<long, 4>{}](int) { (void)pad; };
+    const D heap = big;
+    Both x, y;
+    Right& rx = x;
+    Right& ry = y;
+    // Called on a Right that is part of a Both; the adjustment is negative.
+    const auto toRight = static_cast<void (Right::*)(int)>(&Both::Own);
     struct Case {
         const char* what;
         D x, y;
@@ -55,6 +77,14 @@ TEST(DelegateTest, EqualWhenMadeFromTheSameTarget) {
         {"one lambda made into two delegates", D(lambda), D(lambda), false},
         {"empty and null", D(), D(nullptr), true},
         {"empty and a function", D(), D(&Free), false},
+        {"a heap lambda delegate and its copy", heap, heap, true},
+        {"two heap lambda delegates of one callable", D(big), D(big), false},
+        {"same object, member of the second base", D(&x, &Right::Hit), D(&x, &Right::Hit), true},
+        {"other object, member of the second base", D(&x, &Right::Hit), D(&y, &Right::Hit), false},
+        {"same object, member cast to the second base", D(&rx, toRight), D(&rx, toRight), true},
+        {"other object, member cast to the second base", D(&rx, toRight), D(&ry, toRight), false},
+        {"a null object with a member and a function", D(static_cast<Counter*>(nullptr), &Counter::Add), D(&Free),
+         false},
     };
     for (const Case& c : cases) EXPECT_EQ(c.x == c.y, c.equal) << c.what;
 }
@@ -73,6 +103,15 @@ TEST(DelegateTest, CallsEveryKindOfTarget) {
     EXPECT_EQ(captured, 3);
     EXPECT_EQ(g_free, 4);
     EXPECT_EQ(heap(), 64u);
+
+    // Both words of a member pointer reach the call: the adjustment moves
+    // the object to the member's own class.
+    Both both;
+    Right& right = both;
+    Delegate<void(int)>{&right, static_cast<void (Right::*)(int)>(&Both::Own)}(1);
+    Delegate<void(int)>{&both, &Right::Hit}(1);
+    EXPECT_EQ(both.l, 100);
+    EXPECT_EQ(both.r, 1);
 
     EXPECT_THROW(Delegate<void(int)>()(1), std::bad_function_call);
     EXPECT_FALSE(Delegate<void(int)>(std::function<void(int)>()));
@@ -95,13 +134,54 @@ TEST(DelegateTest, CopiesAndMovesKeepTheCallableAliveExactlyOnce) {
     }
     EXPECT_EQ(Tracked::alive, 0);
 
-    // A capture that fits inline but is not trivially copyable.
+    // Small captures that are not trivially copyable.
+    auto shared = std::make_shared<int>(7);
+    {
+        Delegate<int()> a([shared] { return *shared; });
+        Delegate<int()> b = a;
+        Delegate<int()> c = std::move(a);
+        EXPECT_EQ(shared.use_count(), 3);
+        EXPECT_EQ(c(), 7);
+    }
+    EXPECT_EQ(shared.use_count(), 1);
     std::string text = "short";
     Delegate<size_t()> s([text] { return text.size(); });
     Delegate<size_t()> moved = std::move(s);
     Delegate<size_t()> copy = moved;
     EXPECT_EQ(moved(), 5u);
     EXPECT_EQ(copy(), 5u);
+}
+
+// What a list does to a listener it drops while the listener may be running.
+TEST(DelegateTest, AMutedDelegateCallsNothingAndKeepsItsCallableAndIdentity) {
+    int calls = 0;
+    {
+        Delegate<void()> live([&calls, t = Tracked()] { ++calls; });
+        Delegate<void()> muted = live;
+        muted.Mute();
+        muted();
+        EXPECT_EQ(calls, 0);
+        EXPECT_TRUE(muted.muted());
+        EXPECT_FALSE(live.muted());
+        EXPECT_TRUE(muted == live);
+        EXPECT_EQ(Tracked::alive, 2);
+        const Delegate<void()> copy = muted;
+        copy();
+        EXPECT_TRUE(copy.muted());
+        EXPECT_EQ(Tracked::alive, 3);
+        live();
+        EXPECT_EQ(calls, 1);
+
+        // A moved-from delegate owns nothing, muted or not.
+        Delegate<void()> taken = std::move(live);
+        live.Mute();
+        EXPECT_EQ(Tracked::alive, 3);
+    }
+    EXPECT_EQ(Tracked::alive, 0);
+
+    Delegate<void()> empty;
+    empty.Mute();
+    EXPECT_NO_THROW(empty());
 }
 
 }  // namespace

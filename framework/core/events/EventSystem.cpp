@@ -6,6 +6,9 @@
 
 namespace Ostra {
 
+// A send walks these; two to a cache line.
+static_assert(sizeof(OnEvent) == 4 * sizeof(void*));
+
 namespace {
 // Room for the 50 keys a bus is made for, at most half full.
 constexpr size_t kInitialEntries = 128;
@@ -53,19 +56,19 @@ EventSystem::ListenerWrap& EventSystem::FindOrMake(int32_t key) {
 
 bool EventSystem::Add(int32_t key, OnEvent fun) {
     ListenerWrap& wrap = FindOrMake(key);
-    std::vector<Slot>& slots = wrap.m_EventList;
-    for (const Slot& s : slots)
-        if (!s.removed && s.fn == fun) return false;
+    std::vector<OnEvent>& slots = wrap.m_EventList;
+    for (const OnEvent& s : slots)
+        if (!s.muted() && s == fun) return false;
     if (wrap.sending > 0 && slots.size() == slots.capacity()) {
         // A running listener lives in this array: copy to a bigger one and
         // keep this one until the sends end.
-        std::vector<Slot> bigger;
+        std::vector<OnEvent> bigger;
         bigger.reserve(slots.empty() ? 4 : slots.size() * 2);
         bigger.insert(bigger.end(), slots.begin(), slots.end());
         m_RetiredSlots.push_back(std::exchange(slots, std::move(bigger)));
         m_HasRetired = true;
     }
-    slots.push_back(Slot{std::move(fun)});
+    slots.push_back(std::move(fun));
     return true;
 }
 
@@ -73,16 +76,28 @@ void EventSystem::Remove(int32_t key, const OnEvent& fun) {
     ListenerWrap* wrap = Find(key);
     if (!wrap) return;
     for (auto s = wrap->m_EventList.begin(); s != wrap->m_EventList.end(); ++s) {
-        if (s->removed || !(s->fn == fun)) continue;
+        if (s->muted() || !(*s == fun)) continue;
         if (wrap->sending > 0) {
             // A running send walks these slots; it goes when the sends end.
-            s->removed = true;
+            s->Mute();
             wrap->dirty = true;
         } else {
             wrap->m_EventList.erase(s);
         }
         return;
     }
+}
+
+// Out of line, so that a send without changes stays small.
+[[gnu::noinline]] void EventSystem::Sweep(ListenerWrap& wrap) {
+    std::erase_if(wrap.m_EventList, [](const OnEvent& s) { return s.muted(); });
+    wrap.dirty = false;
+}
+
+[[gnu::noinline]] void EventSystem::DropRetired() {
+    m_Retired.clear();
+    m_RetiredSlots.clear();
+    m_HasRetired = false;
 }
 
 bool EventSystem::Dispatch(int32_t key, std::span<const Hostrun::Boxed> param) {
@@ -98,24 +113,14 @@ bool EventSystem::Dispatch(int32_t key, std::span<const Hostrun::Boxed> param) {
             ++bus.m_Sending;
         }
         ~Running() {
-            if (--wrap.sending == 0 && wrap.dirty) {
-                std::erase_if(wrap.m_EventList, [](const Slot& s) { return s.removed; });
-                wrap.dirty = false;
-            }
-            if (--bus.m_Sending == 0 && bus.m_HasRetired) {
-                bus.m_Retired.clear();
-                bus.m_RetiredSlots.clear();
-                bus.m_HasRetired = false;
-            }
+            if (--wrap.sending == 0 && wrap.dirty) Sweep(wrap);
+            if (--bus.m_Sending == 0 && bus.m_HasRetired) bus.DropRetired();
         }
     } running(*this, wrap);
 
     // By index and with the size read afresh: slots appended meanwhile run
-    // in this send, tombstones are passed over.
-    for (size_t i = 0; i < wrap.m_EventList.size(); ++i) {
-        const Slot& slot = wrap.m_EventList[i];
-        if (!slot.removed) slot.fn(key, param);
-    }
+    // in this send; muted ones do nothing.
+    for (size_t i = 0; i < wrap.m_EventList.size(); ++i) wrap.m_EventList[i](key, param);
     return true;
 }
 
@@ -123,7 +128,7 @@ size_t EventSystem::Count(int32_t key) const {
     const ListenerWrap* wrap = Find(key);
     if (!wrap) return 0;
     size_t n = 0;
-    for (const Slot& s : wrap->m_EventList) n += s.removed ? 0 : 1;
+    for (const OnEvent& s : wrap->m_EventList) n += s.muted() ? 0 : 1;
     return n;
 }
 
@@ -132,7 +137,7 @@ void EventSystem::OnCacheReset() {
         // Running sends stand on these records: they see tombstones only and
         // the records go when the sends end.
         for (auto& wrap : m_Wraps) {
-            for (Slot& s : wrap->m_EventList) s.removed = true;
+            for (OnEvent& s : wrap->m_EventList) s.Mute();
             wrap->dirty = true;
             m_Retired.push_back(std::move(wrap));
         }

@@ -99,17 +99,14 @@ public:
     }
 
 private:
-    struct Slot {
-        OnEvent fn;
-        bool removed = false;
-    };
     // A key's record stays, with its slots, once made. The slots are walked
     // by index, so a send sees what is appended meanwhile; a removal during
-    // a send leaves a tombstone, swept when the key's outermost send ends.
+    // a send mutes the slot's delegate (its callable may be running), and the
+    // muted slots are swept when the key's outermost send ends.
     struct ListenerWrap {
-        std::vector<Slot> m_EventList;
+        std::vector<OnEvent> m_EventList;
         int sending = 0;     // sends of this key now running
-        bool dirty = false;  // removed slots wait for the sends to end
+        bool dirty = false;  // muted slots wait for the sends to end
     };
     // Open addressing over the folded keys; a null wrap marks a free entry.
     struct Entry {
@@ -124,6 +121,8 @@ private:
     ListenerWrap* Find(int32_t key) const;
     ListenerWrap& FindOrMake(int32_t key);
     void Place(int32_t key, ListenerWrap* wrap);
+    static void Sweep(ListenerWrap& wrap);
+    void DropRetired();
     static void WarnDuplicate(const std::string& keyText);
 
     std::vector<Entry> m_AllListenerMap;  // power-of-two size, at most half full
@@ -132,7 +131,7 @@ private:
     // during a send (a running listener still lives in one), stay until the
     // sends end.
     std::vector<std::unique_ptr<ListenerWrap>> m_Retired;
-    std::vector<std::vector<Slot>> m_RetiredSlots;
+    std::vector<std::vector<OnEvent>> m_RetiredSlots;
     int m_Sending = 0;
     bool m_HasRetired = false;
     bool m_CacheFlag = false;

@@ -154,6 +154,27 @@ TEST(EventSystemTest, ListenerThatOutgrowsItsKeysSlotsDuringItsOwnCallKeepsRunni
     EXPECT_EQ(s.bus.ListenerCount(1), 41u);
 }
 
+TEST(EventSystemTest, AnEmptyListenerThrowsWhenItsTurnComesUnlessRemovedBefore) {
+    EventSystem bus;
+    int runs = 0;
+    const OnEvent empty;
+    const OnEvent remover = [&](int32_t, std::span<const Boxed>) {
+        ++runs;
+        bus.UnRegister(1, empty);
+    };
+    EXPECT_TRUE(bus.Register(1, empty));
+    EXPECT_THROW(bus.Send(1), std::bad_function_call);
+    bus.UnRegister(1, empty);
+    EXPECT_EQ(bus.ListenerCount(1), 0u);
+
+    bus.Register(1, remover);
+    bus.Register(1, empty);
+    EXPECT_NO_THROW(bus.Send(1));
+    EXPECT_NO_THROW(bus.Send(1));
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(bus.ListenerCount(1), 1u);
+}
+
 TEST(EventSystemTest, RegisteringTwiceIsRefusedWithOneWarningNamingTheKey) {
     Testing::LogSink sink;
     EventSystem bus;
