@@ -251,15 +251,19 @@ public:
             Store().m_Block = std::make_shared<Row[]>(static_cast<size_t>(rows));
             Store().m_BlockRows = static_cast<size_t>(rows);
         }
-        const std::shared_ptr<Row[]> block = Store().m_Block;
+        // One hold on the block goes from row pointer to row pointer, moved,
+        // so a row costs no count of its own.
+        std::shared_ptr<Row> held(Store().m_Block, nullptr);
+        Row* const block = Store().m_Block.get();
         for (int32_t i = 0; i < rows; ++i) {
             Row& slot = block[static_cast<size_t>(i)];
             if constexpr (std::is_move_assignable_v<Row>) {
                 if (reuse) slot = Row();
             }
-            std::shared_ptr<Row> row(block, &slot);
+            std::shared_ptr<Row> row(std::move(held), &slot);
             row->ReadRow(reader, plan);
             Table::AddParsedRow(row);
+            held = std::move(row);
         }
     }
 
