@@ -179,7 +179,13 @@ public:
                 plain &= DataStreamReader::PlainBoolCell(cells[f.cell], v);
                 self.*f.member = v;
             }
-            for (const auto& f : plan.strings) (self.*f.member).assign(cells[f.cell]);
+            for (const auto& f : plan.strings) {
+                // What assign does, through the smaller append.
+                std::string& text = self.*f.member;
+                const std::string_view cell = cells[f.cell];
+                text.clear();
+                text.append(cell.data(), cell.size());
+            }
             return plain;
         };
         const size_t known = plan.readers.size();
