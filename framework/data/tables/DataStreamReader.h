@@ -249,6 +249,20 @@ public:
     // Cells of this reader's text only.
     bool PlainIntCell(std::string_view cell, int32_t& v) const { return TableCells::PlainInt(cell, m_TextEnd, v); }
     bool PlainFloatCell(std::string_view cell, float& v) const { return TableCells::PlainFloat(cell, m_TextEnd, v); }
+    // out = cell, the room out has kept. A short cell is copied as the
+    // fifteen bytes from its start, then cut to its size: one size of copy
+    // for every short cell instead of a branch on its size (text cells are
+    // mostly short and of every size).
+    void CopyCell(std::string& out, std::string_view cell) const {
+        constexpr size_t kShort = 15;
+        out.clear();
+        if (cell.size() <= kShort && out.capacity() >= kShort && m_TextEnd - cell.data() >= ptrdiff_t{kShort}) {
+            out.append(cell.data(), kShort);
+            out.erase(cell.size());
+        } else {
+            out.append(cell.data(), cell.size());
+        }
+    }
     static bool PlainBoolCell(std::string_view cell, bool& v) {
         // Without a branch on the digit, which is as often 0 as 1. The byte
         // at an empty cell is its separator, inside the text.

@@ -179,13 +179,7 @@ public:
                 plain &= DataStreamReader::PlainBoolCell(cells[f.cell], v);
                 self.*f.member = v;
             }
-            for (const auto& f : plan.strings) {
-                // What assign does, through the smaller append.
-                std::string& text = self.*f.member;
-                const std::string_view cell = cells[f.cell];
-                text.clear();
-                text.append(cell.data(), cell.size());
-            }
+            for (const auto& f : plan.strings) dataR.CopyCell(self.*f.member, cells[f.cell]);
             return plain;
         };
         const size_t known = plan.readers.size();
@@ -206,7 +200,7 @@ private:
             case FieldReader::Kind::Int: self.*r.i = dataR.IntCell(cell); break;
             case FieldReader::Kind::Float: self.*r.f = dataR.FloatCell(cell); break;
             case FieldReader::Kind::Bool: self.*r.b = dataR.BoolCell(cell); break;
-            case FieldReader::Kind::String: (self.*r.s).assign(cell); break;
+            case FieldReader::Kind::String: dataR.CopyCell(self.*r.s, cell); break;
             case FieldReader::Kind::Skip: break;
         }
     }
