@@ -4,6 +4,10 @@
 #include <cstring>
 #include <unordered_map>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <boost/stacktrace.hpp>
 
 #include "parse/Helper.h"
@@ -11,6 +15,86 @@
 #include "text/Text.h"
 
 namespace Ostra {
+
+namespace {
+
+// Bit i of `tabs` (`lfs`) tells whether p[i] is a TAB (an LF), for the `n`
+// bytes from p, at most 64.
+void SeparatorMasks(const char* p, size_t n, uint64_t& tabs, uint64_t& lfs) {
+    tabs = lfs = 0;
+#if defined(__SSE2__)
+    if (n == 64) {
+        const __m128i tab = _mm_set1_epi8('\t'), lf = _mm_set1_epi8('\n');
+        for (unsigned k = 0; k < 4; ++k) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+            tabs |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, tab)))} << (16 * k);
+            lfs |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf)))} << (16 * k);
+        }
+        return;
+    }
+#endif
+    for (size_t i = 0; i < n; ++i) {
+        tabs |= uint64_t{p[i] == '\t'} << i;
+        lfs |= uint64_t{p[i] == '\n'} << i;
+    }
+}
+
+// Bits set in m, without the library call that std::popcount makes where
+// the processor's own instruction may not be used.
+unsigned CountBits(uint64_t m) {
+    m -= (m >> 1) & 0x5555555555555555u;
+    m = (m & 0x3333333333333333u) + ((m >> 2) & 0x3333333333333333u);
+    m = (m + (m >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    return static_cast<unsigned>((m * 0x0101010101010101u) >> 56);
+}
+
+// Splits the stored line that starts at `start` (an LF ends it within the
+// `size` bytes of `text`) by the rules of TxtReader: bounds[0] = start - 1,
+// bounds[k] the end of cell k - 1, the last cell without a CR right before
+// the LF. Stops splitting past `limit` cells: answers the number split, at
+// least `limit` when the line has that many, and at most limit + 63;
+// `bounds` needs room for limit + 80. `next` becomes where the next line
+// starts.
+size_t SplitLine(const char* text, size_t size, uint32_t start, size_t limit, uint32_t* bounds, uint32_t& next) {
+    bounds[0] = start - 1;
+    size_t n = 0;  // the cells a TAB ended
+    for (size_t at = start;; at += 64) {
+        uint64_t tabs, lfs;
+        SeparatorMasks(text + at, std::min<size_t>(64, size - at), tabs, lfs);
+        const uint64_t firstLf = lfs & (0 - lfs);
+        if (firstLf != 0) tabs &= firstLf - 1;
+        const size_t count = CountBits(tabs);
+        uint32_t* const out = bounds + n + 1;
+        const auto base = static_cast<uint32_t>(at);
+        // Sixteen stores whatever the count: a loop that stopped at the count
+        // would mispredict its end at nearly every block.
+        for (size_t i = 0; i < 16; ++i) {
+            out[i] = base + static_cast<uint32_t>(__builtin_ctzll(tabs | uint64_t{1} << 63));
+            tabs &= tabs - 1;
+        }
+        for (size_t i = 16; i < count; ++i) {
+            out[i] = base + static_cast<uint32_t>(__builtin_ctzll(tabs));
+            tabs &= tabs - 1;
+        }
+        n += count;
+        if (firstLf != 0) {
+            uint32_t lf = base + static_cast<uint32_t>(__builtin_ctzll(firstLf));
+            next = lf + 1;
+            if (lf > bounds[n] + 1 && text[lf - 1] == '\r') --lf;
+            bounds[n + 1] = lf;
+            return n + 1;
+        }
+        if (n >= limit) {
+            // Enough cells; the LF is past this block (the last block of the
+            // text holds it, so this one was a full 64 bytes).
+            const void* lf = std::memchr(text + at + 64, '\n', size - at - 64);
+            next = static_cast<uint32_t>(static_cast<const char*>(lf) - text) + 1;
+            return n;
+        }
+    }
+}
+
+}  // namespace
 
 TableReadError::TableReadError(const std::string& what)
     : std::runtime_error(what), m_Stack(boost::stacktrace::to_string(boost::stacktrace::stacktrace())) {}
@@ -45,6 +129,7 @@ void DataStreamReader::Init(std::span<const uint8_t> bytes) {
         text = m_DecodedText;
     }
     m_TxtReader->ParseView(text, 0, FIELDNAME_ROW);
+    m_Text = text.data();
     m_TextEnd = text.data() + text.size();
     m_CurRow = SCHEME_ROW_LEN;
     m_CurCol = 0;
@@ -154,7 +239,13 @@ std::string_view DataStreamReader::Cell(int32_t row, int32_t position) {
 
 bool DataStreamReader::SplitCursorRow() {
     if (!m_TxtReader || m_CurRow < 0 || m_CurRow >= m_TxtReader->GetRows() || m_CurCol < 0) return false;
-    return RowCells(m_CurRow).size() >= m_CellLimit;
+    if (m_CurRow != m_NextRow)
+        m_NextStart = static_cast<uint32_t>(m_TxtReader->GetLine(m_CurRow).data() - m_Text);
+    if (m_Bounds.size() < m_CellLimit + 80) m_Bounds.resize(m_CellLimit + 80);
+    const size_t cells = SplitLine(m_Text, static_cast<size_t>(m_TextEnd - m_Text), m_NextStart, m_CellLimit,
+                                   m_Bounds.data(), m_NextStart);
+    m_NextRow = m_CurRow + 1;
+    return cells >= m_CellLimit;
 }
 
 std::string_view DataStreamReader::NextSlow() {

@@ -118,6 +118,38 @@ inline bool PlainFloat(std::string_view s, float& out) {
     out = negative ? -v : v;
     return true;
 }
+
+// The same for one to eight characters after the sign whose eight bytes from
+// the first are readable, read as one word instead of a branch per digit:
+// the point is taken out and the digits left read at once.
+inline bool PlainFloat(std::string_view s, const char* readable, float& out) {
+    static constexpr float kPow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
+    const bool negative = !s.empty() && s[0] == '-';
+    const std::string_view d = s.substr(negative ? 1 : 0);
+    if (d.size() - 1 >= 8 || readable - d.data() < 8) return PlainFloat(s, out);
+    uint64_t w;
+    std::memcpy(&w, d.data(), 8);
+    // The characters moved to the top bytes, '0's shifted in below them.
+    const unsigned shift = static_cast<unsigned>(8 - d.size()) * 8;
+    w = (w << shift) | (0x3030303030303030u & ((uint64_t{1} << shift) - 1));
+    const uint64_t x = w ^ 0x2E2E2E2E2E2E2E2Eu;  // zero bytes where the points are
+    const uint64_t points = (x - 0x0101010101010101u) & ~x & 0x8080808080808080u;
+    unsigned fraction = 0;
+    if (points != 0) {
+        // The first point, which needs a digit on each side; the bytes
+        // before it move up over it.
+        const unsigned at = static_cast<unsigned>(__builtin_ctzll(points)) / 8;
+        if (at <= 8 - d.size() || at == 7) return PlainFloat(s, out);
+        fraction = 7 - at;
+        const uint64_t below = (uint64_t{1} << (8 * at)) - 1;
+        w = (w & ~((below << 8) | 0xFF)) | ((w & below) << 8) | 0x30;
+    }
+    uint32_t digits;
+    if (!EightDigits(w, digits) || digits > (uint32_t{1} << 24)) return PlainFloat(s, out);
+    const float v = static_cast<float>(digits) / kPow10[fraction];
+    out = negative ? -v : v;
+    return true;
+}
 }  // namespace TableCells
 
 class DataStreamReader {
@@ -180,16 +212,64 @@ public:
     template <class On>
     bool ReadRowCells(On&& on) {
         if (!SplitCursorRow()) return false;
-        const std::string_view* const cells = m_Row.data();
-        const int32_t* const columns = m_NameColumn.data();
-        const int32_t count = m_Col;
-        for (int32_t c = m_CurCol; c < count; ++c) {
-            m_CurCol = c + 1;  // where a bad cell's warning looks
-            on(c, cells[columns[c]]);
-        }
+        WalkRow(on);
         ++m_CurRow;
         m_CurCol = 0;
         return true;
+    }
+
+    // The cells of a row split by its bounds: cell k runs from bounds[k] + 1
+    // to bounds[k + 1]. Valid until the cursor's next row is split.
+    struct SplitCells {
+        const char* text;
+        const uint32_t* bounds;
+        std::string_view operator[](size_t k) const {
+            const uint32_t from = bounds[k] + 1;
+            return {text + from, bounds[k + 1] - from};
+        }
+    };
+    // The column a position reads (the first of its name).
+    int32_t CellOfPosition(int32_t position) const { return m_NameColumn[static_cast<size_t>(position)]; }
+    // Reads the cursor's whole row in two steps: `batch(cells)` converts
+    // the cells it wants in any order, writing nothing outside the row, and
+    // answers false when a cell needs the general parsers; the row is then
+    // walked again in order through `on`, as ReadRowCells does, so warnings
+    // come in column order. False, reading nothing, as for ReadRowCells, or
+    // when the cursor is not at the row's first column.
+    template <class Batch, class On>
+    bool ReadRowBatch(Batch&& batch, On&& on) {
+        if (m_CurCol != 0 || !SplitCursorRow()) return false;
+        if (!batch(SplitCells{m_Text, m_Bounds.data()})) WalkRow(on);
+        ++m_CurRow;
+        m_CurCol = 0;
+        return true;
+    }
+    // The quick conversions of IntCell, FloatCell and BoolCell alone: false
+    // where those would fall back to the general parsers.
+    // Cells of this reader's text only.
+    bool PlainIntCell(std::string_view cell, int32_t& v) const { return TableCells::PlainInt(cell, m_TextEnd, v); }
+    bool PlainFloatCell(std::string_view cell, float& v) const { return TableCells::PlainFloat(cell, m_TextEnd, v); }
+    // out = cell, the room out has kept. A short cell is copied as the
+    // fifteen bytes from its start, then cut to its size: one size of copy
+    // for every short cell instead of a branch on its size (text cells are
+    // mostly short and of every size).
+    void CopyCell(std::string& out, std::string_view cell) const {
+        constexpr size_t kShort = 15;
+        out.clear();
+        if (cell.size() <= kShort && out.capacity() >= kShort && m_TextEnd - cell.data() >= ptrdiff_t{kShort}) {
+            out.append(cell.data(), kShort);
+            out.erase(cell.size());
+        } else {
+            out.append(cell.data(), cell.size());
+        }
+    }
+    static bool PlainBoolCell(std::string_view cell, bool& v) {
+        // Without a branch on the digit, which is as often 0 as 1. The byte
+        // at an empty cell is its separator, inside the text.
+        const unsigned digit = static_cast<unsigned char>(*cell.data()) - unsigned{'0'};
+        const bool one = cell.size() == 1;
+        v = one & (digit == 1);
+        return one & (digit <= 1);
     }
     int32_t IntCell(std::string_view cell) const {
         int32_t v;
@@ -197,7 +277,7 @@ public:
     }
     float FloatCell(std::string_view cell) const {
         float v;
-        return TableCells::PlainFloat(cell, v) ? v : ReadFloatSlow(cell);
+        return TableCells::PlainFloat(cell, m_TextEnd, v) ? v : ReadFloatSlow(cell);
     }
     bool BoolCell(std::string_view cell) const {
         if (cell.size() == 1 && (cell[0] == '0' || cell[0] == '1')) return cell[0] == '1';
@@ -222,8 +302,21 @@ private:
         return NextSlow();
     }
     std::string_view NextSlow();
-    // Splits the cursor's row; false when it is missing or short.
+    // Splits the cursor's row into m_Bounds; false when it is missing or
+    // short.
     bool SplitCursorRow();
+    // Calls on(position, cell) for the cursor's split row from the cursor's
+    // column on; the cursor then stands past the last column.
+    template <class On>
+    void WalkRow(On& on) {
+        const SplitCells cells{m_Text, m_Bounds.data()};
+        const int32_t* const columns = m_NameColumn.data();
+        const int32_t count = m_Col;
+        for (int32_t c = m_CurCol; c < count; ++c) {
+            m_CurCol = c + 1;  // where a bad cell's warning looks
+            on(c, cells[static_cast<size_t>(columns[c])]);
+        }
+    }
     // The general cell parsers, which warn about a cell they read as 0.
     int32_t ReadIntSlow(std::string_view cell) const;
     float ReadFloatSlow(std::string_view cell) const;
@@ -251,6 +344,12 @@ private:
     size_t m_CellLimit = 1;
     int32_t m_RowAt = -1;
     std::span<const std::string_view> m_Row;
+    // The rows split whole, in order, for ReadRowCells and ReadRowBatch:
+    // where the next row starts, and the bounds of the last one split.
+    const char* m_Text = nullptr;
+    int32_t m_NextRow = -1;
+    uint32_t m_NextStart = 0;
+    std::vector<uint32_t> m_Bounds;
 };
 
 // UTF-8 as a whole; each invalid sequence becomes U+FFFD.

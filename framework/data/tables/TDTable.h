@@ -32,6 +32,7 @@
 // the table has called back (TableMgr); the language table, read again while
 // the game shows texts, swaps whole caches instead (TDLanguage.h). Rows found
 // by GetData stay valid until the table's next parse.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -103,6 +104,39 @@ public:
         return readers;
     }
 
+    // The reads of one parse grouped by field type, each with the cell it
+    // reads, so a row's cells of one type are converted in one loop; the
+    // reads per column position stay for rows read in order.
+    struct RowPlan {
+        template <class T>
+        struct Field {
+            size_t cell;
+            T Row::* member;
+        };
+        std::vector<FieldReader> readers;
+        std::vector<Field<int32_t>> ints;
+        std::vector<Field<float>> floats;
+        std::vector<Field<bool>> bools;
+        std::vector<Field<std::string>> strings;
+    };
+    static RowPlan Plan(const DataStreamReader& dataR, std::vector<FieldReader> readers) {
+        RowPlan plan;
+        const size_t positions = std::min(readers.size(), dataR.fieldTypes().size());
+        for (size_t c = 0; c < positions; ++c) {
+            const FieldReader& r = readers[c];
+            const auto cell = static_cast<size_t>(dataR.CellOfPosition(static_cast<int32_t>(c)));
+            switch (r.kind) {
+                case FieldReader::Kind::Int: plan.ints.push_back({cell, r.i}); break;
+                case FieldReader::Kind::Float: plan.floats.push_back({cell, r.f}); break;
+                case FieldReader::Kind::Bool: plan.bools.push_back({cell, r.b}); break;
+                case FieldReader::Kind::String: plan.strings.push_back({cell, r.s}); break;
+                case FieldReader::Kind::Skip: break;
+            }
+        }
+        plan.readers = std::move(readers);
+        return plan;
+    }
+
     // Reads one data row: every column of the file, each into the field its
     // entry of `filedIndex` numbers, or passed over.
     void ReadRow(DataStreamReader& dataR, const std::vector<int32_t>& filedIndex) {
@@ -110,19 +144,9 @@ public:
     }
     void ReadRow(DataStreamReader& dataR, std::span<const FieldReader> readers) {
         Row& self = static_cast<Row&>(*this);
-        const auto readCell = [&](size_t c, std::string_view cell) {
-            const FieldReader& r = readers[c];
-            switch (r.kind) {
-                case FieldReader::Kind::Int: self.*r.i = dataR.IntCell(cell); break;
-                case FieldReader::Kind::Float: self.*r.f = dataR.FloatCell(cell); break;
-                case FieldReader::Kind::Bool: self.*r.b = dataR.BoolCell(cell); break;
-                case FieldReader::Kind::String: (self.*r.s).assign(cell); break;
-                case FieldReader::Kind::Skip: break;
-            }
-        };
         const size_t known = readers.size();
         if (dataR.ReadRowCells([&](int32_t c, std::string_view cell) {
-                if (static_cast<size_t>(c) < known) readCell(static_cast<size_t>(c), cell);
+                if (static_cast<size_t>(c) < known) ReadCell(self, readers[static_cast<size_t>(c)], dataR, cell);
             }))
             return;
         // A short row: cell by cell, so the missing cell throws in its place.
@@ -130,14 +154,56 @@ public:
             if (static_cast<size_t>(c) >= known || readers[static_cast<size_t>(c)].kind == FieldReader::Kind::Skip)
                 dataR.SkipField();
             else
-                readCell(static_cast<size_t>(c), dataR.ReadString());
+                ReadCell(self, readers[static_cast<size_t>(c)], dataR, dataR.ReadString());
         }
+    }
+    // The same, a full row's cells converted by type; a row with a cell the
+    // quick conversions refuse is read again in column order.
+    void ReadRow(DataStreamReader& dataR, const RowPlan& plan) {
+        Row& self = static_cast<Row&>(*this);
+        const auto batch = [&](const DataStreamReader::SplitCells& cells) {
+            // One test per row instead of a branch per cell.
+            bool plain = true;
+            for (const auto& f : plan.ints) {
+                int32_t v = 0;
+                plain &= dataR.PlainIntCell(cells[f.cell], v);
+                self.*f.member = v;
+            }
+            for (const auto& f : plan.floats) {
+                float v = 0;
+                plain &= dataR.PlainFloatCell(cells[f.cell], v);
+                self.*f.member = v;
+            }
+            for (const auto& f : plan.bools) {
+                bool v = false;
+                plain &= DataStreamReader::PlainBoolCell(cells[f.cell], v);
+                self.*f.member = v;
+            }
+            for (const auto& f : plan.strings) dataR.CopyCell(self.*f.member, cells[f.cell]);
+            return plain;
+        };
+        const size_t known = plan.readers.size();
+        if (dataR.ReadRowBatch(batch, [&](int32_t c, std::string_view cell) {
+                if (static_cast<size_t>(c) < known) ReadCell(self, plan.readers[static_cast<size_t>(c)], dataR, cell);
+            }))
+            return;
+        ReadRow(dataR, std::span<const FieldReader>(plan.readers));
     }
 
     // Runs once per row after the row was added; rows that derive fields from
     // their cells hide it with their own.
     void Reset() {}
 
+private:
+    static void ReadCell(Row& self, const FieldReader& r, const DataStreamReader& dataR, std::string_view cell) {
+        switch (r.kind) {
+            case FieldReader::Kind::Int: self.*r.i = dataR.IntCell(cell); break;
+            case FieldReader::Kind::Float: self.*r.f = dataR.FloatCell(cell); break;
+            case FieldReader::Kind::Bool: self.*r.b = dataR.BoolCell(cell); break;
+            case FieldReader::Kind::String: dataR.CopyCell(self.*r.s, cell); break;
+            case FieldReader::Kind::Skip: break;
+        }
+    }
 };
 
 // Base of every table class, over the table class itself (for its name and
@@ -179,21 +245,25 @@ public:
         if (rows <= 0) return;
         Store().m_DataCache.reserve(static_cast<size_t>(rows));
         Store().m_DataList.reserve(static_cast<size_t>(rows));
-        const auto readers = Row::ResolveFields(fieldIndex);
+        const auto plan = Row::Plan(reader, Row::ResolveFields(fieldIndex));
         const bool reuse = ReusableBlock(static_cast<size_t>(rows));
         if (!reuse) {
             Store().m_Block = std::make_shared<Row[]>(static_cast<size_t>(rows));
             Store().m_BlockRows = static_cast<size_t>(rows);
         }
-        const std::shared_ptr<Row[]> block = Store().m_Block;
+        // One hold on the block goes from row pointer to row pointer, moved,
+        // so a row costs no count of its own.
+        std::shared_ptr<Row> held(Store().m_Block, nullptr);
+        Row* const block = Store().m_Block.get();
         for (int32_t i = 0; i < rows; ++i) {
             Row& slot = block[static_cast<size_t>(i)];
             if constexpr (std::is_move_assignable_v<Row>) {
                 if (reuse) slot = Row();
             }
-            std::shared_ptr<Row> row(block, &slot);
-            row->ReadRow(reader, std::span<const typename Row::FieldReader>(readers));
+            std::shared_ptr<Row> row(std::move(held), &slot);
+            row->ReadRow(reader, plan);
             Table::AddParsedRow(row);
+            held = std::move(row);
         }
     }
 

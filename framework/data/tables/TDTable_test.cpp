@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "tables/TDRemoteConfig.h"
 #include "testing/TableTestSupport.h"
 
@@ -226,4 +228,50 @@ TEST_F(TDTableTest, RemoteConfigIsKeyedByText) {
     EXPECT_EQ(log.Warnings(), (std::vector<std::string>{"Can't find key other in TDRemoteConfig"}));
     EXPECT_EQ(log.Infos(), (std::vector<std::string>{"Parse Success TDRemoteConfig"}));
     EXPECT_EQ(Ostra::TDRemoteConfigTable::metaData().tableName(), "remote_config");
+}
+
+// Full rows convert their cells by type, and a row with a cell that needs
+// the general parsers is read again in column order: the rows and the
+// warnings must be those of reading every cell in order by its column's
+// type, whatever mix of plain and other cells a row holds.
+TEST_F(TDTableTest, RowsConvertedByTypeMatchCellByCellReads) {
+    const char* const ints[] = {"12", "-3", "0", "", " 7 ", "x2", "+5", "007", "2147483647", "99999999999", "-"};
+    const char* const floats[] = {"0.5", "-2", "3.25", "1,5", "1e3", "12345678", "99999999", ".5", "5.", "-0.125", ""};
+    const char* const bools[] = {"0", "1", "true", "FALSE", "yes", "", "2", " 1"};
+    const char* const texts[] = {"", "one", "two words", "a\rb", "Shield of the North and more"};
+    std::mt19937 rng(9);
+    const auto pick = [&](const auto& pool) { return std::string(pool[rng() % std::size(pool)]); };
+    // Columns permuted, one the row lacks.
+    std::string text = "l\to\tx\tn\tr\ti\nint\tbool\tstring\tstring\tfloat\tint\nLevel\tOn\tNote\tName\tRate\tId\n";
+    for (int i = 0; i < 400; ++i) {
+        const bool plain = rng() % 2 == 0;  // half the rows all plain
+        text += (plain ? std::to_string(rng() % 1000) : pick(ints)) + "\t" + (plain ? "1" : pick(bools)) + "\t" +
+                pick(texts) + "\t" + pick(texts) + "\t" + (plain ? "2.5" : pick(floats)) + "\t" + std::to_string(i) +
+                "\n";
+    }
+    std::vector<Row> want;
+    {
+        Ostra::DataStreamReader r(Bytes(text), "config/sample.txt");
+        for (int32_t row = 0; row < r.GetRowCount(); ++row) {
+            Row w{};
+            w.level = r.ReadInt();
+            w.on = r.ReadBool();
+            r.ReadString();
+            w.name = std::string(r.ReadString());
+            w.rate = r.ReadFloat();
+            w.id = r.ReadInt();
+            r.MoreFieldOnRow();
+            want.push_back(w);
+        }
+    }
+    const auto warnings = log.Warnings();
+    ASSERT_FALSE(warnings.empty());
+    log.Clear();
+    TDSampleTable::Parse(Bytes(text));
+    EXPECT_EQ(Rows(), want);
+    std::vector<std::string> parseWarnings = log.Warnings();
+    ASSERT_FALSE(parseWarnings.empty());
+    EXPECT_EQ(parseWarnings.front(), "Found a new Field :Note In sample");
+    parseWarnings.erase(parseWarnings.begin());
+    EXPECT_EQ(parseWarnings, warnings);
 }

@@ -393,3 +393,88 @@ TEST(DataStreamReaderTest, CheckFieldMatchReportsNewAndRemovedFields) {
                                                       "Field :Cost  removed In TDSample"}));
     EXPECT_EQ(r.GetFieldIndex({{"Id", 0}, {"Name", 2}}), (std::vector<int32_t>{0, -1, 2}));
 }
+
+// Whole rows are split in blocks of 64 bytes apart from the line reader:
+// every row read whole must give the cells that reading cell by cell gives,
+// whatever the cells hold and wherever the blocks fall; a row short of a
+// column must be refused and left to the cell reads.
+TEST(DataStreamReaderTest, RowsReadWholeGiveTheCellsOfCellByCellReads) {
+    std::mt19937 rng(5);
+    const std::string pieces[] = {"", "a", "\r", "12", " x ", "\xC3\xA9", std::string(15, 'q'), std::string(70, 'w')};
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        const int columns = 1 + static_cast<int>(rng() % 40);
+        // A repeated name now and then: both positions read its first
+        // column, and a row needs cells up to the last column read.
+        std::string free, types, names;
+        int needed = 0;
+        for (int c = 0; c < columns; ++c) {
+            const char* sep = c + 1 < columns ? "\t" : "\n";
+            free += "h" + std::string(sep);
+            types += "string" + std::string(sep);
+            const bool repeat = c > 0 && rng() % 5 == 0;
+            names += (repeat ? std::string("C0") : "C" + std::to_string(c)) + sep;
+            if (!repeat) needed = c + 1;
+        }
+        std::string text = free + types + names;
+        std::vector<bool> full;
+        for (int row = 0; row < 30; ++row) {
+            // Mostly full rows, some wider, some short of a column.
+            const int width = std::max(1, columns + static_cast<int>(rng() % 5) - (rng() % 4 == 0 ? 3 : 1));
+            full.push_back(width >= needed);
+            for (int c = 0; c < width; ++c) {
+                std::string cell;
+                for (int k = static_cast<int>(rng() % 3); k > 0; --k) cell += pieces[rng() % std::size(pieces)];
+                text += cell + (c + 1 < width ? "\t" : rng() % 3 == 0 ? "\r\n" : "\n");
+            }
+        }
+        // The last rows end within the text's last 64 bytes, some rounds with
+        // a line the reader does not store after them.
+        if (round % 2) text += "tail\twithout\tline end";
+        DataStreamReader whole(Bytes(text)), byCell(Bytes(text));
+        ASSERT_EQ(whole.GetRowCount(), 30);
+        for (int row = 0; row < 30; ++row) {
+            SCOPED_TRACE(row);
+            std::vector<std::pair<int32_t, std::string>> got;
+            const bool read = whole.ReadRowCells([&](int32_t c, std::string_view cell) { got.emplace_back(c, cell); });
+            EXPECT_EQ(read, full[static_cast<size_t>(row)]);
+            std::vector<std::pair<int32_t, std::string>> want;
+            for (int32_t c; (c = byCell.MoreFieldOnRow()) != -1;) {
+                try {
+                    want.emplace_back(c, byCell.ReadString());
+                } catch (const TableReadError&) {
+                    byCell.SkipField();
+                }
+            }
+            if (!read) {
+                // Nothing read, the cursor still on the row: move it on.
+                EXPECT_TRUE(got.empty());
+                while (whole.MoreFieldOnRow() != -1) whole.SkipField();
+                continue;
+            }
+            EXPECT_EQ(got, want);
+        }
+    }
+}
+
+// The word-at-once float read against the digit loop, on every length of
+// cell, with the readable end right after the cell or further.
+TEST(DataStreamReaderTest, FloatCellsReadAtOnceGiveTheDigitLoopsValues) {
+    std::mt19937 rng(3);
+    const char alphabet[] = "0123456789..-x";
+    for (int i = 0; i < 200000; ++i) {
+        std::string cell;
+        const size_t length = rng() % 11;
+        for (size_t k = 0; k < length; ++k) cell += alphabet[rng() % (sizeof(alphabet) - 1)];
+        if (rng() % 3 == 0 && !cell.empty()) cell[0] = '-';
+        const std::string padded = cell + std::string(rng() % 10, '5');
+        const char* readable = padded.data() + padded.size();
+        float fast = 0, slow = 0;
+        const bool fastOk = Ostra::TableCells::PlainFloat(std::string_view(padded.data(), cell.size()), readable, fast);
+        const bool slowOk = Ostra::TableCells::PlainFloat(cell, slow);
+        ASSERT_EQ(fastOk, slowOk) << cell;
+        if (fastOk) {
+            ASSERT_EQ(std::bit_cast<uint32_t>(fast), std::bit_cast<uint32_t>(slow)) << cell;
+        }
+    }
+}

@@ -51,6 +51,9 @@ public:
     // the line has further cells. Lines not cut short by the limit answer
     // all their cells.
     std::span<const std::string_view> GetCells(int32_t row, size_t limit, bool& more) const;
+    // A stored line's text, without its LF and a CR before it
+    // (std::out_of_range outside the stored lines).
+    std::string_view GetLine(int32_t row) const { return Line(row); }
     // The number of cells of a stored line, counted without splitting it.
     size_t CountCells(int32_t row) const;
     // First column of that name; -1 for an unknown name.
