@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -93,12 +94,42 @@ std::string WithoutSpaces(std::string_view text) {
     return out;
 }
 
+constexpr char kBase64Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// The two digits of every 12 bits, so that three bytes take two look-ups.
+constexpr auto kBase64Pairs = [] {
+    std::array<std::array<char, 2>, 4096> pairs{};
+    for (size_t v = 0; v < pairs.size(); ++v) pairs[v] = {kBase64Digits[v >> 6], kBase64Digits[v & 63]};
+    return pairs;
+}();
+
+size_t Base64Length(size_t bytes) { return 4 * ((bytes + 2) / 3); }
+
+// Standard Base64 with "=" padding into `to`, which has room for
+// Base64Length(size); answers the end of what it wrote.
+char* Base64EncodeTo(char* to, const uint8_t* from, size_t size) {
+    const uint8_t* const whole = from + size / 3 * 3;
+    for (; from != whole; from += 3, to += 4) {
+        const uint32_t v = uint32_t{from[0]} << 16 | uint32_t{from[1]} << 8 | from[2];
+        std::memcpy(to, kBase64Pairs[v >> 12].data(), 2);
+        std::memcpy(to + 2, kBase64Pairs[v & 0xFFF].data(), 2);
+    }
+    if (size % 3 != 0) {
+        const bool two = size % 3 == 2;
+        const uint32_t v = uint32_t{from[0]} << 16 | (two ? uint32_t{from[1]} << 8 : 0);
+        to[0] = kBase64Digits[v >> 18];
+        to[1] = kBase64Digits[(v >> 12) & 63];
+        to[2] = two ? kBase64Digits[(v >> 6) & 63] : '=';
+        to[3] = '=';
+        to += 4;
+    }
+    return to;
+}
+
 std::string Base64Encode(std::span<const uint8_t> bytes) {
-    const int n = CheckedLength(bytes.size());
-    std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    const int written =
-        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(), n);
-    out.resize(static_cast<size_t>(written));
+    CheckedLength(bytes.size());
+    std::string out(Base64Length(bytes.size()), '\0');
+    Base64EncodeTo(out.data(), bytes.data(), bytes.size());
     return out;
 }
 
@@ -118,6 +149,21 @@ Out Base64Decode(std::string_view text) {
         table[' '] = table['\t'] = table['\r'] = table['\n'] = kSkip;
         return table;
     }();
+    // Little-endian bytes of a quartet's digits, by place; 1 << 24 for a
+    // character that is no digit.
+    static constexpr auto kPlaced = [] {
+        std::array<std::array<uint32_t, 256>, 4> placed{};
+        for (size_t c = 0; c < 256; ++c) {
+            const uint32_t d = kValue[c];
+            const bool digit = d < 64;
+            placed[0][c] = digit ? d << 2 : 1u << 24;
+            placed[1][c] = digit ? (d >> 4) | (d & 15) << 12 : 1u << 24;
+            placed[2][c] = digit ? (d >> 2) << 8 | (d & 3) << 22 : 1u << 24;
+            placed[3][c] = digit ? d << 16 : 1u << 24;
+        }
+        return placed;
+    }();
+    static_assert(std::endian::native == std::endian::little);
     Out out;
     out.resize(text.size() / 4 * 3);
     auto* to = reinterpret_cast<uint8_t*>(out.data());
@@ -126,7 +172,18 @@ Out Base64Decode(std::string_view text) {
     uint32_t quad = 0;
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const auto* const end = p + text.size();
-    // Whole quartets without blanks or padding, the bulk of a text.
+    // Whole quartets without blanks or padding, the bulk of a text: each
+    // digit's table places its six bits where they land in the bytes, so a
+    // quartet is four look-ups and one store of four bytes (the fourth is
+    // overwritten next; at least six bytes of room remain here).
+    while (end - p >= 8) {
+        const uint32_t v = kPlaced[0][p[0]] | kPlaced[1][p[1]] | kPlaced[2][p[2]] | kPlaced[3][p[3]];
+        if (v >> 24) break;
+        std::memcpy(to, &v, 4);
+        to += 3;
+        p += 4;
+        kept += 4;
+    }
     while (end - p >= 4) {
         const uint32_t a = kValue[p[0]], b = kValue[p[1]], c = kValue[p[2]], d = kValue[p[3]];
         if ((a | b | c | d) >= 64) break;
@@ -194,26 +251,66 @@ const EVP_CIPHER* DesCbc() {
     return cipher;
 }
 
-// One cipher pass with PKCS#7 padding, into bytes or a text.
-template <class Out = Bytes>
-Out Crypt(const EVP_CIPHER* cipher, std::span<const uint8_t> key, std::span<const uint8_t> iv,
-            std::span<const uint8_t> input, bool encrypt) {
+using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
+
+// A context set up for one pass; key and IV lengths checked.
+CipherContext StartCipher(const EVP_CIPHER* cipher, std::span<const uint8_t> key, std::span<const uint8_t> iv,
+                          bool encrypt) {
     if (!cipher) throw EncryptError("cipher not available");
     if (key.size() != static_cast<size_t>(EVP_CIPHER_get_key_length(cipher)))
         throw EncryptError("key has the wrong length");
     if (iv.size() != static_cast<size_t>(EVP_CIPHER_get_iv_length(cipher)))
         throw EncryptError("IV has the wrong length");
+    CipherContext ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+    if (!ctx || !EVP_CipherInit_ex2(ctx.get(), cipher, key.data(), iv.empty() ? nullptr : iv.data(),
+                                    encrypt ? 1 : 0, nullptr))
+        throw EncryptError(TakeOpenSslError(encrypt ? "encryption failed" : "decryption failed"));
+    return ctx;
+}
+
+// Encrypts with a block cipher and PKCS#7 padding straight into Base64: the
+// cipher text passes through a small buffer in pieces of whole Base64
+// quartets, and the text is sized once, up front.
+std::string EncryptToBase64(const EVP_CIPHER* cipher, std::span<const uint8_t> key, std::span<const uint8_t> iv,
+                            std::span<const uint8_t> input) {
+    CheckedLength(input.size());
+    CipherContext ctx = StartCipher(cipher, key, iv, true);
+    const auto block = static_cast<size_t>(EVP_CIPHER_get_block_size(cipher));
+    std::string out(Base64Length((input.size() / block + 1) * block), '\0');
+    char* to = out.data();
+    // 48 is a whole number of cipher blocks and of Base64 groups.
+    constexpr size_t kPiece = 48 * 64;
+    uint8_t buffer[kPiece + 64];
+    size_t held = 0;  // cipher bytes in the buffer, under 3 between pieces
+    auto fail = [] { throw EncryptError(TakeOpenSslError("encryption failed")); };
+    for (size_t at = 0; at < input.size(); at += kPiece) {
+        const size_t piece = std::min(kPiece, input.size() - at);
+        int written = 0;
+        if (!EVP_CipherUpdate(ctx.get(), buffer + held, &written, input.data() + at, static_cast<int>(piece))) fail();
+        held += static_cast<size_t>(written);
+        const size_t whole = held / 3 * 3;
+        to = Base64EncodeTo(to, buffer, whole);
+        std::memmove(buffer, buffer + whole, held - whole);
+        held -= whole;
+    }
+    int written = 0;
+    if (!EVP_CipherFinal_ex(ctx.get(), buffer + held, &written)) fail();
+    to = Base64EncodeTo(to, buffer, held + static_cast<size_t>(written));
+    out.resize(static_cast<size_t>(to - out.data()));
+    return out;
+}
+
+// One cipher pass with PKCS#7 padding, into bytes or a text.
+template <class Out = Bytes>
+Out Crypt(const EVP_CIPHER* cipher, std::span<const uint8_t> key, std::span<const uint8_t> iv,
+            std::span<const uint8_t> input, bool encrypt) {
+    CipherContext ctx = StartCipher(cipher, key, iv, encrypt);
     const int inLength = CheckedLength(input.size());
-    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(),
-                                                                        &EVP_CIPHER_CTX_free);
     Out out;
     out.resize(input.size() + static_cast<size_t>(EVP_CIPHER_get_block_size(cipher)));
     auto* to = reinterpret_cast<uint8_t*>(out.data());
     int updated = 0, finished = 0;
-    if (!ctx ||
-        !EVP_CipherInit_ex2(ctx.get(), cipher, key.data(), iv.empty() ? nullptr : iv.data(),
-                            encrypt ? 1 : 0, nullptr) ||
-        (inLength > 0 && !EVP_CipherUpdate(ctx.get(), to, &updated, input.data(), inLength)) ||
+    if ((inLength > 0 && !EVP_CipherUpdate(ctx.get(), to, &updated, input.data(), inLength)) ||
         !EVP_CipherFinal_ex(ctx.get(), to + updated, &finished)) {
         throw EncryptError(TakeOpenSslError(encrypt ? "encryption failed" : "decryption failed"));
     }
@@ -282,7 +379,7 @@ std::string EncryptUtil::AesStr(std::string_view value, std::string_view keyVal,
                                 std::string_view ivVal) {
     const Bytes key = DeriveKey(keyVal, "keyVal");
     const Bytes iv = DeriveKey(ivVal, "ivVal");
-    return Base64Encode(Crypt(Aes128Cbc(), key, iv, AsBytes(value), true));
+    return EncryptToBase64(Aes128Cbc(), key, iv, AsBytes(value));
 }
 
 std::string EncryptUtil::UnAesStr(std::string_view value, std::string_view keyVal,

@@ -7,7 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <vector>
 
+#include <openssl/evp.h>
 #include <unistd.h>
 
 namespace Ostra {
@@ -78,6 +81,37 @@ TEST(EncryptUtilAesStr, RoundTripsAnyText) {
         EXPECT_EQ(EncryptUtil::UnAesStr(cipher, kKey, kIv), t);
     }
     EXPECT_EQ(EncryptUtil::AesStr("", kKey, kIv).size(), 24u);
+}
+
+// The cipher text is Base64-encoded in pieces as it comes: at every length
+// around a piece's end it must be what the whole cipher text encoded at once
+// gives, and read back.
+TEST(EncryptUtilAesStr, MatchesTheWholeCipherTextEncodedAtOnce) {
+    const Bytes key = EncryptUtil::FormatByte(kKey), iv = EncryptUtil::FormatByte(kIv);
+    auto reference = [&](std::string_view plain) {
+        std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(),
+                                                                            &EVP_CIPHER_CTX_free);
+        std::vector<unsigned char> cipher(plain.size() + 16);
+        int n = 0, last = 0;
+        EVP_EncryptInit_ex2(ctx.get(), EVP_aes_128_cbc(), key.data(), iv.data(), nullptr);
+        EVP_EncryptUpdate(ctx.get(), cipher.data(), &n, reinterpret_cast<const unsigned char*>(plain.data()),
+                          static_cast<int>(plain.size()));
+        EVP_EncryptFinal_ex(ctx.get(), cipher.data() + n, &last);
+        std::string text(4 * ((n + last + 2) / 3) + 1, '\0');
+        text.resize(static_cast<size_t>(
+            EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), cipher.data(), n + last)));
+        return text;
+    };
+    std::string plain;
+    for (size_t i = 0; plain.size() < 3 * 3072 + 64; ++i) plain += static_cast<char>(' ' + i * 37 % 95);
+    for (size_t piece : {size_t{48}, size_t{3072}, size_t{2 * 3072}, size_t{3 * 3072}}) {
+        for (size_t length = piece - 17; length <= piece + 17; ++length) {
+            const std::string_view text = std::string_view(plain).substr(0, length);
+            const std::string cipher = EncryptUtil::AesStr(text, kKey, kIv);
+            ASSERT_EQ(cipher, reference(text)) << length;
+            ASSERT_EQ(EncryptUtil::UnAesStr(cipher, kKey, kIv), text) << length;
+        }
+    }
 }
 
 TEST(EncryptUtilAesStr, WrongKeyDoesNotGiveTheTextBack) {
@@ -255,6 +289,18 @@ TEST(EncryptUtilBase64, EncodesUtf8AndDecodesLeniently) {
     }
 }
 
+TEST(EncryptUtilBase64, EncodesEveryLengthAsOpensslDoes) {
+    std::string bytes;
+    for (size_t n = 0; n <= 200; ++n) {
+        std::string expected(4 * ((n + 2) / 3) + 1, '\0');
+        expected.resize(static_cast<size_t>(EVP_EncodeBlock(reinterpret_cast<unsigned char*>(expected.data()),
+                                                            reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                            static_cast<int>(n))));
+        ASSERT_EQ(EncryptUtil::Base64(bytes), expected) << n;
+        bytes += static_cast<char>(n * 151 + 7);  // every byte value over the run
+    }
+}
+
 // Whole quartets are decoded on a fast path until a blank, a padding or a
 // bad character: each must still be handled wherever it falls.
 TEST(EncryptUtilBase64, DecodesEveryLengthWithBlanksAnywhere) {
@@ -272,7 +318,7 @@ TEST(EncryptUtilBase64, DecodesEveryLengthWithBlanksAnywhere) {
     // The bits below the last whole byte are ignored.
     EXPECT_EQ(EncryptUtil::UnBase64("YR=="), "a");
     const std::string run(40, 'Q');
-    for (const std::string bad : {run + "YQ!=", run + "YQ==" + run, run + "YQ=", run + "Y==="}) {
+    for (const std::string& bad : {run + "YQ!=", run + "YQ==" + run, run + "YQ=", run + "Y==="}) {
         SCOPED_TRACE(bad);
         EXPECT_THROW(EncryptUtil::UnBase64(bad), EncryptError);
     }
