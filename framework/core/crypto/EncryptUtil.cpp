@@ -133,10 +133,60 @@ std::string Base64Encode(std::span<const uint8_t> bytes) {
     return out;
 }
 
-// Standard Base64 with "=" padding; blanks and line breaks anywhere are skipped.
-// One pass straight into the bytes (or text) it answers.
-template <class Out = Bytes>
-Out Base64Decode(std::string_view text) {
+// Standard Base64 with "=" padding; blanks and line breaks anywhere are
+// skipped. Decoded in one pass, in parts as the text comes: Decode each part,
+// then Finish.
+class Base64Reader {
+public:
+    // Room `to` needs for a part of `chars` characters.
+    static constexpr size_t Room(size_t chars) { return chars / 4 * 3 + 4; }
+
+    // Answers the end of the bytes written.
+    uint8_t* Decode(std::string_view part, uint8_t* to) {
+        const auto* p = reinterpret_cast<const unsigned char*>(part.data());
+        const auto* const end = p + part.size();
+        // Whole quartets without blanks or padding, the bulk of a text: each
+        // digit's table places its six bits where they land in the bytes, so
+        // a quartet is four look-ups and one store of four bytes (the fourth
+        // is room, or overwritten next).
+        if (m_Kept % 4 == 0 && m_Padding == 0) {
+            for (; end - p >= 4; p += 4, to += 3, m_Kept += 4) {
+                const uint32_t v = kPlaced[0][p[0]] | kPlaced[1][p[1]] | kPlaced[2][p[2]] | kPlaced[3][p[3]];
+                if (v >> 24) break;
+                std::memcpy(to, &v, 4);
+            }
+        }
+        for (; p < end; ++p) {
+            uint32_t v = kValue[*p];
+            if (v == kSkip) continue;
+            if (v == kRefuse) throw EncryptError("invalid Base64 text: character");
+            if (v == kPad) {
+                ++m_Padding;
+                v = 0;
+            } else if (m_Padding > 0) {
+                m_PadInside = true;
+            }
+            m_Quad = m_Quad << 6 | v;
+            if (++m_Kept % 4 == 0) {
+                to[0] = static_cast<uint8_t>(m_Quad >> 16);
+                to[1] = static_cast<uint8_t>(m_Quad >> 8);
+                to[2] = static_cast<uint8_t>(m_Quad);
+                to += 3;
+                m_Quad = 0;
+            }
+        }
+        return to;
+    }
+
+    // Throws for a text that is no Base64; else answers how many of the last
+    // bytes written stand for padding and are not part of the bytes.
+    size_t Finish() const {
+        if (m_Kept % 4 != 0) throw EncryptError("invalid Base64 text: length");
+        if (m_Padding > 2 || m_PadInside) throw EncryptError("invalid Base64 text: padding");
+        return m_Padding;
+    }
+
+private:
     enum : uint8_t { kPad = 64, kSkip = 65, kRefuse = 66 };
     static constexpr auto kValue = [] {
         std::array<uint8_t, 256> table{};
@@ -164,59 +214,22 @@ Out Base64Decode(std::string_view text) {
         return placed;
     }();
     static_assert(std::endian::native == std::endian::little);
+
+    size_t m_Kept = 0;  // digits and padding so far
+    size_t m_Padding = 0;
+    bool m_PadInside = false;
+    uint32_t m_Quad = 0;
+};
+
+// The bytes (or text) of a whole Base64 text.
+template <class Out = Bytes>
+Out Base64Decode(std::string_view text) {
     Out out;
-    out.resize(text.size() / 4 * 3);
-    auto* to = reinterpret_cast<uint8_t*>(out.data());
-    size_t kept = 0, padding = 0;
-    bool padInside = false;
-    uint32_t quad = 0;
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const auto* const end = p + text.size();
-    // Whole quartets without blanks or padding, the bulk of a text: each
-    // digit's table places its six bits where they land in the bytes, so a
-    // quartet is four look-ups and one store of four bytes (the fourth is
-    // overwritten next; at least six bytes of room remain here).
-    while (end - p >= 8) {
-        const uint32_t v = kPlaced[0][p[0]] | kPlaced[1][p[1]] | kPlaced[2][p[2]] | kPlaced[3][p[3]];
-        if (v >> 24) break;
-        std::memcpy(to, &v, 4);
-        to += 3;
-        p += 4;
-        kept += 4;
-    }
-    while (end - p >= 4) {
-        const uint32_t a = kValue[p[0]], b = kValue[p[1]], c = kValue[p[2]], d = kValue[p[3]];
-        if ((a | b | c | d) >= 64) break;
-        const uint32_t v = a << 18 | b << 12 | c << 6 | d;
-        to[0] = static_cast<uint8_t>(v >> 16);
-        to[1] = static_cast<uint8_t>(v >> 8);
-        to[2] = static_cast<uint8_t>(v);
-        to += 3;
-        p += 4;
-        kept += 4;
-    }
-    for (; p < end; ++p) {
-        uint32_t v = kValue[*p];
-        if (v == kSkip) continue;
-        if (v == kRefuse) throw EncryptError("invalid Base64 text: character");
-        if (v == kPad) {
-            ++padding;
-            v = 0;
-        } else if (padding > 0) {
-            padInside = true;
-        }
-        quad = quad << 6 | v;
-        if (++kept % 4 == 0) {
-            to[0] = static_cast<uint8_t>(quad >> 16);
-            to[1] = static_cast<uint8_t>(quad >> 8);
-            to[2] = static_cast<uint8_t>(quad);
-            to += 3;
-            quad = 0;
-        }
-    }
-    if (kept % 4 != 0) throw EncryptError("invalid Base64 text: length");
-    if (padding > 2 || padInside) throw EncryptError("invalid Base64 text: padding");
-    out.resize(kept / 4 * 3 - padding);
+    out.resize(Base64Reader::Room(text.size()));
+    Base64Reader reader;
+    auto* const begin = reinterpret_cast<uint8_t*>(out.data());
+    const uint8_t* const end = reader.Decode(text, begin);
+    out.resize(static_cast<size_t>(end - begin) - reader.Finish());
     return out;
 }
 
@@ -297,6 +310,45 @@ std::string EncryptToBase64(const EVP_CIPHER* cipher, std::span<const uint8_t> k
     if (!EVP_CipherFinal_ex(ctx.get(), buffer + held, &written)) fail();
     to = Base64EncodeTo(to, buffer, held + static_cast<size_t>(written));
     out.resize(static_cast<size_t>(to - out.data()));
+    return out;
+}
+
+// Decrypts a Base64 text with a block cipher and PKCS#7 padding: the text is
+// decoded in pieces into a small buffer and decrypted from there into the
+// answer. A bad Base64 text fails as such before any cipher error, as when
+// it is decoded first.
+std::string DecryptBase64(const EVP_CIPHER* cipher, std::span<const uint8_t> key, std::span<const uint8_t> iv,
+                          std::string_view text) {
+    CipherContext ctx = StartCipher(cipher, key, iv, false);
+    const auto block = static_cast<size_t>(EVP_CIPHER_get_block_size(cipher));
+    constexpr size_t kPiece = 4096;  // characters
+    uint8_t buffer[2 + Base64Reader::Room(kPiece)];
+    std::string out(text.size() / 4 * 3 + block, '\0');
+    auto* const begin = reinterpret_cast<uint8_t*>(out.data());
+    uint8_t* to = begin;
+    Base64Reader reader;
+    size_t held = 0;  // the last two bytes of each piece wait: they may be padding
+    size_t bytes = 0;
+    bool failed = false;
+    auto update = [&](size_t count) {
+        int written = 0;
+        failed = failed || (count > 0 && !EVP_CipherUpdate(ctx.get(), to, &written, buffer, static_cast<int>(count)));
+        to += written;
+        bytes += count;
+    };
+    for (size_t at = 0; at < text.size(); at += kPiece) {
+        held = static_cast<size_t>(reader.Decode(text.substr(at, kPiece), buffer + held) - buffer);
+        const size_t ready = held > 2 ? held - 2 : 0;
+        update(ready);
+        std::memmove(buffer, buffer + ready, held - ready);
+        held -= ready;
+    }
+    update(held - reader.Finish());
+    CheckedLength(bytes);
+    int finished = 0;
+    if (failed || !EVP_CipherFinal_ex(ctx.get(), to, &finished))
+        throw EncryptError(TakeOpenSslError("decryption failed"));
+    out.resize(static_cast<size_t>(to + finished - begin));
     return out;
 }
 
@@ -386,7 +438,7 @@ std::string EncryptUtil::UnAesStr(std::string_view value, std::string_view keyVa
                                   std::string_view ivVal) {
     const Bytes key = DeriveKey(keyVal, "keyVal");
     const Bytes iv = DeriveKey(ivVal, "ivVal");
-    std::string text = Crypt<std::string>(Aes128Cbc(), key, iv, AsBytes(Base64Decode<std::string>(value)), false);
+    std::string text = DecryptBase64(Aes128Cbc(), key, iv, value);
     Hostrun::Text::MakeValidUtf8(text);
     return text;
 }

@@ -114,6 +114,43 @@ TEST(EncryptUtilAesStr, MatchesTheWholeCipherTextEncodedAtOnce) {
     }
 }
 
+// The Base64 text is decoded in pieces of 4096 characters as it is
+// decrypted: blanks, padding and damage at a piece's end read as they do
+// anywhere, and a text that is no Base64 fails as such, not as a cipher.
+TEST(EncryptUtilAesStr, DecodesAcrossPiecesAndFailsAsBase64First) {
+    auto error = [](const std::string& text) -> std::string {
+        try {
+            EncryptUtil::UnAesStr(text, kKey, kIv);
+        } catch (const EncryptError& e) {
+            return e.what();
+        }
+        return "none";
+    };
+    std::string plain;
+    for (size_t i = 0; plain.size() < 3100; ++i) plain += static_cast<char>('a' + i % 26);
+    for (size_t length = 3040; length <= 3090; length += 5) {
+        const std::string text = plain.substr(0, length);
+        const std::string cipher = EncryptUtil::AesStr(text, kKey, kIv);  // 4076 to 4140 characters
+        for (size_t at : {size_t{4094}, size_t{4095}, size_t{4096}, size_t{4097}, cipher.size() - 3,
+                          cipher.size() - 2, cipher.size() - 1}) {
+            if (at > cipher.size()) continue;
+            std::string spaced = cipher;
+            spaced.insert(at, at % 2 ? " " : "\r\n");
+            ASSERT_EQ(EncryptUtil::UnAesStr(spaced, kKey, kIv), text) << length << " " << at;
+            std::string bad = cipher;
+            bad.insert(at, "*");
+            EXPECT_EQ(error(bad), "invalid Base64 text: character") << length << " " << at;
+            if (at / 4 * 4 == cipher.size()) continue;  // padding at the end is Base64
+            std::string padded = cipher;
+            padded.insert(at / 4 * 4, "AA==");
+            EXPECT_EQ(error(padded), "invalid Base64 text: padding") << length << " " << at;
+        }
+        EXPECT_EQ(error(cipher.substr(0, cipher.size() - 1)), "invalid Base64 text: length") << length;
+        EXPECT_EQ(error(cipher.substr(0, cipher.size() - 4)).rfind("decryption failed", 0), 0u) << length;
+    }
+    EXPECT_EQ(error("").rfind("decryption failed", 0), 0u);
+}
+
 TEST(EncryptUtilAesStr, WrongKeyDoesNotGiveTheTextBack) {
     const std::string cipher = EncryptUtil::AesStr("the save of the day", kKey, kIv);
     const std::string_view otherKey = "another-key-text";
