@@ -138,32 +138,6 @@ int HexDigit(char c) {
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
-// A number token without exponent whose digits make at most 2^24 with at
-// most ten after the point: both the digits and the power of ten are exact
-// floats, so their one quotient is the correctly rounded float, the same
-// that from_chars gives. False for any other token.
-bool ShortDecimalToFloat(std::string_view token, float& out) {
-    static constexpr float kPow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-    size_t i = 0;
-    const bool negative = !token.empty() && token[0] == '-';
-    i += negative;
-    uint64_t digits = 0;
-    int fraction = -1;  // digits after the point, once one is seen
-    for (; i < token.size(); ++i) {
-        const char c = token[i];
-        if (c == '.') {
-            fraction = 0;
-            continue;
-        }
-        if (c < '0' || c > '9' || digits > (1u << 24)) return false;
-        digits = digits * 10 + static_cast<uint64_t>(c - '0');
-        fraction += fraction >= 0;
-    }
-    if (digits > (1u << 24) || fraction > 10) return false;
-    const float v = static_cast<float>(digits) / kPow10[fraction < 0 ? 0 : fraction];
-    out = negative ? -v : v;
-    return true;
-}
 }  // namespace
 
 void SaveReader::Fail(const std::string& what) const {
@@ -273,14 +247,13 @@ double SaveReader::ReadDouble() {
     }
 }
 
-float SaveReader::ReadFloat() {
+float SaveReader::ReadFloatSlow() {
     switch (Peek()) {
         case Kind::Null: return static_cast<float>(ReadDouble());
         case Kind::String: return SaveJsonDetail::ParseFloat(ReadString());
         case Kind::Number: {
             std::string_view t = NumberToken();
             float v = 0;
-            if (ShortDecimalToFloat(t, v)) return v;
             auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
             if (ec != std::errc() || end != t.data() + t.size()) Fail("number out of range: " + std::string(t));
             return v;
@@ -469,6 +442,9 @@ void SaveReader::Finish() {
 }
 
 namespace SaveJsonDetail {
+
+void OutOfRange(int64_t v) { throw std::invalid_argument("number out of range: " + std::to_string(v)); }
+void OutOfRange(uint64_t v) { throw std::invalid_argument("number out of range: " + std::to_string(v)); }
 
 int64_t ParseSigned(const std::string& text) {
     int64_t v = 0;

@@ -153,7 +153,10 @@ public:
     double ReadDouble();
     // Rounded from the text straight to a float: through a double, a few
     // shortest float texts would come back one step off.
-    float ReadFloat();
+    float ReadFloat() {
+        float v;
+        return PlainFloat(v) ? v : ReadFloatSlow();
+    }
     std::string ReadString();
     // The same into `out`, whose room serves again.
     void ReadString(std::string& out) {
@@ -276,11 +279,47 @@ private:
         out = negative ? -static_cast<int64_t>(v) : static_cast<int64_t>(v);
         return true;
     }
+    // A number right here of at most 2^24 in its digits, with at most ten
+    // after the point and no exponent: those digits and the power of ten are
+    // exact floats, so their quotient is the correctly rounded float, what
+    // from_chars gives. False, with nothing consumed, for anything else.
+    bool PlainFloat(float& out) {
+        static constexpr float kPow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+        const char* const t = m_Text.data();
+        const size_t n = m_Text.size();
+        size_t at = m_At;
+        if (at >= n) return false;
+        const bool negative = t[at] == '-';
+        at += negative;
+        const size_t first = at;
+        uint64_t v = 0;
+        size_t digits = 0;  // at most 18 read, so v cannot overflow
+        if (at < n && t[at] == '0') {
+            ++at;
+        } else {
+            for (; at < n && digits < 18 && IsDigit(t[at]); ++at, ++digits) v = v * 10 + static_cast<uint64_t>(t[at] - '0');
+        }
+        if (at == first) return false;
+        size_t fraction = 0;
+        if (at < n && t[at] == '.') {
+            ++at;
+            for (; at < n && digits < 18 && IsDigit(t[at]); ++at, ++digits, ++fraction)
+                v = v * 10 + static_cast<uint64_t>(t[at] - '0');
+            if (fraction == 0) return false;
+        }
+        if (at < n && (IsDigit(t[at]) || t[at] == '.' || t[at] == 'e' || t[at] == 'E')) return false;
+        if (v > (uint64_t{1} << 24) || fraction > 10) return false;
+        const float f = static_cast<float>(v) / kPow10[fraction];
+        m_At = at;
+        out = negative ? -f : f;
+        return true;
+    }
     void Expect(char c);
     std::string_view NumberToken();
     void StringInto(std::string& out);
     bool ReadBoolSlow();
     int64_t ReadIntSlow();
+    float ReadFloatSlow();
     void ReadStringSlow(std::string& out);
     void BeginObjectSlow(const char* what);
     bool NextKeySlow(std::string_view& key);
@@ -334,10 +373,21 @@ void Write(SaveWriter& w, const V& value) {
     }
 }
 
+[[noreturn]] void OutOfRange(int64_t v);
+[[noreturn]] void OutOfRange(uint64_t v);
+
 template <class V, class N>
 V Narrow(N v) {
-    if (!std::in_range<V>(v)) throw std::invalid_argument("number out of range: " + std::to_string(v));
+    if (!std::in_range<V>(v)) [[unlikely]]
+        OutOfRange(v);
     return static_cast<V>(v);
+}
+
+// A member's name against the key read: the length first, then bytes of a
+// length known here, which the compiler compares without a call.
+template <size_t N>
+bool SameName(std::string_view key, const char (&name)[N]) {
+    return key.size() == N - 1 && std::memcmp(key.data(), name, N - 1) == 0;
 }
 
 template <class V>
@@ -413,7 +463,7 @@ void ReadSaveJson(std::string_view text, T& value) {
     ostra_w.QuotedKey("\"" #member "\":"); \
     ::Ostra::SaveJsonDetail::Write(ostra_w, ostra_o.member);
 #define OSTRA_SAVED_MEMBER_READ(member)                         \
-    if (ostra_k == std::string_view(#member))                   \
+    if (::Ostra::SaveJsonDetail::SameName(ostra_k, #member))    \
         ::Ostra::SaveJsonDetail::Read(ostra_r, ostra_o.member); \
     else
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -127,6 +131,39 @@ TEST_F(SerializeHelperTest, FloatsReadBackToTheSameFloat) {
     ReadSaveJson(R"({"ratio":"7.038531e-26"})", back);  // a text, as the XML form holds it
     EXPECT_EQ(back.ratio, tricky);
     EXPECT_THROW(ReadSaveJson(R"({"ratio":1e39})", back), std::invalid_argument) << "beyond a float";
+}
+
+// Short decimals are read on a path of their own: each must give what
+// from_chars gives, to the bit, and the texts that are no JSON number fail.
+TEST_F(SerializeHelperTest, FloatsReadAsFromCharsReadsThem) {
+    std::vector<std::string> texts = {"0", "-0", "0.5", "-0.0", "1.25", "0.1", "0.3", "16777216", "16777217",
+                                      "16777215.5", "1.0000001", "0.0000000001", "0.00000000001", "9999999.9",
+                                      "123456789012345678", "1234567890123456789", "0.000000000000000000001",
+                                      "3.4028235e38", "1e5", "-1.5E-3", "2.5e+1", "1.17549435e-38"};
+    uint32_t bits = 12345;
+    for (int i = 0; i < 2000; ++i) {  // shortest texts of floats over the whole range
+        bits = bits * 1664525u + 1013904223u;
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        if (!std::isfinite(f)) continue;
+        SaveWriter w;
+        w.Float(i % 2 ? f : static_cast<float>(static_cast<int>(bits % 100000)) / 1000);
+        texts.push_back(w.text());
+    }
+    for (const std::string& text : texts) {
+        float expected = 0;
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+        Sample s;
+        ReadSaveJson(R"({"ratio":)" + text + "}", s);
+        EXPECT_EQ(std::bit_cast<uint32_t>(s.ratio), std::bit_cast<uint32_t>(expected)) << text;
+        ReadSaveJson(R"({"ratios":[)" + text + "," + text + "]}", s);
+        ASSERT_EQ(s.ratios.size(), 2u);
+        EXPECT_EQ(std::bit_cast<uint32_t>(s.ratios[1]), std::bit_cast<uint32_t>(expected)) << text;
+    }
+    for (const char* bad : {"01", "1.", "-", ".5", "1.e5", "-.5", "1.5.", "00.5", "1e", "+1"}) {
+        Sample s;
+        EXPECT_THROW(ReadSaveJson(std::string(R"({"ratio":)") + bad + "}", s), std::invalid_argument) << bad;
+    }
 }
 
 TEST_F(SerializeHelperTest, NonFiniteFloatsComeBackAsNaN) {
