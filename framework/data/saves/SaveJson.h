@@ -18,6 +18,7 @@
 // Reading leaves members the text lacks at their defaults (files of older
 // builds) and skips names the class does not know. Numbers and booleans are
 // also read from texts, which is what the XML form holds.
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -201,6 +202,21 @@ public:
         else if (!level.first) return NextKeySlow(key);
         if (at < n && t[at] == '"') {
             const size_t start = ++at;
+            // Eight bytes at a time while they are plain; a name ends at its
+            // first quote, so all before it must be plain.
+            for (uint64_t w; at + 8 <= n; at += 8) {
+                std::memcpy(&w, t + at, 8);
+                const uint64_t quotes = ZeroBytes(w ^ (kOnes * '"'));
+                const uint64_t odd = ZeroBytes(w ^ (kOnes * '\\')) | ((w - kOnes * 0x20) & ~w) | w;
+                if (!quotes) {
+                    if (odd & kHigh) return NextKeySlow(key);
+                    continue;
+                }
+                const uint64_t quote = quotes & (0 - quotes);  // the first quote's high bit
+                if (odd & kHigh & (quote - 1)) return NextKeySlow(key);
+                at += static_cast<size_t>(std::countr_zero(quote)) / 8;
+                break;
+            }
             while (at < n && IsPlainByte(static_cast<unsigned char>(t[at]))) ++at;
             if (at + 1 < n && t[at] == '"' && t[at + 1] == ':') {
                 key = {t + start, at - start};
@@ -249,6 +265,10 @@ private:
         bool object;
         bool first;
     };
+    static constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    // The high bit of each zero byte, exact up to the first one (above it a
+    // borrow can mark more).
+    static uint64_t ZeroBytes(uint64_t w) { return (w - kOnes) & ~w & kHigh; }
     static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
     static bool IsPlainByte(unsigned char c) { return c >= 0x20 && c != '"' && c != '\\' && c < 0x80; }
     static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -390,8 +410,9 @@ bool SameName(std::string_view key, const char (&name)[N]) {
     return key.size() == N - 1 && std::memcmp(key.data(), name, N - 1) == 0;
 }
 
+// In line down to the numbers: a call per value is most of a number's cost.
 template <class V>
-void Read(SaveReader& r, V& value) {
+[[gnu::always_inline]] inline void Read(SaveReader& r, V& value) {
     if constexpr (requires { SaveRead(r, value); }) {
         SaveRead(r, value);  // a saved class
     } else if constexpr (std::is_same_v<V, bool>) {

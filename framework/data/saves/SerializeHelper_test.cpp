@@ -5,6 +5,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -273,6 +274,39 @@ TEST_F(SerializeHelperTest, ReaderTakesAnyLayoutAndSkipsWhatItDoesNotKnow) {
     EXPECT_EQ(s.part.count, -4);
     EXPECT_TRUE(s.numbers.empty());
     EXPECT_EQ(s.ratio, 0.25f);
+}
+
+struct Named {
+    int32_t a = 0;
+    int32_t sevenCh = 0;
+    int32_t exactly8 = 0;
+    int32_t aMemberNameOfManyLetters = 0;
+    OSTRA_SAVED_MEMBERS(Named, a, sevenCh, exactly8, aMemberNameOfManyLetters)
+};
+
+// Member names are scanned eight bytes at a time: an escape, a byte beyond
+// ASCII or a control character anywhere in a name of any length must still
+// be read as the general reader reads it.
+TEST_F(SerializeHelperTest, MemberNamesReadWhateverTheyHoldWhereverItStands) {
+    const std::string names[] = {"a", "sevenCh", "exactly8", "aMemberNameOfManyLetters"};
+    for (size_t m = 0; m < std::size(names); ++m) {
+        const std::string& name = names[m];
+        auto read = [&](const std::string& key) {
+            Named n;
+            ReadSaveJson("{\"" + key + "\":7,\"" + (m == 0 ? "sevenCh" : "a") + "\":1}", n);  // and one more
+            const int32_t values[] = {n.a, n.sevenCh, n.exactly8, n.aMemberNameOfManyLetters};
+            return values[m];
+        };
+        EXPECT_EQ(read(name), 7) << name;
+        for (size_t at = 0; at < name.size(); ++at) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", name[at]);
+            EXPECT_EQ(read(name.substr(0, at) + escaped + name.substr(at + 1)), 7) << name << " " << at;
+            EXPECT_EQ(read(name.substr(0, at) + "\xc3\xa9" + name.substr(at)), 0) << name << " " << at;
+            EXPECT_THROW(read(name.substr(0, at) + "\t" + name.substr(at)), std::invalid_argument) << name << " " << at;
+            EXPECT_THROW(read(name.substr(0, at) + "\\q" + name.substr(at)), std::invalid_argument) << name << " " << at;
+        }
+    }
 }
 
 TEST_F(SerializeHelperTest, ReaderRefusesTextThatIsNotJson) {
