@@ -24,6 +24,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <iterator>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -393,6 +394,9 @@ void Write(SaveWriter& w, const V& value) {
     }
 }
 
+// Room for list elements beyond this is given back after each list.
+inline constexpr size_t kGatheredRoomKept = size_t{1} << 20;
+
 [[noreturn]] void OutOfRange(int64_t v);
 [[noreturn]] void OutOfRange(uint64_t v);
 
@@ -434,21 +438,34 @@ template <class V>
         value.clear();
         if (r.ReadEmptyText()) return;
         r.BeginList();
-        if constexpr (std::is_arithmetic_v<E>) {
-            // Numbers gather in room kept between calls and land in one
-            // allocation of the right size. No number holds a list, so the
-            // room is never in use twice.
-            static thread_local V gathered;
-            gathered.clear();
+        // Elements gather in room kept between lists of their type and land
+        // in one allocation of the right size: a list grown in place would
+        // touch about twice its memory, on fresh pages for a large one.
+        // A list inside an element of its own type grows in place.
+        static thread_local V gathered;
+        static thread_local bool busy = false;
+        auto readInto = [&r](V& list) {
             while (r.NextElement()) {
-                E v{};
-                Read(r, v);
-                gathered.push_back(v);
+                if constexpr (std::is_arithmetic_v<E>) {  // vector<bool> has no element to read into
+                    E v{};
+                    Read(r, v);
+                    list.push_back(v);
+                } else {
+                    Read(r, list.emplace_back());
+                }
             }
-            value.assign(gathered.begin(), gathered.end());
-        } else {
-            while (r.NextElement()) Read(r, value.emplace_back());
-        }
+        };
+        if (busy) return readInto(value);
+        struct Release {
+            ~Release() {
+                gathered.clear();
+                if (gathered.capacity() * sizeof(E) > kGatheredRoomKept) gathered = {};
+                busy = false;
+            }
+        } release;
+        busy = true;
+        readInto(gathered);
+        value.assign(std::make_move_iterator(gathered.begin()), std::make_move_iterator(gathered.end()));
     } else {
         SaveJson::parse(r.RawValue()).get_to(value);
     }

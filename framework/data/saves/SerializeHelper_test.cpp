@@ -309,6 +309,33 @@ TEST_F(SerializeHelperTest, MemberNamesReadWhateverTheyHoldWhereverItStands) {
     }
 }
 
+struct Tree {
+    int32_t v = 0;
+    std::vector<Tree> kids;
+    OSTRA_SAVED_MEMBERS(Tree, v, kids)
+};
+
+// List elements gather in room kept between reads: a list within an element
+// of its own type, a read that failed halfway and fresh elements after full
+// ones must not see each other.
+TEST_F(SerializeHelperTest, ListsReadAloneWhateverWasReadBefore) {
+    const std::string text = R"({"v":1,"kids":[{"v":2,"kids":[{"v":3,"kids":[]},{"v":5,"kids":[]}]},{"v":4,"kids":[]}]})";
+    Tree tree;
+    ReadSaveJson(text, tree);
+    EXPECT_EQ(SaveJsonText(tree), text);
+    EXPECT_THROW(ReadSaveJson(R"({"kids":[{"v":2},{"kids":[{"v":"x"}]}]})", tree), std::invalid_argument);
+    Tree fresh;
+    ReadSaveJson(R"({"kids":[{},{"kids":[{}]}]})", fresh);
+    EXPECT_EQ(SaveJsonText(fresh), R"({"v":0,"kids":[{"v":0,"kids":[]},{"v":0,"kids":[{"v":0,"kids":[]}]}]})");
+
+    Sample s;
+    ReadSaveJson(R"({"parts":[{"label":"a","count":5},{"label":"b","count":6}],"numbers":[1,2,3]})", s);
+    EXPECT_THROW(ReadSaveJson(R"({"numbers":[4,"x"]})", s), std::invalid_argument);
+    ReadSaveJson(R"({"parts":[{}],"numbers":[9]})", s);
+    EXPECT_EQ(s.parts, (std::vector<Part>{{"", 0}}));
+    EXPECT_EQ(s.numbers, (std::vector<int32_t>{9}));
+}
+
 TEST_F(SerializeHelperTest, ReaderRefusesTextThatIsNotJson) {
     const char* const bad[] = {
         "",
