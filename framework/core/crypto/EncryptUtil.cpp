@@ -109,6 +109,16 @@ size_t Base64Length(size_t bytes) { return 4 * ((bytes + 2) / 3); }
 // Base64Length(size); answers the end of what it wrote.
 char* Base64EncodeTo(char* to, const uint8_t* from, size_t size) {
     const uint8_t* const whole = from + size / 3 * 3;
+    // Six bytes to eight digits per step, from one load of eight bytes.
+    for (; whole - from >= 8; from += 6, to += 8) {
+        uint64_t w;
+        std::memcpy(&w, from, 8);
+        w = __builtin_bswap64(w) >> 16;  // the six bytes, first one highest
+        std::memcpy(to, kBase64Pairs[w >> 36].data(), 2);
+        std::memcpy(to + 2, kBase64Pairs[(w >> 24) & 0xFFF].data(), 2);
+        std::memcpy(to + 4, kBase64Pairs[(w >> 12) & 0xFFF].data(), 2);
+        std::memcpy(to + 6, kBase64Pairs[w & 0xFFF].data(), 2);
+    }
     for (; from != whole; from += 3, to += 4) {
         const uint32_t v = uint32_t{from[0]} << 16 | uint32_t{from[1]} << 8 | from[2];
         std::memcpy(to, kBase64Pairs[v >> 12].data(), 2);
