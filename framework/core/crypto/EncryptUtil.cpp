@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -93,19 +94,109 @@ std::string WithoutSpaces(std::string_view text) {
     return out;
 }
 
+constexpr char kBase64Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// The two digits of every 12 bits, so that three bytes take two look-ups.
+constexpr auto kBase64Pairs = [] {
+    std::array<std::array<char, 2>, 4096> pairs{};
+    for (size_t v = 0; v < pairs.size(); ++v) pairs[v] = {kBase64Digits[v >> 6], kBase64Digits[v & 63]};
+    return pairs;
+}();
+
+size_t Base64Length(size_t bytes) { return 4 * ((bytes + 2) / 3); }
+
+// Standard Base64 with "=" padding into `to`, which has room for
+// Base64Length(size); answers the end of what it wrote.
+char* Base64EncodeTo(char* to, const uint8_t* from, size_t size) {
+    const uint8_t* const whole = from + size / 3 * 3;
+    // Six bytes to eight digits per step, from one load of eight bytes.
+    for (; whole - from >= 8; from += 6, to += 8) {
+        uint64_t w;
+        std::memcpy(&w, from, 8);
+        w = __builtin_bswap64(w) >> 16;  // the six bytes, first one highest
+        std::memcpy(to, kBase64Pairs[w >> 36].data(), 2);
+        std::memcpy(to + 2, kBase64Pairs[(w >> 24) & 0xFFF].data(), 2);
+        std::memcpy(to + 4, kBase64Pairs[(w >> 12) & 0xFFF].data(), 2);
+        std::memcpy(to + 6, kBase64Pairs[w & 0xFFF].data(), 2);
+    }
+    for (; from != whole; from += 3, to += 4) {
+        const uint32_t v = uint32_t{from[0]} << 16 | uint32_t{from[1]} << 8 | from[2];
+        std::memcpy(to, kBase64Pairs[v >> 12].data(), 2);
+        std::memcpy(to + 2, kBase64Pairs[v & 0xFFF].data(), 2);
+    }
+    if (size % 3 != 0) {
+        const bool two = size % 3 == 2;
+        const uint32_t v = uint32_t{from[0]} << 16 | (two ? uint32_t{from[1]} << 8 : 0);
+        to[0] = kBase64Digits[v >> 18];
+        to[1] = kBase64Digits[(v >> 12) & 63];
+        to[2] = two ? kBase64Digits[(v >> 6) & 63] : '=';
+        to[3] = '=';
+        to += 4;
+    }
+    return to;
+}
+
 std::string Base64Encode(std::span<const uint8_t> bytes) {
-    const int n = CheckedLength(bytes.size());
-    std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    const int written =
-        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(), n);
-    out.resize(static_cast<size_t>(written));
+    CheckedLength(bytes.size());
+    std::string out(Base64Length(bytes.size()), '\0');
+    Base64EncodeTo(out.data(), bytes.data(), bytes.size());
     return out;
 }
 
-// Standard Base64 with "=" padding; blanks and line breaks anywhere are skipped.
-// One pass straight into the bytes (or text) it answers.
-template <class Out = Bytes>
-Out Base64Decode(std::string_view text) {
+// Standard Base64 with "=" padding; blanks and line breaks anywhere are
+// skipped. Decoded in one pass, in parts as the text comes: Decode each part,
+// then Finish.
+class Base64Reader {
+public:
+    // Room `to` needs for a part of `chars` characters.
+    static constexpr size_t Room(size_t chars) { return chars / 4 * 3 + 4; }
+
+    // Answers the end of the bytes written.
+    uint8_t* Decode(std::string_view part, uint8_t* to) {
+        const auto* p = reinterpret_cast<const unsigned char*>(part.data());
+        const auto* const end = p + part.size();
+        // Whole quartets without blanks or padding, the bulk of a text: each
+        // digit's table places its six bits where they land in the bytes, so
+        // a quartet is four look-ups and one store of four bytes (the fourth
+        // is room, or overwritten next).
+        if (m_Kept % 4 == 0 && m_Padding == 0) {
+            for (; end - p >= 4; p += 4, to += 3, m_Kept += 4) {
+                const uint32_t v = kPlaced[0][p[0]] | kPlaced[1][p[1]] | kPlaced[2][p[2]] | kPlaced[3][p[3]];
+                if (v >> 24) break;
+                std::memcpy(to, &v, 4);
+            }
+        }
+        for (; p < end; ++p) {
+            uint32_t v = kValue[*p];
+            if (v == kSkip) continue;
+            if (v == kRefuse) throw EncryptError("invalid Base64 text: character");
+            if (v == kPad) {
+                ++m_Padding;
+                v = 0;
+            } else if (m_Padding > 0) {
+                m_PadInside = true;
+            }
+            m_Quad = m_Quad << 6 | v;
+            if (++m_Kept % 4 == 0) {
+                to[0] = static_cast<uint8_t>(m_Quad >> 16);
+                to[1] = static_cast<uint8_t>(m_Quad >> 8);
+                to[2] = static_cast<uint8_t>(m_Quad);
+                to += 3;
+                m_Quad = 0;
+            }
+        }
+        return to;
+    }
+
+    // Throws for a text that is no Base64; else answers how many of the last
+    // bytes written stand for padding and are not part of the bytes.
+    size_t Finish() const {
+        if (m_Kept % 4 != 0) throw EncryptError("invalid Base64 text: length");
+        if (m_Padding > 2 || m_PadInside) throw EncryptError("invalid Base64 text: padding");
+        return m_Padding;
+    }
+
+private:
     enum : uint8_t { kPad = 64, kSkip = 65, kRefuse = 66 };
     static constexpr auto kValue = [] {
         std::array<uint8_t, 256> table{};
@@ -118,48 +209,37 @@ Out Base64Decode(std::string_view text) {
         table[' '] = table['\t'] = table['\r'] = table['\n'] = kSkip;
         return table;
     }();
+    // Little-endian bytes of a quartet's digits, by place; 1 << 24 for a
+    // character that is no digit.
+    static constexpr auto kPlaced = [] {
+        std::array<std::array<uint32_t, 256>, 4> placed{};
+        for (size_t c = 0; c < 256; ++c) {
+            const uint32_t d = kValue[c];
+            const bool digit = d < 64;
+            placed[0][c] = digit ? d << 2 : 1u << 24;
+            placed[1][c] = digit ? (d >> 4) | (d & 15) << 12 : 1u << 24;
+            placed[2][c] = digit ? (d >> 2) << 8 | (d & 3) << 22 : 1u << 24;
+            placed[3][c] = digit ? d << 16 : 1u << 24;
+        }
+        return placed;
+    }();
+    static_assert(std::endian::native == std::endian::little);
+
+    size_t m_Kept = 0;  // digits and padding so far
+    size_t m_Padding = 0;
+    bool m_PadInside = false;
+    uint32_t m_Quad = 0;
+};
+
+// The bytes (or text) of a whole Base64 text.
+template <class Out = Bytes>
+Out Base64Decode(std::string_view text) {
     Out out;
-    out.resize(text.size() / 4 * 3);
-    auto* to = reinterpret_cast<uint8_t*>(out.data());
-    size_t kept = 0, padding = 0;
-    bool padInside = false;
-    uint32_t quad = 0;
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const auto* const end = p + text.size();
-    // Whole quartets without blanks or padding, the bulk of a text.
-    while (end - p >= 4) {
-        const uint32_t a = kValue[p[0]], b = kValue[p[1]], c = kValue[p[2]], d = kValue[p[3]];
-        if ((a | b | c | d) >= 64) break;
-        const uint32_t v = a << 18 | b << 12 | c << 6 | d;
-        to[0] = static_cast<uint8_t>(v >> 16);
-        to[1] = static_cast<uint8_t>(v >> 8);
-        to[2] = static_cast<uint8_t>(v);
-        to += 3;
-        p += 4;
-        kept += 4;
-    }
-    for (; p < end; ++p) {
-        uint32_t v = kValue[*p];
-        if (v == kSkip) continue;
-        if (v == kRefuse) throw EncryptError("invalid Base64 text: character");
-        if (v == kPad) {
-            ++padding;
-            v = 0;
-        } else if (padding > 0) {
-            padInside = true;
-        }
-        quad = quad << 6 | v;
-        if (++kept % 4 == 0) {
-            to[0] = static_cast<uint8_t>(quad >> 16);
-            to[1] = static_cast<uint8_t>(quad >> 8);
-            to[2] = static_cast<uint8_t>(quad);
-            to += 3;
-            quad = 0;
-        }
-    }
-    if (kept % 4 != 0) throw EncryptError("invalid Base64 text: length");
-    if (padding > 2 || padInside) throw EncryptError("invalid Base64 text: padding");
-    out.resize(kept / 4 * 3 - padding);
+    out.resize(Base64Reader::Room(text.size()));
+    Base64Reader reader;
+    auto* const begin = reinterpret_cast<uint8_t*>(out.data());
+    const uint8_t* const end = reader.Decode(text, begin);
+    out.resize(static_cast<size_t>(end - begin) - reader.Finish());
     return out;
 }
 
@@ -194,26 +274,105 @@ const EVP_CIPHER* DesCbc() {
     return cipher;
 }
 
-// One cipher pass with PKCS#7 padding, into bytes or a text.
-template <class Out = Bytes>
-Out Crypt(const EVP_CIPHER* cipher, std::span<const uint8_t> key, std::span<const uint8_t> iv,
-            std::span<const uint8_t> input, bool encrypt) {
+using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
+
+// A context set up for one pass; key and IV lengths checked.
+CipherContext StartCipher(const EVP_CIPHER* cipher, std::span<const uint8_t> key, std::span<const uint8_t> iv,
+                          bool encrypt) {
     if (!cipher) throw EncryptError("cipher not available");
     if (key.size() != static_cast<size_t>(EVP_CIPHER_get_key_length(cipher)))
         throw EncryptError("key has the wrong length");
     if (iv.size() != static_cast<size_t>(EVP_CIPHER_get_iv_length(cipher)))
         throw EncryptError("IV has the wrong length");
+    CipherContext ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+    if (!ctx || !EVP_CipherInit_ex2(ctx.get(), cipher, key.data(), iv.empty() ? nullptr : iv.data(),
+                                    encrypt ? 1 : 0, nullptr))
+        throw EncryptError(TakeOpenSslError(encrypt ? "encryption failed" : "decryption failed"));
+    return ctx;
+}
+
+// Encrypts with a block cipher and PKCS#7 padding straight into Base64: the
+// cipher text passes through a small buffer in pieces of whole Base64
+// quartets, and the text is sized once, up front.
+std::string EncryptToBase64(const EVP_CIPHER* cipher, std::span<const uint8_t> key, std::span<const uint8_t> iv,
+                            std::span<const uint8_t> input) {
+    CheckedLength(input.size());
+    CipherContext ctx = StartCipher(cipher, key, iv, true);
+    const auto block = static_cast<size_t>(EVP_CIPHER_get_block_size(cipher));
+    std::string out(Base64Length((input.size() / block + 1) * block), '\0');
+    char* to = out.data();
+    // 48 is a whole number of cipher blocks and of Base64 groups.
+    constexpr size_t kPiece = 48 * 64;
+    uint8_t buffer[kPiece + 64];
+    size_t held = 0;  // cipher bytes in the buffer, under 3 between pieces
+    auto fail = [] { throw EncryptError(TakeOpenSslError("encryption failed")); };
+    for (size_t at = 0; at < input.size(); at += kPiece) {
+        const size_t piece = std::min(kPiece, input.size() - at);
+        int written = 0;
+        if (!EVP_CipherUpdate(ctx.get(), buffer + held, &written, input.data() + at, static_cast<int>(piece))) fail();
+        held += static_cast<size_t>(written);
+        const size_t whole = held / 3 * 3;
+        to = Base64EncodeTo(to, buffer, whole);
+        std::memmove(buffer, buffer + whole, held - whole);
+        held -= whole;
+    }
+    int written = 0;
+    if (!EVP_CipherFinal_ex(ctx.get(), buffer + held, &written)) fail();
+    to = Base64EncodeTo(to, buffer, held + static_cast<size_t>(written));
+    out.resize(static_cast<size_t>(to - out.data()));
+    return out;
+}
+
+// Decrypts a Base64 text with a block cipher and PKCS#7 padding: the text is
+// decoded in pieces into a small buffer and decrypted from there into the
+// answer. A bad Base64 text fails as such before any cipher error, as when
+// it is decoded first.
+std::string DecryptBase64(const EVP_CIPHER* cipher, std::span<const uint8_t> key, std::span<const uint8_t> iv,
+                          std::string_view text) {
+    CipherContext ctx = StartCipher(cipher, key, iv, false);
+    const auto block = static_cast<size_t>(EVP_CIPHER_get_block_size(cipher));
+    constexpr size_t kPiece = 4096;  // characters
+    uint8_t buffer[2 + Base64Reader::Room(kPiece)];
+    std::string out(text.size() / 4 * 3 + block, '\0');
+    auto* const begin = reinterpret_cast<uint8_t*>(out.data());
+    uint8_t* to = begin;
+    Base64Reader reader;
+    size_t held = 0;  // the last two bytes of each piece wait: they may be padding
+    size_t bytes = 0;
+    bool failed = false;
+    auto update = [&](size_t count) {
+        int written = 0;
+        failed = failed || (count > 0 && !EVP_CipherUpdate(ctx.get(), to, &written, buffer, static_cast<int>(count)));
+        to += written;
+        bytes += count;
+    };
+    for (size_t at = 0; at < text.size(); at += kPiece) {
+        held = static_cast<size_t>(reader.Decode(text.substr(at, kPiece), buffer + held) - buffer);
+        const size_t ready = held > 2 ? held - 2 : 0;
+        update(ready);
+        std::memmove(buffer, buffer + ready, held - ready);
+        held -= ready;
+    }
+    update(held - reader.Finish());
+    CheckedLength(bytes);
+    int finished = 0;
+    if (failed || !EVP_CipherFinal_ex(ctx.get(), to, &finished))
+        throw EncryptError(TakeOpenSslError("decryption failed"));
+    out.resize(static_cast<size_t>(to + finished - begin));
+    return out;
+}
+
+// One cipher pass with PKCS#7 padding, into bytes or a text.
+template <class Out = Bytes>
+Out Crypt(const EVP_CIPHER* cipher, std::span<const uint8_t> key, std::span<const uint8_t> iv,
+            std::span<const uint8_t> input, bool encrypt) {
+    CipherContext ctx = StartCipher(cipher, key, iv, encrypt);
     const int inLength = CheckedLength(input.size());
-    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(),
-                                                                        &EVP_CIPHER_CTX_free);
     Out out;
     out.resize(input.size() + static_cast<size_t>(EVP_CIPHER_get_block_size(cipher)));
     auto* to = reinterpret_cast<uint8_t*>(out.data());
     int updated = 0, finished = 0;
-    if (!ctx ||
-        !EVP_CipherInit_ex2(ctx.get(), cipher, key.data(), iv.empty() ? nullptr : iv.data(),
-                            encrypt ? 1 : 0, nullptr) ||
-        (inLength > 0 && !EVP_CipherUpdate(ctx.get(), to, &updated, input.data(), inLength)) ||
+    if ((inLength > 0 && !EVP_CipherUpdate(ctx.get(), to, &updated, input.data(), inLength)) ||
         !EVP_CipherFinal_ex(ctx.get(), to + updated, &finished)) {
         throw EncryptError(TakeOpenSslError(encrypt ? "encryption failed" : "decryption failed"));
     }
@@ -282,14 +441,14 @@ std::string EncryptUtil::AesStr(std::string_view value, std::string_view keyVal,
                                 std::string_view ivVal) {
     const Bytes key = DeriveKey(keyVal, "keyVal");
     const Bytes iv = DeriveKey(ivVal, "ivVal");
-    return Base64Encode(Crypt(Aes128Cbc(), key, iv, AsBytes(value), true));
+    return EncryptToBase64(Aes128Cbc(), key, iv, AsBytes(value));
 }
 
 std::string EncryptUtil::UnAesStr(std::string_view value, std::string_view keyVal,
                                   std::string_view ivVal) {
     const Bytes key = DeriveKey(keyVal, "keyVal");
     const Bytes iv = DeriveKey(ivVal, "ivVal");
-    std::string text = Crypt<std::string>(Aes128Cbc(), key, iv, AsBytes(Base64Decode<std::string>(value)), false);
+    std::string text = DecryptBase64(Aes128Cbc(), key, iv, value);
     Hostrun::Text::MakeValidUtf8(text);
     return text;
 }

@@ -7,7 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <vector>
 
+#include <openssl/evp.h>
 #include <unistd.h>
 
 namespace Ostra {
@@ -78,6 +81,74 @@ TEST(EncryptUtilAesStr, RoundTripsAnyText) {
         EXPECT_EQ(EncryptUtil::UnAesStr(cipher, kKey, kIv), t);
     }
     EXPECT_EQ(EncryptUtil::AesStr("", kKey, kIv).size(), 24u);
+}
+
+// The cipher text is Base64-encoded in pieces as it comes: at every length
+// around a piece's end it must be what the whole cipher text encoded at once
+// gives, and read back.
+TEST(EncryptUtilAesStr, MatchesTheWholeCipherTextEncodedAtOnce) {
+    const Bytes key = EncryptUtil::FormatByte(kKey), iv = EncryptUtil::FormatByte(kIv);
+    auto reference = [&](std::string_view plain) {
+        std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(),
+                                                                            &EVP_CIPHER_CTX_free);
+        std::vector<unsigned char> cipher(plain.size() + 16);
+        int n = 0, last = 0;
+        EVP_EncryptInit_ex2(ctx.get(), EVP_aes_128_cbc(), key.data(), iv.data(), nullptr);
+        EVP_EncryptUpdate(ctx.get(), cipher.data(), &n, reinterpret_cast<const unsigned char*>(plain.data()),
+                          static_cast<int>(plain.size()));
+        EVP_EncryptFinal_ex(ctx.get(), cipher.data() + n, &last);
+        std::string text(4 * ((n + last + 2) / 3) + 1, '\0');
+        text.resize(static_cast<size_t>(
+            EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), cipher.data(), n + last)));
+        return text;
+    };
+    std::string plain;
+    for (size_t i = 0; plain.size() < 3 * 3072 + 64; ++i) plain += static_cast<char>(' ' + i * 37 % 95);
+    for (size_t piece : {size_t{48}, size_t{3072}, size_t{2 * 3072}, size_t{3 * 3072}}) {
+        for (size_t length = piece - 17; length <= piece + 17; ++length) {
+            const std::string_view text = std::string_view(plain).substr(0, length);
+            const std::string cipher = EncryptUtil::AesStr(text, kKey, kIv);
+            ASSERT_EQ(cipher, reference(text)) << length;
+            ASSERT_EQ(EncryptUtil::UnAesStr(cipher, kKey, kIv), text) << length;
+        }
+    }
+}
+
+// The Base64 text is decoded in pieces of 4096 characters as it is
+// decrypted: blanks, padding and damage at a piece's end read as they do
+// anywhere, and a text that is no Base64 fails as such, not as a cipher.
+TEST(EncryptUtilAesStr, DecodesAcrossPiecesAndFailsAsBase64First) {
+    auto error = [](const std::string& text) -> std::string {
+        try {
+            EncryptUtil::UnAesStr(text, kKey, kIv);
+        } catch (const EncryptError& e) {
+            return e.what();
+        }
+        return "none";
+    };
+    std::string plain;
+    for (size_t i = 0; plain.size() < 3100; ++i) plain += static_cast<char>('a' + i % 26);
+    for (size_t length = 3040; length <= 3090; length += 5) {
+        const std::string text = plain.substr(0, length);
+        const std::string cipher = EncryptUtil::AesStr(text, kKey, kIv);  // 4076 to 4140 characters
+        for (size_t at : {size_t{4094}, size_t{4095}, size_t{4096}, size_t{4097}, cipher.size() - 3,
+                          cipher.size() - 2, cipher.size() - 1}) {
+            if (at > cipher.size()) continue;
+            std::string spaced = cipher;
+            spaced.insert(at, at % 2 ? " " : "\r\n");
+            ASSERT_EQ(EncryptUtil::UnAesStr(spaced, kKey, kIv), text) << length << " " << at;
+            std::string bad = cipher;
+            bad.insert(at, "*");
+            EXPECT_EQ(error(bad), "invalid Base64 text: character") << length << " " << at;
+            if (at / 4 * 4 == cipher.size()) continue;  // padding at the end is Base64
+            std::string padded = cipher;
+            padded.insert(at / 4 * 4, "AA==");
+            EXPECT_EQ(error(padded), "invalid Base64 text: padding") << length << " " << at;
+        }
+        EXPECT_EQ(error(cipher.substr(0, cipher.size() - 1)), "invalid Base64 text: length") << length;
+        EXPECT_EQ(error(cipher.substr(0, cipher.size() - 4)).rfind("decryption failed", 0), 0u) << length;
+    }
+    EXPECT_EQ(error("").rfind("decryption failed", 0), 0u);
 }
 
 TEST(EncryptUtilAesStr, WrongKeyDoesNotGiveTheTextBack) {
@@ -255,6 +326,18 @@ TEST(EncryptUtilBase64, EncodesUtf8AndDecodesLeniently) {
     }
 }
 
+TEST(EncryptUtilBase64, EncodesEveryLengthAsOpensslDoes) {
+    std::string bytes;
+    for (size_t n = 0; n <= 200; ++n) {
+        std::string expected(4 * ((n + 2) / 3) + 1, '\0');
+        expected.resize(static_cast<size_t>(EVP_EncodeBlock(reinterpret_cast<unsigned char*>(expected.data()),
+                                                            reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                            static_cast<int>(n))));
+        ASSERT_EQ(EncryptUtil::Base64(bytes), expected) << n;
+        bytes += static_cast<char>(n * 151 + 7);  // every byte value over the run
+    }
+}
+
 // Whole quartets are decoded on a fast path until a blank, a padding or a
 // bad character: each must still be handled wherever it falls.
 TEST(EncryptUtilBase64, DecodesEveryLengthWithBlanksAnywhere) {
@@ -272,7 +355,7 @@ TEST(EncryptUtilBase64, DecodesEveryLengthWithBlanksAnywhere) {
     // The bits below the last whole byte are ignored.
     EXPECT_EQ(EncryptUtil::UnBase64("YR=="), "a");
     const std::string run(40, 'Q');
-    for (const std::string bad : {run + "YQ!=", run + "YQ==" + run, run + "YQ=", run + "Y==="}) {
+    for (const std::string& bad : {run + "YQ!=", run + "YQ==" + run, run + "YQ=", run + "Y==="}) {
         SCOPED_TRACE(bad);
         EXPECT_THROW(EncryptUtil::UnBase64(bad), EncryptError);
     }

@@ -1,5 +1,6 @@
 #include "saves/SaveJson.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -10,30 +11,36 @@ namespace Ostra {
 
 namespace Text = Hostrun::Text;
 
+void SaveWriter::Grow(size_t bytes) {
+    m_Out.resize(std::max({m_Out.size() * 2, m_Size + bytes, size_t{64}}));
+}
+
 void SaveWriter::Int(int64_t v) {
     Separate();
-    char buf[24];
-    m_Out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+    char* at = Room(24);
+    m_Size += static_cast<size_t>(std::to_chars(at, at + 24, v).ptr - at);
 }
 
 void SaveWriter::UInt(uint64_t v) {
     Separate();
-    char buf[24];
-    m_Out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+    char* at = Room(24);
+    m_Size += static_cast<size_t>(std::to_chars(at, at + 24, v).ptr - at);
 }
 
 namespace {
 // The shortest digits that read back to the same value, in the layout the
 // JSON library itself prints: plain from 1e-4 to below 1e15 (with ".0" when
-// whole), else with an exponent ("1e+20", "1.5e-07").
+// whole), else with an exponent ("1e+20", "1.5e-07"). `at` has room for 64.
 template <class F>
-void AppendNumber(std::string& out, F v) {
-    char buf[64];
+char* WriteNumber(char* at, F v) {
     const F magnitude = std::fabs(v);
     const bool plain = magnitude == 0 || (magnitude >= F(1e-4) && magnitude < F(1e15));
-    char* end = std::to_chars(buf, buf + sizeof buf, v, plain ? std::chars_format::fixed : std::chars_format::scientific).ptr;
-    out.append(buf, end);
-    if (plain && std::string_view(buf, static_cast<size_t>(end - buf)).find('.') == std::string_view::npos) out += ".0";
+    char* end = std::to_chars(at, at + 62, v, plain ? std::chars_format::fixed : std::chars_format::scientific).ptr;
+    if (plain && !std::memchr(at, '.', static_cast<size_t>(end - at))) {
+        *end++ = '.';
+        *end++ = '0';
+    }
+    return end;
 }
 
 // True when none of the eight bytes needs escaping or is outside ASCII.
@@ -47,80 +54,90 @@ bool IsPlainWord(uint64_t w) {
     const uint64_t slash = ((w ^ (kOnes * '\\')) - kOnes) & ~(w ^ (kOnes * '\\'));
     return ((below20 | quote | slash | w) & kHigh) == 0;
 }
+
+bool IsPlainByte(unsigned char c) { return c >= 0x20 && c != '"' && c != '\\' && c < 0x80; }
+
+// The length of the run of plain bytes (IsPlainWord) from `i`.
+size_t PlainRun(std::string_view v, size_t i) {
+    const size_t from = i;
+    for (uint64_t w; i + 8 <= v.size() && (std::memcpy(&w, v.data() + i, 8), IsPlainWord(w));) i += 8;
+    while (i < v.size() && IsPlainByte(static_cast<unsigned char>(v[i]))) ++i;
+    return i - from;
+}
 }  // namespace
 
 void SaveWriter::Float(float v) {
     Separate();
-    if (std::isfinite(v)) AppendNumber(m_Out, v);
-    else m_Out += "null";
+    if (!std::isfinite(v)) return Append("null");
+    char* at = Room(64);
+    m_Size += static_cast<size_t>(WriteNumber(at, v) - at);
 }
 
 void SaveWriter::Double(double v) {
     Separate();
-    if (std::isfinite(v)) AppendNumber(m_Out, v);
-    else m_Out += "null";
+    if (!std::isfinite(v)) return Append("null");
+    char* at = Room(64);
+    m_Size += static_cast<size_t>(WriteNumber(at, v) - at);
 }
 
 void SaveWriter::String(std::string_view v) {
     Separate();
+    // Most texts need no escape: one copy between the quotes.
+    const size_t plain = PlainRun(v, 0);
+    char* at = Room(plain + 2);
+    *at = '"';
+    std::memcpy(at + 1, v.data(), plain);
+    m_Size += plain + 1;
+    if (plain < v.size()) StringEscaped(v, plain);
+    Put('"');
+}
+
+// The rest of a text from `i`, whose byte needs a look: escapes, and U+FFFD
+// for each byte that is not part of valid UTF-8.
+void SaveWriter::StringEscaped(std::string_view v, size_t i) {
     static constexpr char kHex[] = "0123456789abcdef";
-    m_Out += '"';
-    size_t plainFrom = 0;
-    auto flush = [&](size_t to) { m_Out.append(v.data() + plainFrom, to - plainFrom); };
-    for (size_t i = 0; i < v.size();) {
-        // Runs of plain ASCII eight bytes at a time: no byte below 0x20, none
-        // from 0x80, no quote and no backslash.
-        for (uint64_t w; i + 8 <= v.size() && (std::memcpy(&w, v.data() + i, 8), IsPlainWord(w));) i += 8;
+    while (i < v.size()) {
+        const size_t plain = PlainRun(v, i);
+        Append(v.substr(i, plain));
+        i += plain;
         if (i == v.size()) break;
         const auto c = static_cast<unsigned char>(v[i]);
-        if (c >= 0x20 && c != '"' && c != '\\' && c < 0x80) {
-            ++i;
-            continue;
-        }
         if (c >= 0x80) {
             if (size_t len = Hostrun::Text::Utf8SequenceLength(v, i)) {
+                Append(v.substr(i, len));
                 i += len;
-                continue;
+            } else {
+                Append("\xEF\xBF\xBD");  // U+FFFD
+                ++i;
             }
-            flush(i);
-            m_Out += "\xEF\xBF\xBD";  // U+FFFD
-            plainFrom = ++i;
             continue;
         }
-        flush(i);
         switch (c) {
-            case '"': m_Out += "\\\""; break;
-            case '\\': m_Out += "\\\\"; break;
-            case '\b': m_Out += "\\b"; break;
-            case '\f': m_Out += "\\f"; break;
-            case '\n': m_Out += "\\n"; break;
-            case '\r': m_Out += "\\r"; break;
-            case '\t': m_Out += "\\t"; break;
-            default:
-                m_Out += "\\u00";
-                m_Out += kHex[c >> 4];
-                m_Out += kHex[c & 0xF];
+            case '"': Append("\\\""); break;
+            case '\\': Append("\\\\"); break;
+            case '\b': Append("\\b"); break;
+            case '\f': Append("\\f"); break;
+            case '\n': Append("\\n"); break;
+            case '\r': Append("\\r"); break;
+            case '\t': Append("\\t"); break;
+            default: {
+                const char u[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
+                Append({u, sizeof u});
+            }
         }
-        plainFrom = ++i;
+        ++i;
     }
-    flush(v.size());
-    m_Out += '"';
 }
 
 // ---- SaveReader ----
 
 namespace {
-constexpr size_t kMaxDepth = 512;
-
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
-
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 void SaveReader::Fail(const std::string& what) const {
@@ -149,7 +166,7 @@ SaveReader::Kind SaveReader::Peek() {
     }
 }
 
-bool SaveReader::ReadBool() {
+bool SaveReader::ReadBoolSlow() {
     switch (Peek()) {
         case Kind::True:
             if (m_Text.substr(m_At, 4) != "true") Fail("bad literal");
@@ -186,31 +203,11 @@ std::string_view SaveReader::NumberToken() {
     return m_Text.substr(start, m_At - start);
 }
 
-int64_t SaveReader::ReadInt() {
+int64_t SaveReader::ReadIntSlow() {
     const Kind k = Peek();
     if (k == Kind::String) return SaveJsonDetail::ParseSigned(ReadString());
     if (k != Kind::Number) Fail("expected an integer");
-    // Plain integers of up to 18 digits, the bulk of a save, without a token;
-    // anything else goes the general way below.
-    {
-        size_t at = m_At;
-        const bool negative = m_Text[at] == '-';
-        at += negative;
-        const size_t first = at;
-        uint64_t v = 0;
-        if (at < m_Text.size() && m_Text[at] == '0') {
-            ++at;
-        } else {
-            while (at < m_Text.size() && at - first < 18 && IsDigit(m_Text[at]))
-                v = v * 10 + static_cast<uint64_t>(m_Text[at++] - '0');
-        }
-        const bool ends = at == m_Text.size() || (!IsDigit(m_Text[at]) && m_Text[at] != '.' &&
-                                                   m_Text[at] != 'e' && m_Text[at] != 'E');
-        if (at > first && ends) {
-            m_At = at;
-            return negative ? -static_cast<int64_t>(v) : static_cast<int64_t>(v);
-        }
-    }
+    if (int64_t v; PlainInt(v)) return v;
     std::string_view t = NumberToken();
     if (t.find_first_of(".eE") != std::string_view::npos) Fail("expected an integer, found " + std::string(t));
     int64_t v = 0;
@@ -250,7 +247,7 @@ double SaveReader::ReadDouble() {
     }
 }
 
-float SaveReader::ReadFloat() {
+float SaveReader::ReadFloatSlow() {
     switch (Peek()) {
         case Kind::Null: return static_cast<float>(ReadDouble());
         case Kind::String: return SaveJsonDetail::ParseFloat(ReadString());
@@ -271,17 +268,10 @@ std::string SaveReader::ReadString() {
     return out;
 }
 
-void SaveReader::ReadString(std::string& out) {
+void SaveReader::ReadStringSlow(std::string& out) {
     if (Peek() != Kind::String) Fail("expected a text");
     out.clear();
     StringInto(out);
-}
-
-bool SaveReader::ReadEmptyText() {
-    SkipSpace();
-    if (m_Text.substr(m_At, 2) != "\"\"") return false;
-    m_At += 2;
-    return true;
 }
 
 void SaveReader::StringInto(std::string& out) {
@@ -352,14 +342,14 @@ void SaveReader::StringInto(std::string& out) {
     }
 }
 
-void SaveReader::BeginObject(const char* what) {
+void SaveReader::BeginObjectSlow(const char* what) {
     if (Peek() != Kind::Object) Fail(std::string(what) + ": expected a JSON object");
     if (m_Levels.size() >= kMaxDepth) Fail("nested too deep");
     ++m_At;
     m_Levels.push_back({true, true});
 }
 
-bool SaveReader::NextKey(std::string_view& key) {
+bool SaveReader::NextKeySlow(std::string_view& key) {
     Level& level = m_Levels.back();
     SkipSpace();
     if (m_At < m_Text.size() && m_Text[m_At] == '}') {
@@ -390,7 +380,7 @@ bool SaveReader::NextKey(std::string_view& key) {
     return true;
 }
 
-void SaveReader::BeginList() {
+void SaveReader::BeginListSlow() {
     const Kind k = Peek();
     if (k != Kind::Array && k != Kind::Object) Fail("expected a list");
     if (m_Levels.size() >= kMaxDepth) Fail("nested too deep");
@@ -398,7 +388,7 @@ void SaveReader::BeginList() {
     m_Levels.push_back({k == Kind::Object, true});
 }
 
-bool SaveReader::NextElement() {
+bool SaveReader::NextElementSlow() {
     if (m_Levels.back().object) {
         std::string_view key;
         return NextKey(key);
@@ -452,6 +442,9 @@ void SaveReader::Finish() {
 }
 
 namespace SaveJsonDetail {
+
+void OutOfRange(int64_t v) { throw std::invalid_argument("number out of range: " + std::to_string(v)); }
+void OutOfRange(uint64_t v) { throw std::invalid_argument("number out of range: " + std::to_string(v)); }
 
 int64_t ParseSigned(const std::string& text) {
     int64_t v = 0;

@@ -18,10 +18,13 @@
 // Reading leaves members the text lacks at their defaults (files of older
 // builds) and skips names the class does not know. Numbers and booleans are
 // also read from texts, which is what the XML form holds.
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <iterator>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -33,46 +36,48 @@ namespace Ostra {
 
 using SaveJson = nlohmann::ordered_json;
 
-// Compact JSON text, value by value.
+// Compact JSON text, value by value. The text is written straight into room
+// made ahead (Room), so a value costs no growth check per byte.
 class SaveWriter {
 public:
     void BeginObject() {
         Separate();
-        m_Out += '{';
+        Put('{');
         m_First = true;
     }
     void EndObject() {
-        m_Out += '}';
+        Put('}');
         m_First = false;
     }
     void BeginArray() {
         Separate();
-        m_Out += '[';
+        Put('[');
         m_First = true;
     }
     void EndArray() {
-        m_Out += ']';
+        Put(']');
         m_First = false;
     }
     void Key(std::string_view name) {
         String(name);
-        m_Out += ':';
+        Put(':');
         m_First = true;
     }
     // A key that needs no escaping, given with its quotes and colon
     // ("\"name\":"): a member's name.
     void QuotedKey(std::string_view quotedWithColon) {
         Separate();
-        m_Out += quotedWithColon;
+        Append(quotedWithColon);
         m_First = true;
     }
     void Null() {
         Separate();
-        m_Out += "null";
+        Append("null");
     }
     void Bool(bool v) {
         Separate();
-        m_Out += v ? "true" : "false";
+        if (v) Append("true");
+        else Append("false");
     }
     void Int(int64_t v);
     void UInt(uint64_t v);
@@ -82,18 +87,42 @@ public:
     // A value that is already JSON text.
     void Raw(std::string_view json) {
         Separate();
-        m_Out += json;
+        Append(json);
     }
 
-    std::string& text() { return m_Out; }
+    // Room for `bytes` of text before the writer has to grow.
+    void Reserve(size_t bytes) { Room(bytes); }
+    // The text so far. The writer goes on after it, but not after the text
+    // was changed from outside.
+    std::string& text() {
+        m_Out.resize(m_Size);
+        return m_Out;
+    }
 
 private:
     void Separate() {
-        if (!m_First) m_Out += ',';
+        if (!m_First) Put(',');
         m_First = false;
     }
+    // The text's room past m_Size holds at least `bytes`.
+    char* Room(size_t bytes) {
+        if (m_Out.size() - m_Size < bytes) Grow(bytes);
+        return m_Out.data() + m_Size;
+    }
+    void Grow(size_t bytes);
+    void Put(char c) {
+        *Room(1) = c;
+        ++m_Size;
+    }
+    void Append(std::string_view v) {
+        std::memcpy(Room(v.size()), v.data(), v.size());
+        m_Size += v.size();
+    }
+    void StringEscaped(std::string_view v, size_t from);
 
+    // Sized beyond the text: m_Size bytes are written, the rest is room.
     std::string m_Out;
+    size_t m_Size = 0;
     bool m_First = true;
 };
 
@@ -108,29 +137,123 @@ public:
 
     explicit SaveReader(std::string_view text) : m_Text(text) {}
 
+    // The calls below that a save holds most read compact text in line and
+    // leave anything else (blanks, escapes, errors) to the general way, from
+    // where they started: the result and every error are the same.
     Kind Peek();
-    bool ReadBool();
-    int64_t ReadInt();
+    bool ReadBool() {
+        if (At("true")) return m_At += 4, true;
+        if (At("false")) return m_At += 5, false;
+        return ReadBoolSlow();
+    }
+    int64_t ReadInt() {
+        int64_t v;
+        return PlainInt(v) ? v : ReadIntSlow();
+    }
     uint64_t ReadUInt();
     // null reads as NaN: how a value that is not finite is written.
     double ReadDouble();
     // Rounded from the text straight to a float: through a double, a few
     // shortest float texts would come back one step off.
-    float ReadFloat();
+    float ReadFloat() {
+        float v;
+        return PlainFloat(v) ? v : ReadFloatSlow();
+    }
     std::string ReadString();
     // The same into `out`, whose room serves again.
-    void ReadString(std::string& out);
+    void ReadString(std::string& out) {
+        if (m_At < m_Text.size() && m_Text[m_At] == '"') {
+            out.clear();
+            StringInto(out);
+        } else {
+            ReadStringSlow(out);
+        }
+    }
     // Consumes an empty text when one comes next.
-    bool ReadEmptyText();
+    bool ReadEmptyText() {
+        SkipSpace();
+        if (!At("\"\"")) return false;
+        m_At += 2;
+        return true;
+    }
 
     // `what` names the expected value in the error.
-    void BeginObject(const char* what);
+    void BeginObject(const char* what) {
+        if (m_At < m_Text.size() && m_Text[m_At] == '{' && m_Levels.size() < kMaxDepth) {
+            ++m_At;
+            m_Levels.push_back({true, true});
+        } else {
+            BeginObjectSlow(what);
+        }
+    }
     // The next member's key; false, after the closing brace, when none is left.
     // The key lasts until the next key is read.
-    bool NextKey(std::string_view& key);
+    bool NextKey(std::string_view& key) {
+        Level& level = m_Levels.back();
+        const char* const t = m_Text.data();
+        const size_t n = m_Text.size();
+        size_t at = m_At;
+        if (at < n && t[at] == '}') {
+            m_At = at + 1;
+            m_Levels.pop_back();
+            return false;
+        }
+        // `,"name":` (or `"name":` first) with a name of plain ASCII.
+        if (!level.first && at < n && t[at] == ',') ++at;
+        else if (!level.first) return NextKeySlow(key);
+        if (at < n && t[at] == '"') {
+            const size_t start = ++at;
+            // Eight bytes at a time while they are plain; a name ends at its
+            // first quote, so all before it must be plain.
+            for (uint64_t w; at + 8 <= n; at += 8) {
+                std::memcpy(&w, t + at, 8);
+                const uint64_t quotes = ZeroBytes(w ^ (kOnes * '"'));
+                const uint64_t odd = ZeroBytes(w ^ (kOnes * '\\')) | ((w - kOnes * 0x20) & ~w) | w;
+                if (!quotes) {
+                    if (odd & kHigh) return NextKeySlow(key);
+                    continue;
+                }
+                const uint64_t quote = quotes & (0 - quotes);  // the first quote's high bit
+                if (odd & kHigh & (quote - 1)) return NextKeySlow(key);
+                at += static_cast<size_t>(std::countr_zero(quote)) / 8;
+                break;
+            }
+            while (at < n && IsPlainByte(static_cast<unsigned char>(t[at]))) ++at;
+            if (at + 1 < n && t[at] == '"' && t[at + 1] == ':') {
+                key = {t + start, at - start};
+                m_At = at + 2;
+                level.first = false;
+                return true;
+            }
+        }
+        return NextKeySlow(key);
+    }
     // An array, or an object whose values are read as its elements.
-    void BeginList();
-    bool NextElement();
+    void BeginList() {
+        if (m_At < m_Text.size() && (m_Text[m_At] == '[' || m_Text[m_At] == '{') && m_Levels.size() < kMaxDepth) {
+            m_Levels.push_back({m_Text[m_At] == '{', true});
+            ++m_At;
+        } else {
+            BeginListSlow();
+        }
+    }
+    bool NextElement() {
+        Level& level = m_Levels.back();
+        if (!level.object && m_At < m_Text.size()) {
+            const char c = m_Text[m_At];
+            if (c == ']') {
+                ++m_At;
+                m_Levels.pop_back();
+                return false;
+            }
+            if (level.first ? !IsBlank(c) : c == ',') {
+                m_At += !level.first;
+                level.first = false;
+                return true;
+            }
+        }
+        return NextElementSlow();
+    }
     void SkipValue();
     // The text of the next value, consumed.
     std::string_view RawValue();
@@ -138,21 +261,91 @@ public:
     void Finish();
 
 private:
+    static constexpr size_t kMaxDepth = 512;
     struct Level {
         bool object;
         bool first;
     };
+    static constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    // The high bit of each zero byte, exact up to the first one (above it a
+    // borrow can mark more).
+    static uint64_t ZeroBytes(uint64_t w) { return (w - kOnes) & ~w & kHigh; }
+    static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+    static bool IsPlainByte(unsigned char c) { return c >= 0x20 && c != '"' && c != '\\' && c < 0x80; }
+    static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+    bool At(std::string_view literal) const { return m_Text.substr(m_At, literal.size()) == literal; }
     [[noreturn]] void Fail(const std::string& what) const;
     void SkipSpace() {
-        while (m_At < m_Text.size()) {
-            const char c = m_Text[m_At];
-            if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return;
-            ++m_At;
+        while (m_At < m_Text.size() && IsBlank(m_Text[m_At])) ++m_At;
+    }
+    // A plain integer of up to 18 digits right here, the bulk of a save;
+    // false, with nothing consumed, for anything else.
+    bool PlainInt(int64_t& out) {
+        const char* const t = m_Text.data();
+        const size_t n = m_Text.size();
+        size_t at = m_At;
+        if (at >= n) return false;
+        const bool negative = t[at] == '-';
+        at += negative;
+        const size_t first = at;
+        uint64_t v = 0;
+        if (at < n && t[at] == '0') {
+            ++at;
+        } else {
+            while (at < n && at - first < 18 && IsDigit(t[at])) v = v * 10 + static_cast<uint64_t>(t[at++] - '0');
         }
+        if (at == first || (at < n && (IsDigit(t[at]) || t[at] == '.' || t[at] == 'e' || t[at] == 'E')))
+            return false;
+        m_At = at;
+        out = negative ? -static_cast<int64_t>(v) : static_cast<int64_t>(v);
+        return true;
+    }
+    // A number right here of at most 2^24 in its digits, with at most ten
+    // after the point and no exponent: those digits and the power of ten are
+    // exact floats, so their quotient is the correctly rounded float, what
+    // from_chars gives. False, with nothing consumed, for anything else.
+    bool PlainFloat(float& out) {
+        static constexpr float kPow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+        const char* const t = m_Text.data();
+        const size_t n = m_Text.size();
+        size_t at = m_At;
+        if (at >= n) return false;
+        const bool negative = t[at] == '-';
+        at += negative;
+        const size_t first = at;
+        uint64_t v = 0;
+        size_t digits = 0;  // at most 18 read, so v cannot overflow
+        if (at < n && t[at] == '0') {
+            ++at;
+        } else {
+            for (; at < n && digits < 18 && IsDigit(t[at]); ++at, ++digits) v = v * 10 + static_cast<uint64_t>(t[at] - '0');
+        }
+        if (at == first) return false;
+        size_t fraction = 0;
+        if (at < n && t[at] == '.') {
+            ++at;
+            for (; at < n && digits < 18 && IsDigit(t[at]); ++at, ++digits, ++fraction)
+                v = v * 10 + static_cast<uint64_t>(t[at] - '0');
+            if (fraction == 0) return false;
+        }
+        if (at < n && (IsDigit(t[at]) || t[at] == '.' || t[at] == 'e' || t[at] == 'E')) return false;
+        if (v > (uint64_t{1} << 24) || fraction > 10) return false;
+        const float f = static_cast<float>(v) / kPow10[fraction];
+        m_At = at;
+        out = negative ? -f : f;
+        return true;
     }
     void Expect(char c);
     std::string_view NumberToken();
     void StringInto(std::string& out);
+    bool ReadBoolSlow();
+    int64_t ReadIntSlow();
+    float ReadFloatSlow();
+    void ReadStringSlow(std::string& out);
+    void BeginObjectSlow(const char* what);
+    bool NextKeySlow(std::string_view& key);
+    void BeginListSlow();
+    bool NextElementSlow();
 
     std::string_view m_Text;
     std::string m_Key;  // the last key, when it had to be unescaped
@@ -201,14 +394,29 @@ void Write(SaveWriter& w, const V& value) {
     }
 }
 
+// Room for list elements beyond this is given back after each list.
+inline constexpr size_t kGatheredRoomKept = size_t{1} << 20;
+
+[[noreturn]] void OutOfRange(int64_t v);
+[[noreturn]] void OutOfRange(uint64_t v);
+
 template <class V, class N>
 V Narrow(N v) {
-    if (!std::in_range<V>(v)) throw std::invalid_argument("number out of range: " + std::to_string(v));
+    if (!std::in_range<V>(v)) [[unlikely]]
+        OutOfRange(v);
     return static_cast<V>(v);
 }
 
+// A member's name against the key read: the length first, then bytes of a
+// length known here, which the compiler compares without a call.
+template <size_t N>
+bool SameName(std::string_view key, const char (&name)[N]) {
+    return key.size() == N - 1 && std::memcmp(key.data(), name, N - 1) == 0;
+}
+
+// In line down to the numbers: a call per value is most of a number's cost.
 template <class V>
-void Read(SaveReader& r, V& value) {
+[[gnu::always_inline]] inline void Read(SaveReader& r, V& value) {
     if constexpr (requires { SaveRead(r, value); }) {
         SaveRead(r, value);  // a saved class
     } else if constexpr (std::is_same_v<V, bool>) {
@@ -226,14 +434,38 @@ void Read(SaveReader& r, V& value) {
     } else if constexpr (std::is_same_v<V, std::string>) {
         r.ReadString(value);
     } else if constexpr (IsVector<V>::value) {
+        using E = typename V::value_type;
         value.clear();
         if (r.ReadEmptyText()) return;
         r.BeginList();
-        while (r.NextElement()) {
-            typename V::value_type v{};
-            Read(r, v);
-            value.push_back(std::move(v));
-        }
+        // Elements gather in room kept between lists of their type and land
+        // in one allocation of the right size: a list grown in place would
+        // touch about twice its memory, on fresh pages for a large one.
+        // A list inside an element of its own type grows in place.
+        static thread_local V gathered;
+        static thread_local bool busy = false;
+        auto readInto = [&r](V& list) {
+            while (r.NextElement()) {
+                if constexpr (std::is_arithmetic_v<E>) {  // vector<bool> has no element to read into
+                    E v{};
+                    Read(r, v);
+                    list.push_back(v);
+                } else {
+                    Read(r, list.emplace_back());
+                }
+            }
+        };
+        if (busy) return readInto(value);
+        struct Release {
+            ~Release() {
+                gathered.clear();
+                if (gathered.capacity() * sizeof(E) > kGatheredRoomKept) gathered = {};
+                busy = false;
+            }
+        } release;
+        busy = true;
+        readInto(gathered);
+        value.assign(std::make_move_iterator(gathered.begin()), std::make_move_iterator(gathered.end()));
     } else {
         SaveJson::parse(r.RawValue()).get_to(value);
     }
@@ -248,10 +480,11 @@ std::string SaveJsonText(const T& value) {
     // then written without growing.
     static thread_local size_t lastSize = 0;
     SaveWriter w;
-    w.text().reserve(lastSize + lastSize / 8);
+    w.Reserve(lastSize + lastSize / 8);
     SaveJsonDetail::Write(w, value);
-    lastSize = w.text().size();
-    return std::move(w.text());
+    std::string& text = w.text();
+    lastSize = text.size();
+    return std::move(text);
 }
 
 // A JSON text read into `value`; see SaveReader for the errors.
@@ -268,7 +501,7 @@ void ReadSaveJson(std::string_view text, T& value) {
     ostra_w.QuotedKey("\"" #member "\":"); \
     ::Ostra::SaveJsonDetail::Write(ostra_w, ostra_o.member);
 #define OSTRA_SAVED_MEMBER_READ(member)                         \
-    if (ostra_k == std::string_view(#member))                   \
+    if (::Ostra::SaveJsonDetail::SameName(ostra_k, #member))    \
         ::Ostra::SaveJsonDetail::Read(ostra_r, ostra_o.member); \
     else
 

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -129,6 +134,39 @@ TEST_F(SerializeHelperTest, FloatsReadBackToTheSameFloat) {
     EXPECT_THROW(ReadSaveJson(R"({"ratio":1e39})", back), std::invalid_argument) << "beyond a float";
 }
 
+// Short decimals are read on a path of their own: each must give what
+// from_chars gives, to the bit, and the texts that are no JSON number fail.
+TEST_F(SerializeHelperTest, FloatsReadAsFromCharsReadsThem) {
+    std::vector<std::string> texts = {"0", "-0", "0.5", "-0.0", "1.25", "0.1", "0.3", "16777216", "16777217",
+                                      "16777215.5", "1.0000001", "0.0000000001", "0.00000000001", "9999999.9",
+                                      "123456789012345678", "1234567890123456789", "0.000000000000000000001",
+                                      "3.4028235e38", "1e5", "-1.5E-3", "2.5e+1", "1.17549435e-38"};
+    uint32_t bits = 12345;
+    for (int i = 0; i < 2000; ++i) {  // shortest texts of floats over the whole range
+        bits = bits * 1664525u + 1013904223u;
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        if (!std::isfinite(f)) continue;
+        SaveWriter w;
+        w.Float(i % 2 ? f : static_cast<float>(static_cast<int>(bits % 100000)) / 1000);
+        texts.push_back(w.text());
+    }
+    for (const std::string& text : texts) {
+        float expected = 0;
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+        Sample s;
+        ReadSaveJson(R"({"ratio":)" + text + "}", s);
+        EXPECT_EQ(std::bit_cast<uint32_t>(s.ratio), std::bit_cast<uint32_t>(expected)) << text;
+        ReadSaveJson(R"({"ratios":[)" + text + "," + text + "]}", s);
+        ASSERT_EQ(s.ratios.size(), 2u);
+        EXPECT_EQ(std::bit_cast<uint32_t>(s.ratios[1]), std::bit_cast<uint32_t>(expected)) << text;
+    }
+    for (const char* bad : {"01", "1.", "-", ".5", "1.e5", "-.5", "1.5.", "00.5", "1e", "+1"}) {
+        Sample s;
+        EXPECT_THROW(ReadSaveJson(std::string(R"({"ratio":)") + bad + "}", s), std::invalid_argument) << bad;
+    }
+}
+
 TEST_F(SerializeHelperTest, NonFiniteFloatsComeBackAsNaN) {
     Sample s;
     s.ratio = std::numeric_limits<float>::infinity();
@@ -236,6 +274,66 @@ TEST_F(SerializeHelperTest, ReaderTakesAnyLayoutAndSkipsWhatItDoesNotKnow) {
     EXPECT_EQ(s.part.count, -4);
     EXPECT_TRUE(s.numbers.empty());
     EXPECT_EQ(s.ratio, 0.25f);
+}
+
+struct Named {
+    int32_t a = 0;
+    int32_t sevenCh = 0;
+    int32_t exactly8 = 0;
+    int32_t aMemberNameOfManyLetters = 0;
+    OSTRA_SAVED_MEMBERS(Named, a, sevenCh, exactly8, aMemberNameOfManyLetters)
+};
+
+// Member names are scanned eight bytes at a time: an escape, a byte beyond
+// ASCII or a control character anywhere in a name of any length must still
+// be read as the general reader reads it.
+TEST_F(SerializeHelperTest, MemberNamesReadWhateverTheyHoldWhereverItStands) {
+    const std::string names[] = {"a", "sevenCh", "exactly8", "aMemberNameOfManyLetters"};
+    for (size_t m = 0; m < std::size(names); ++m) {
+        const std::string& name = names[m];
+        auto read = [&](const std::string& key) {
+            Named n;
+            ReadSaveJson("{\"" + key + "\":7,\"" + (m == 0 ? "sevenCh" : "a") + "\":1}", n);  // and one more
+            const int32_t values[] = {n.a, n.sevenCh, n.exactly8, n.aMemberNameOfManyLetters};
+            return values[m];
+        };
+        EXPECT_EQ(read(name), 7) << name;
+        for (size_t at = 0; at < name.size(); ++at) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", name[at]);
+            EXPECT_EQ(read(name.substr(0, at) + escaped + name.substr(at + 1)), 7) << name << " " << at;
+            EXPECT_EQ(read(name.substr(0, at) + "\xc3\xa9" + name.substr(at)), 0) << name << " " << at;
+            EXPECT_THROW(read(name.substr(0, at) + "\t" + name.substr(at)), std::invalid_argument) << name << " " << at;
+            EXPECT_THROW(read(name.substr(0, at) + "\\q" + name.substr(at)), std::invalid_argument) << name << " " << at;
+        }
+    }
+}
+
+struct Tree {
+    int32_t v = 0;
+    std::vector<Tree> kids;
+    OSTRA_SAVED_MEMBERS(Tree, v, kids)
+};
+
+// List elements gather in room kept between reads: a list within an element
+// of its own type, a read that failed halfway and fresh elements after full
+// ones must not see each other.
+TEST_F(SerializeHelperTest, ListsReadAloneWhateverWasReadBefore) {
+    const std::string text = R"({"v":1,"kids":[{"v":2,"kids":[{"v":3,"kids":[]},{"v":5,"kids":[]}]},{"v":4,"kids":[]}]})";
+    Tree tree;
+    ReadSaveJson(text, tree);
+    EXPECT_EQ(SaveJsonText(tree), text);
+    EXPECT_THROW(ReadSaveJson(R"({"kids":[{"v":2},{"kids":[{"v":"x"}]}]})", tree), std::invalid_argument);
+    Tree fresh;
+    ReadSaveJson(R"({"kids":[{},{"kids":[{}]}]})", fresh);
+    EXPECT_EQ(SaveJsonText(fresh), R"({"v":0,"kids":[{"v":0,"kids":[]},{"v":0,"kids":[{"v":0,"kids":[]}]}]})");
+
+    Sample s;
+    ReadSaveJson(R"({"parts":[{"label":"a","count":5},{"label":"b","count":6}],"numbers":[1,2,3]})", s);
+    EXPECT_THROW(ReadSaveJson(R"({"numbers":[4,"x"]})", s), std::invalid_argument);
+    ReadSaveJson(R"({"parts":[{}],"numbers":[9]})", s);
+    EXPECT_EQ(s.parts, (std::vector<Part>{{"", 0}}));
+    EXPECT_EQ(s.numbers, (std::vector<int32_t>{9}));
 }
 
 TEST_F(SerializeHelperTest, ReaderRefusesTextThatIsNotJson) {
