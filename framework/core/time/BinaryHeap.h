@@ -202,6 +202,11 @@ class BinaryHeap {
         Tell(n, slot);
     }
 
+    static void PrefetchElement(const T* element) {
+        const char* bytes = reinterpret_cast<const char*>(element);
+        for (size_t line = 0; line < sizeof(T); line += 64) __builtin_prefetch(bytes + line);
+    }
+
     static void Tell(const Node& n, int32_t slot) {
         if constexpr (kSlotApart)
             T::HeapSlotTable().data()[n.cell] = slot;
@@ -252,7 +257,12 @@ class BinaryHeap {
             if (child + 1 <= last && BetterIn<kMode>(array[child + 1], array[child])) ++child;
             const Node& c = array[child];
             if (!BetterIn<kMode>(c, e)) break;
-            if constexpr (!kSlotApart) {
+            if constexpr (kSlotApart) {
+                // The heap never reads these elements, but the caller soon
+                // reads those that come out: fetching one as it rises into
+                // the fourth level gives it three pops to arrive.
+                if (slot >= 8 && slot < 16) PrefetchElement(c.element);
+            } else {
                 // One of the next level's elements is told its slot next:
                 // fetching both now overlaps that random write with this level's.
                 const int64_t next = int64_t{child} * 2;

@@ -183,13 +183,6 @@ void Timer::Step(Heap& heap, const float& now) {
         }
         if (!(item->m_SortScore < now)) break;
         heap.Pop();
-        // Reordering the queue never touches its items: the items of its top
-        // four levels, those that fire next, are fetched while this one fires.
-        for (int32_t slot = 1; slot <= 15; ++slot)
-            if (const TimeItem* next = heap.GetElement(slot)) {
-                __builtin_prefetch(next);
-                __builtin_prefetch(reinterpret_cast<const char*>(next) + 64);
-            }
         try {
             item->OnTimeTick();
         } catch (...) {
