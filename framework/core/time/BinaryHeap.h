@@ -189,7 +189,8 @@ class BinaryHeap {
     static Node MakeNode(T* element) { return Node{element->sortScore(), CellOf(element), element}; }
 
     bool Better(const Node& a, const Node& b) const {
-        return m_SortMode == eBinaryHeapSortMode::kMin ? a.score < b.score : a.score > b.score;
+        return m_SortMode == eBinaryHeapSortMode::kMin ? BetterIn<eBinaryHeapSortMode::kMin>(a, b)
+                                                       : BetterIn<eBinaryHeapSortMode::kMax>(a, b);
     }
 
     void Grow(int64_t newLength) {
