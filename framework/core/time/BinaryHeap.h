@@ -4,6 +4,11 @@
 // after every change. The heap reads an element's score when it enters and
 // keeps it: an element whose score changes asks the heap to restore order
 // around itself (RebuildAtIndex), which reads the score again.
+//
+// An element type may keep its slot apart, in a BinaryHeapSlotTable cell
+// (see below): the heap then writes the cell instead of calling heapIndex,
+// and moving an element never touches the element itself.
+#include <concepts>
 #include <cstdint>
 #include <span>
 #include <type_traits>
@@ -18,6 +23,45 @@ class IBinaryHeapElement {
     virtual float sortScore() const = 0;
     // The heap writes the element's current slot here.
     virtual void heapIndex(int32_t index) = 0;
+};
+
+// Slots of heap elements kept outside the elements, one int per element in
+// one array. For elements scattered in memory, a heap of many of them spends
+// most of its time writing each moved element's slot into a cold object;
+// writing into this small array instead keeps those stores in cache.
+// A cell is the element's for its whole life: take it in the constructor,
+// give it back in the destructor. Main thread only.
+class BinaryHeapSlotTable {
+  public:
+    // A cell holding 0: a free one again, else a new one.
+    int32_t Acquire() {
+        if (m_Free.empty()) {
+            m_Slots.push_back(0);
+            return static_cast<int32_t>(m_Slots.size() - 1);
+        }
+        const int32_t cell = m_Free.back();
+        m_Free.pop_back();
+        m_Slots[static_cast<size_t>(cell)] = 0;
+        return cell;
+    }
+    void Release(int32_t cell) { m_Free.push_back(cell); }
+
+    int32_t& operator[](int32_t cell) { return m_Slots[static_cast<size_t>(cell)]; }
+    int32_t operator[](int32_t cell) const { return m_Slots[static_cast<size_t>(cell)]; }
+    int32_t* data() { return m_Slots.data(); }
+
+  private:
+    std::vector<int32_t> m_Slots;
+    std::vector<int32_t> m_Free;
+};
+
+// An element type whose slots live in a table: `T::HeapSlotTable()` is the
+// table of all its objects and `heapSlotCell()` the object's own cell. Its
+// heapIndex() must read and write that same cell.
+template <class T>
+concept KeepsHeapSlotApart = requires(const T& t) {
+    { T::HeapSlotTable() } -> std::same_as<BinaryHeapSlotTable&>;
+    { t.heapSlotCell() } -> std::same_as<int32_t>;
 };
 
 enum class eBinaryHeapSortMode : int32_t { kMin = 0, kMax = 1 };
@@ -51,7 +95,7 @@ class BinaryHeap {
         int32_t slot = m_LastChildIndex + 1;
         if (slot >= length()) Grow(BinaryHeapDetail::GrownLength(length()));
         m_LastChildIndex = slot;
-        MoveUp(Node{element->sortScore(), element}, slot);
+        MoveUp(MakeNode(element), slot);
     }
 
     void Insert(std::span<T* const> dataArray, eBinaryHeapBuildMode buildMode) {
@@ -63,7 +107,7 @@ class BinaryHeap {
             for (T* e : dataArray) Insert(e);
             return;
         }
-        for (T* e : dataArray) m_Array[static_cast<size_t>(++m_LastChildIndex)].element = e;
+        for (T* e : dataArray) m_Array[static_cast<size_t>(++m_LastChildIndex)] = Node{0, CellOf(e), e};
         Heapify();
     }
 
@@ -96,8 +140,7 @@ class BinaryHeap {
             return;
         }
         const Node last = std::exchange(m_Array[static_cast<size_t>(m_LastChildIndex--)], Node{});
-        m_Array[static_cast<size_t>(index)] = last;
-        last.element->heapIndex(index);
+        Place(m_Array.data(), last, index);
         RebuildAtIndex(index);
     }
 
@@ -125,16 +168,29 @@ class BinaryHeap {
     }
 
   private:
+    static constexpr bool kSlotApart = KeepsHeapSlotApart<T>;
+
     // Each slot keeps its element's score beside the pointer, read when the
     // element enters the heap or is rebuilt, so that comparisons stay inside
-    // the array instead of visiting the elements.
+    // the array instead of visiting the elements. `cell` is the element's
+    // slot cell when its type keeps the slot apart (it fills the padding).
     struct Node {
         float score = 0;
+        int32_t cell = 0;
         T* element = nullptr;
     };
 
+    static int32_t CellOf(const T* element) {
+        if constexpr (kSlotApart)
+            return element->heapSlotCell();
+        else
+            return 0;
+    }
+    static Node MakeNode(T* element) { return Node{element->sortScore(), CellOf(element), element}; }
+
     bool Better(const Node& a, const Node& b) const {
-        return m_SortMode == eBinaryHeapSortMode::kMin ? a.score < b.score : a.score > b.score;
+        return m_SortMode == eBinaryHeapSortMode::kMin ? BetterIn<eBinaryHeapSortMode::kMin>(a, b)
+                                                       : BetterIn<eBinaryHeapSortMode::kMax>(a, b);
     }
 
     void Grow(int64_t newLength) {
@@ -142,41 +198,84 @@ class BinaryHeap {
         m_Array.resize(static_cast<size_t>(newLength));
     }
 
-    void Place(const Node& n, int32_t slot) {
-        m_Array[static_cast<size_t>(slot)] = n;
-        n.element->heapIndex(slot);
+    static void Place(Node* array, const Node& n, int32_t slot) {
+        array[slot] = n;
+        Tell(n, slot);
+    }
+
+    static void PrefetchElement(const T* element) {
+        const char* bytes = reinterpret_cast<const char*>(element);
+        for (size_t line = 0; line < sizeof(T); line += 64) __builtin_prefetch(bytes + line);
+    }
+
+    static void Tell(const Node& n, int32_t slot) {
+        if constexpr (kSlotApart)
+            T::HeapSlotTable().data()[n.cell] = slot;
+        else
+            n.element->heapIndex(slot);
     }
 
     void MoveUp(Node e, int32_t slot) {
-        while (slot > 1) {
-            const Node& parent = m_Array[static_cast<size_t>(slot / 2)];
-            if (!Better(e, parent)) break;
-            Place(parent, slot);
-            slot /= 2;
-        }
-        Place(e, slot);
+        if (m_SortMode == eBinaryHeapSortMode::kMin)
+            MoveUpIn<eBinaryHeapSortMode::kMin>(e, slot);
+        else
+            MoveUpIn<eBinaryHeapSortMode::kMax>(e, slot);
     }
 
     void MoveDown(Node e, int32_t slot) {
+        if (m_SortMode == eBinaryHeapSortMode::kMin)
+            MoveDownIn<eBinaryHeapSortMode::kMin>(e, slot);
+        else
+            MoveDownIn<eBinaryHeapSortMode::kMax>(e, slot);
+    }
+
+    // The mode fixed and the members read once: a slot written through an
+    // int could otherwise be the heap's own count or mode, reloaded per level.
+    template <eBinaryHeapSortMode kMode>
+    static bool BetterIn(const Node& a, const Node& b) {
+        return kMode == eBinaryHeapSortMode::kMin ? a.score < b.score : a.score > b.score;
+    }
+
+    template <eBinaryHeapSortMode kMode>
+    void MoveUpIn(Node e, int32_t slot) {
+        Node* const array = m_Array.data();
+        while (slot > 1) {
+            const Node& parent = array[slot / 2];
+            if (!BetterIn<kMode>(e, parent)) break;
+            Place(array, parent, slot);
+            slot /= 2;
+        }
+        Place(array, e, slot);
+    }
+
+    template <eBinaryHeapSortMode kMode>
+    void MoveDownIn(Node e, int32_t slot) {
+        Node* const array = m_Array.data();
+        const int32_t last = m_LastChildIndex;
         for (;;) {
             int32_t child = slot * 2;
-            if (child > m_LastChildIndex) break;
-            if (child + 1 <= m_LastChildIndex && Better(m_Array[static_cast<size_t>(child + 1)],
-                                                        m_Array[static_cast<size_t>(child)]))
-                ++child;
-            const Node& c = m_Array[static_cast<size_t>(child)];
-            if (!Better(c, e)) break;
-            // One of the next level's elements is told its slot next: fetching
-            // both now overlaps that random write with this level's.
-            const size_t next = static_cast<size_t>(child) * 2;
-            if (next + 1 <= static_cast<size_t>(m_LastChildIndex)) {
-                __builtin_prefetch(m_Array[next].element, 1);
-                __builtin_prefetch(m_Array[next + 1].element, 1);
+            if (child > last) break;
+            if (child + 1 <= last && BetterIn<kMode>(array[child + 1], array[child])) ++child;
+            const Node& c = array[child];
+            if (!BetterIn<kMode>(c, e)) break;
+            if constexpr (kSlotApart) {
+                // The heap never reads these elements, but the caller soon
+                // reads those that come out: fetching one as it rises into
+                // the fourth level gives it three pops to arrive.
+                if (slot >= 8 && slot < 16) PrefetchElement(c.element);
+            } else {
+                // One of the next level's elements is told its slot next:
+                // fetching both now overlaps that random write with this level's.
+                const int64_t next = int64_t{child} * 2;
+                if (next + 1 <= last) {
+                    __builtin_prefetch(array[next].element, 1);
+                    __builtin_prefetch(array[next + 1].element, 1);
+                }
             }
-            Place(c, slot);
+            Place(array, c, slot);
             slot = child;
         }
-        Place(e, slot);
+        Place(array, e, slot);
     }
 
     void Heapify() {
@@ -185,8 +284,7 @@ class BinaryHeap {
             n.score = n.element->sortScore();
         }
         for (int32_t i = m_LastChildIndex / 2; i >= 1; --i) MoveDown(m_Array[static_cast<size_t>(i)], i);
-        for (int32_t i = 1; i <= m_LastChildIndex; ++i)
-            m_Array[static_cast<size_t>(i)].element->heapIndex(i);
+        for (int32_t i = 1; i <= m_LastChildIndex; ++i) Tell(m_Array[static_cast<size_t>(i)], i);
     }
 
     std::vector<Node> m_Array;

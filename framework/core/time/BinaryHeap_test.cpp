@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -22,6 +23,26 @@ struct Score : IBinaryHeapElement {
 };
 
 using Heap = BinaryHeap<Score>;
+
+// The same element with its slot kept apart, in a table the heap writes.
+struct ApartScore : IBinaryHeapElement {
+    static BinaryHeapSlotTable& HeapSlotTable() {
+        static BinaryHeapSlotTable table;
+        return table;
+    }
+    explicit ApartScore(float s = 0) : score(s), cell(HeapSlotTable().Acquire()) {}
+    ~ApartScore() override { HeapSlotTable().Release(cell); }
+    ApartScore(const ApartScore&) = delete;
+    ApartScore& operator=(const ApartScore&) = delete;
+    float sortScore() const override { return score; }
+    void heapIndex(int32_t i) override { HeapSlotTable()[cell] = i; }
+    int32_t index() const { return HeapSlotTable()[cell]; }
+    int32_t heapSlotCell() const { return cell; }
+    float score;
+    int32_t cell;
+};
+static_assert(KeepsHeapSlotApart<ApartScore>);
+static_assert(!KeepsHeapSlotApart<Score>);
 
 // Every element knows its slot and no parent is worse than its children.
 void ExpectHeapInvariant(const Heap& heap) {
@@ -150,6 +171,86 @@ TEST(BinaryHeapTest, BulkInsertGrowsToTheExactSizeAndBothBuildModesGiveAHeap) {
     fromArray.Sort(eBinaryHeapSortMode::kMin);
     ExpectHeapInvariant(fromArray);
     EXPECT_EQ(fromArray.Top()->score, 0.f);
+}
+
+// Elements whose slots live in a table go through the same moves as those
+// told their slots: at every step both heaps hold twins at every slot, each
+// element reports that slot, and ties come out in the same order.
+TEST(BinaryHeapTest, SlotsKeptApartGiveTheSameHeapAsSlotsToldToTheElements) {
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> score(0, 12);  // many ties
+    std::vector<std::unique_ptr<Score>> plain;
+    std::vector<std::unique_ptr<ApartScore>> apart;
+    std::map<const Score*, const ApartScore*> twins;
+    auto make = [&](float s) {
+        plain.push_back(std::make_unique<Score>(s));
+        apart.push_back(std::make_unique<ApartScore>(s));
+        twins[plain.back().get()] = apart.back().get();
+    };
+    Heap a(4, eBinaryHeapSortMode::kMin);
+    BinaryHeap<ApartScore> b(4, eBinaryHeapSortMode::kMin);
+    auto expectTwins = [&](int step) {
+        ASSERT_EQ(a.count(), b.count()) << "step " << step;
+        for (int32_t i = 1; i <= a.count(); ++i) {
+            ASSERT_EQ(twins[a.GetElement(i)], b.GetElement(i)) << "step " << step << " slot " << i;
+            ASSERT_EQ(b.GetElement(i)->index(), i) << "step " << step;
+        }
+        ExpectHeapInvariant(a);
+    };
+    auto random = [&](int32_t n) { return 1 + static_cast<int32_t>(rng() % static_cast<unsigned>(n)); };
+
+    for (int step = 0; step < 600; ++step) {
+        const int op = static_cast<int>(rng() % 10);
+        if (op < 4 || a.count() < 2) {
+            make(static_cast<float>(score(rng)));
+            a.Insert(plain.back().get());
+            b.Insert(apart.back().get());
+        } else if (op == 4) {
+            const int32_t slot = random(a.count());
+            a.RemoveAt(slot);
+            b.RemoveAt(slot);
+        } else if (op == 5) {
+            const int32_t slot = random(a.count());
+            const float s = static_cast<float>(score(rng));
+            a.GetElement(slot)->score = s;
+            b.GetElement(slot)->score = s;
+            a.RebuildAtIndex(slot);
+            b.RebuildAtIndex(slot);
+        } else if (op == 6) {
+            EXPECT_EQ(twins[a.Pop()], b.Pop()) << "step " << step;
+        } else if (op == 7) {
+            std::vector<Score*> batchA;
+            std::vector<ApartScore*> batchB;
+            for (int k = 0; k < 5; ++k) {
+                make(static_cast<float>(score(rng)));
+                batchA.push_back(plain.back().get());
+                batchB.push_back(apart.back().get());
+            }
+            const auto build = step % 2 ? eBinaryHeapBuildMode::kN : eBinaryHeapBuildMode::kNLog;
+            a.Insert(batchA, build);
+            b.Insert(batchB, build);
+        } else if (op == 8 && step % 3 == 0) {
+            const auto mode = a.sortMode() == eBinaryHeapSortMode::kMin ? eBinaryHeapSortMode::kMax
+                                                                        : eBinaryHeapSortMode::kMin;
+            a.Sort(mode);
+            b.Sort(mode);
+        }
+        expectTwins(step);
+        if (HasFatalFailure()) return;
+    }
+    while (Score* p = a.Pop()) ASSERT_EQ(twins[p], b.Pop());
+    EXPECT_EQ(b.Pop(), nullptr);
+}
+
+TEST(BinaryHeapTest, ASlotCellIsHandedOutAgainAfterReleaseHoldingZero) {
+    BinaryHeapSlotTable table;
+    const int32_t first = table.Acquire(), second = table.Acquire();
+    EXPECT_NE(first, second);
+    table[first] = 7;
+    table.Release(first);
+    EXPECT_EQ(table.Acquire(), first);
+    EXPECT_EQ(table[first], 0);
+    EXPECT_EQ(table.Acquire(), second + 1);
 }
 
 TEST(BinaryHeapTest, NullElementsAreRefusedAndOutOfRangeSlotsAreIgnored) {

@@ -9,6 +9,8 @@
 
 namespace Ostra {
 
+// Defined before the registry: its items give their cells back as they die.
+BinaryHeapSlotTable Timer::TimeItem::s_HeapSlots;
 int32_t Timer::TimeItem::s_NextID = 0;
 std::unordered_map<int32_t, std::unique_ptr<Timer::TimeItem>> Timer::TimeItem::s_TimeItemMap;
 
@@ -73,7 +75,7 @@ void Timer::TimeItem::OnCacheReset() {
     // Recycle2Cache has already taken the item out of the registry.
     m_Callback = nullptr;
     m_CallbackTick = 0;
-    m_HeapIndex = 0;
+    heapIndex(0);
     m_IsEnable = true;
     m_Firing = false;
     m_ID = -1;
@@ -181,11 +183,6 @@ void Timer::Step(Heap& heap, const float& now) {
         }
         if (!(item->m_SortScore < now)) break;
         heap.Pop();
-        // The next item to look at is fetched while this one fires.
-        if (const TimeItem* next = heap.Top()) {
-            __builtin_prefetch(next);
-            __builtin_prefetch(reinterpret_cast<const char*>(next) + 64);
-        }
         try {
             item->OnTimeTick();
         } catch (...) {

@@ -32,10 +32,17 @@ class Timer : public TMonoSingleton<Timer> {
     // One pending callback. Items come from ObjectPool<Timer::TimeItem> and go
     // back to it after their last fire; ids count up from 1 and are never
     // reused, so a stale id finds nothing.
-    // Aligned to a cache line: a fire then touches the item's two lines and
-    // the heap's slot number writes only the first.
+    // Aligned to a cache line: a fire then touches the item's two lines. Its
+    // heap slot lives in a table of all items, so that a queue's reordering
+    // writes there and never into the scattered items.
     class alignas(64) TimeItem final : public IBinaryHeapElement, public ICacheAble, public ICacheType {
       public:
+        TimeItem() : m_SlotCell(s_HeapSlots.Acquire()) {}
+        ~TimeItem() override { s_HeapSlots.Release(m_SlotCell); }
+        // One slot cell per item: a copy would share it.
+        TimeItem(const TimeItem&) = delete;
+        TimeItem& operator=(const TimeItem&) = delete;
+
         // Set and registered under a new id; null when the pool may make no
         // more items. A negative (or NaN) delay counts as 0.
         static TimeItem* Allocate(Run<int> callback, float delayTime, int32_t repeatCount);
@@ -59,24 +66,25 @@ class Timer : public TMonoSingleton<Timer> {
         int32_t callbackTick() const { return m_CallbackTick; }
         int32_t repeatCount() const { return m_RepeatCount; }
         float sortScore() const override { return m_SortScore; }
-        void heapIndex(int32_t index) override { m_HeapIndex = index; }
-        int32_t heapIndex() const { return m_HeapIndex; }
+        void heapIndex(int32_t index) override { s_HeapSlots[m_SlotCell] = index; }
+        int32_t heapIndex() const { return s_HeapSlots[m_SlotCell]; }
+        static BinaryHeapSlotTable& HeapSlotTable() { return s_HeapSlots; }
+        int32_t heapSlotCell() const { return m_SlotCell; }
         bool cacheFlag() const override { return m_IsCache; }
         void cacheFlag(bool value) override { m_IsCache = value; }
         void OnCacheReset() override;
 
         template <class T>
         void RebuildHeap(BinaryHeap<T>& heap) {
-            heap.RebuildAtIndex(m_HeapIndex);
+            heap.RebuildAtIndex(heapIndex());
         }
 
       private:
         friend class Timer;
 
-        // What a fire reads and writes first, so that it shares the item's
-        // first cache line with the heap's slot number.
+        // What a fire reads and writes first.
         float m_SortScore = 0;
-        int32_t m_HeapIndex = 0;
+        int32_t m_SlotCell;
         float m_DelayTime = 0;
         int32_t m_RepeatCount = 0;
         int32_t m_CallbackTick = 0;
@@ -86,6 +94,8 @@ class Timer : public TMonoSingleton<Timer> {
         Run<int> m_Callback;
         int32_t m_ID = -1;
 
+        // Every item's heap slot.
+        static BinaryHeapSlotTable s_HeapSlots;
         static int32_t s_NextID;
         // Every item that holds an id; the registry owns them.
         static std::unordered_map<int32_t, std::unique_ptr<TimeItem>> s_TimeItemMap;

@@ -269,6 +269,42 @@ TEST_F(TimerTest, ResetMgrDropsEverythingQueuedWithoutReleasingIds) {
     EXPECT_TRUE(timer->Cancel(id));
 }
 
+// Items keep their heap slots outside themselves: each still reports the
+// slot its heap gave it, through removals and rebuilds, and a recycled item
+// starts again at 0.
+TEST_F(TimerTest, ItemsReportTheSlotsTheirHeapGaveThemAndZeroAfterRecycling) {
+    std::vector<Timer::TimeItem*> items;
+    for (int i = 0; i < 40; ++i) {
+        Timer::TimeItem* item =
+            Timer::TimeItem::Allocate([](int) {}, static_cast<float>((i * 7) % 13), 1);
+        ASSERT_NE(item, nullptr);
+        timer->Post2Really(item);  // gives the item its due time as its score
+        items.push_back(item);
+    }
+    timer->ResetMgr();  // the items keep their scores and stay registered
+
+    BinaryHeap<Timer::TimeItem> heap(10, eBinaryHeapSortMode::kMin);
+    for (Timer::TimeItem* item : items) heap.Insert(item);
+    for (size_t i = 0; i < items.size(); i += 3) heap.RemoveAt(items[i]->heapIndex());
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i % 3 == 0) continue;
+        EXPECT_EQ(heap.GetElement(items[i]->heapIndex()), items[i]) << "item " << i;
+        items[i]->RebuildHeap(heap);
+    }
+    EXPECT_EQ(heap.count(), 26);
+    float last = heap.Top()->sortScore();
+    while (const Timer::TimeItem* item = heap.Pop()) {
+        EXPECT_GE(item->sortScore(), last);
+        last = item->sortScore();
+    }
+
+    for (Timer::TimeItem* item : items) item->Recycle2Cache();
+    Timer::TimeItem* again = Timer::TimeItem::Allocate([](int) {}, 1, 1);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->heapIndex(), 0);
+    again->Recycle2Cache();
+}
+
 TEST_F(TimerTest, TimerHelperCancelsWhatItCollectedLastFirst) {
     std::vector<int> cancelledFires;
     TimerHelper helper;
