@@ -1,6 +1,7 @@
 #include "time/Timer.h"
 
 #include <exception>
+#include <utility>
 
 #include "events/EventSystem.h"
 #include "log/Log.h"
@@ -75,7 +76,8 @@ void Timer::TimeItem::OnCacheReset() {
     // Recycle2Cache has already taken the item out of the registry.
     m_Callback = nullptr;
     m_CallbackTick = 0;
-    heapIndex(0);
+    // Its cell goes back, so that the cells of the items in use stay packed.
+    s_HeapSlots.Release(std::exchange(m_SlotCell, BinaryHeapSlotTable::kNoCell));
     m_IsEnable = true;
     m_Firing = false;
     m_ID = -1;
