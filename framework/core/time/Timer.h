@@ -151,6 +151,8 @@ class Timer : public TMonoSingleton<Timer> {
 
     void TakeClocks();
     void Step(Heap& heap, const float& now);
+    // TimeItem::OnTimeTick.
+    static void Fire(TimeItem& item);
     void OnPassDayEvent(int tick);
     static int32_t DayOfYearNow();
 
