@@ -9,6 +9,8 @@ namespace Ostra {
 
 int32_t BinaryHeapSlotTable::Acquire() {
     if (m_FreeCount == 0) {
+        // An empty table is a constant, there before any other static.
+        if (m_Slots.empty()) m_Slots.push_back(0);  // kNoCell
         m_Slots.push_back(0);
         return static_cast<int32_t>(m_Slots.size() - 1);
     }

@@ -33,12 +33,11 @@ class IBinaryHeapElement {
 // it is done. The lowest free cell goes out first, so that the cells of the
 // elements in use stay packed at the front however they came and went.
 // Cell 0 is never handed out: an element without a cell points there, so a
-// stray write through it lands harmlessly. Main thread only.
+// stray write through it lands harmlessly (it exists once any cell was
+// taken). Main thread only.
 class BinaryHeapSlotTable {
   public:
     static constexpr int32_t kNoCell = 0;
-
-    BinaryHeapSlotTable() : m_Slots(1, 0) {}
 
     // The lowest free cell, holding 0; a new one when none is free.
     int32_t Acquire();
