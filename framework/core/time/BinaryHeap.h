@@ -29,22 +29,20 @@ class IBinaryHeapElement {
 // one array. For elements scattered in memory, a heap of many of them spends
 // most of its time writing each moved element's slot into a cold object;
 // writing into this small array instead keeps those stores in cache.
-// A cell is the element's for its whole life: take it in the constructor,
-// give it back in the destructor. Main thread only.
+// An element holds a cell while it may enter a heap and gives it back when
+// it is done. The lowest free cell goes out first, so that the cells of the
+// elements in use stay packed at the front however they came and went.
+// Cell 0 is never handed out: an element without a cell points there, so a
+// stray write through it lands harmlessly (it exists once any cell was
+// taken). Main thread only.
 class BinaryHeapSlotTable {
   public:
-    // A cell holding 0: a free one again, else a new one.
-    int32_t Acquire() {
-        if (m_Free.empty()) {
-            m_Slots.push_back(0);
-            return static_cast<int32_t>(m_Slots.size() - 1);
-        }
-        const int32_t cell = m_Free.back();
-        m_Free.pop_back();
-        m_Slots[static_cast<size_t>(cell)] = 0;
-        return cell;
-    }
-    void Release(int32_t cell) { m_Free.push_back(cell); }
+    static constexpr int32_t kNoCell = 0;
+
+    // The lowest free cell, holding 0; a new one when none is free.
+    int32_t Acquire();
+    // Gives a cell back; kNoCell is not one.
+    void Release(int32_t cell);
 
     int32_t& operator[](int32_t cell) { return m_Slots[static_cast<size_t>(cell)]; }
     int32_t operator[](int32_t cell) const { return m_Slots[static_cast<size_t>(cell)]; }
@@ -52,7 +50,12 @@ class BinaryHeapSlotTable {
 
   private:
     std::vector<int32_t> m_Slots;
-    std::vector<int32_t> m_Free;
+    // A set bit is a free cell; a set bit of m_FreeWords a word of m_FreeBits
+    // with a free cell in it, so the lowest is found in a few word reads.
+    std::vector<uint64_t> m_FreeBits;
+    std::vector<uint64_t> m_FreeWords;
+    size_t m_FreeCount = 0;
+    size_t m_FirstFreeWord = 0;  // no word of m_FreeWords before it is set
 };
 
 // An element type whose slots live in a table: `T::HeapSlotTable()` is the

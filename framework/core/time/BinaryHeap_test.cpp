@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -251,6 +252,48 @@ TEST(BinaryHeapTest, ASlotCellIsHandedOutAgainAfterReleaseHoldingZero) {
     EXPECT_EQ(table.Acquire(), first);
     EXPECT_EQ(table[first], 0);
     EXPECT_EQ(table.Acquire(), second + 1);
+}
+
+// Against a plain set of free cells: the lowest free cell comes out first,
+// else a new one, across the 64-cell words and the 4096-cell groups of the
+// table's bit sets, and cell 0 is never handed out nor taken back.
+TEST(BinaryHeapTest, TheLowestFreeCellIsHandedOutFirst) {
+    BinaryHeapSlotTable table;
+    std::set<int32_t> free, held;
+    int32_t next = 1;
+    std::mt19937 rng(23);
+    auto acquire = [&] {
+        const int32_t want = free.empty() ? next++ : *free.begin();
+        free.erase(want);
+        const int32_t got = table.Acquire();
+        ASSERT_EQ(got, want);
+        EXPECT_EQ(table[got], 0);
+        table[got] = got;  // a stale value the next owner must not see
+        held.insert(got);
+    };
+    auto release = [&] {
+        auto it = held.begin();
+        std::advance(it, static_cast<long>(rng() % held.size()));
+        table.Release(*it);
+        free.insert(*it);
+        held.erase(it);
+    };
+    table.Release(BinaryHeapSlotTable::kNoCell);
+    // Grow to about 9,000 cells, empty most of it, refill, in waves.
+    for (const auto& [acquires, releases] :
+         std::vector<std::pair<int, int>>{{9000, 8900}, {5000, 100}, {0, 5000}, {7000, 6990}}) {
+        for (int i = 0; i < acquires; ++i) {
+            acquire();
+            if (HasFatalFailure()) return;
+            if (i % 7 == 3 && !held.empty()) release();
+        }
+        for (int i = 0; i < releases && !held.empty(); ++i) release();
+    }
+    while (!free.empty()) {
+        acquire();
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_EQ(table.Acquire(), next);
 }
 
 TEST(BinaryHeapTest, NullElementsAreRefusedAndOutOfRangeSlotsAreIgnored) {

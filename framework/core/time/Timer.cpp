@@ -1,6 +1,7 @@
 #include "time/Timer.h"
 
 #include <exception>
+#include <utility>
 
 #include "events/EventSystem.h"
 #include "log/Log.h"
@@ -42,7 +43,9 @@ void Timer::TimeItem::Set(Run<int> callback, float delayTime, int32_t repeatCoun
     m_RepeatCount = repeatCount;
 }
 
-void Timer::TimeItem::OnTimeTick() {
+// In line in the frame step: a call there costs a tenth of a fire when the
+// queue is small.
+[[gnu::always_inline]] inline void Timer::Fire(TimeItem& item) {
     // A callback that cancels its own item must not destroy itself mid-call:
     // while firing, Cancel leaves the callback to be dropped here, after the
     // call. A fire counts even if it throws.
@@ -53,9 +56,13 @@ void Timer::TimeItem::OnTimeTick() {
             if (item.m_RepeatCount > 0) --item.m_RepeatCount;
             if (!item.m_IsEnable) item.m_Callback = nullptr;
         }
-    } firing{*this};
-    m_Firing = true;
-    if (m_Callback) m_Callback(++m_CallbackTick);
+    } firing{item};
+    item.m_Firing = true;
+    if (item.m_Callback) item.m_Callback(++item.m_CallbackTick);
+}
+
+void Timer::TimeItem::OnTimeTick() {
+    Fire(*this);
 }
 
 void Timer::TimeItem::Cancel() {
@@ -75,7 +82,8 @@ void Timer::TimeItem::OnCacheReset() {
     // Recycle2Cache has already taken the item out of the registry.
     m_Callback = nullptr;
     m_CallbackTick = 0;
-    heapIndex(0);
+    // Its cell goes back, so that the cells of the items in use stay packed.
+    s_HeapSlots.Release(std::exchange(m_SlotCell, BinaryHeapSlotTable::kNoCell));
     m_IsEnable = true;
     m_Firing = false;
     m_ID = -1;
@@ -184,7 +192,7 @@ void Timer::Step(Heap& heap, const float& now) {
         if (!(item->m_SortScore < now)) break;
         heap.Pop();
         try {
-            item->OnTimeTick();
+            Fire(*item);
         } catch (...) {
             // One failing callback must not stop the others, nor its own repeats.
             Log::e(std::current_exception());

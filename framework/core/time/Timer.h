@@ -33,8 +33,9 @@ class Timer : public TMonoSingleton<Timer> {
     // back to it after their last fire; ids count up from 1 and are never
     // reused, so a stale id finds nothing.
     // Aligned to a cache line: a fire then touches the item's two lines. Its
-    // heap slot lives in a table of all items, so that a queue's reordering
-    // writes there and never into the scattered items.
+    // heap slot lives in a table of the items out of the pool, so that a
+    // queue's reordering writes there and never into the scattered items; an
+    // item in the pool holds no cell and reports slot 0.
     class alignas(64) TimeItem final : public IBinaryHeapElement, public ICacheAble, public ICacheType {
       public:
         TimeItem() : m_SlotCell(s_HeapSlots.Acquire()) {}
@@ -67,11 +68,17 @@ class Timer : public TMonoSingleton<Timer> {
         int32_t repeatCount() const { return m_RepeatCount; }
         float sortScore() const override { return m_SortScore; }
         void heapIndex(int32_t index) override { s_HeapSlots[m_SlotCell] = index; }
-        int32_t heapIndex() const { return s_HeapSlots[m_SlotCell]; }
+        int32_t heapIndex() const {
+            return m_SlotCell == BinaryHeapSlotTable::kNoCell ? 0 : s_HeapSlots[m_SlotCell];
+        }
         static BinaryHeapSlotTable& HeapSlotTable() { return s_HeapSlots; }
         int32_t heapSlotCell() const { return m_SlotCell; }
         bool cacheFlag() const override { return m_IsCache; }
-        void cacheFlag(bool value) override { m_IsCache = value; }
+        // Leaving the pool takes a cell again (the lowest free one).
+        void cacheFlag(bool value) override {
+            m_IsCache = value;
+            if (!value && m_SlotCell == BinaryHeapSlotTable::kNoCell) m_SlotCell = s_HeapSlots.Acquire();
+        }
         void OnCacheReset() override;
 
         template <class T>
@@ -144,6 +151,8 @@ class Timer : public TMonoSingleton<Timer> {
 
     void TakeClocks();
     void Step(Heap& heap, const float& now);
+    // TimeItem::OnTimeTick.
+    static void Fire(TimeItem& item);
     void OnPassDayEvent(int tick);
     static int32_t DayOfYearNow();
 

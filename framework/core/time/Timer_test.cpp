@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -303,6 +305,42 @@ TEST_F(TimerTest, ItemsReportTheSlotsTheirHeapGaveThemAndZeroAfterRecycling) {
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->heapIndex(), 0);
     again->Recycle2Cache();
+}
+
+// An item holds a slot cell only while out of the pool, and the lowest free
+// one, whatever order the pool hands items out in: the cells of the items in
+// use stay packed.
+TEST_F(TimerTest, ItemsOutOfThePoolHoldTheLowestFreeCells) {
+    std::vector<Timer::TimeItem*> items;
+    std::vector<int32_t> cells;
+    for (int i = 0; i < 6; ++i) {
+        items.push_back(Timer::TimeItem::Allocate([](int) {}, 1, 1));
+        ASSERT_NE(items.back(), nullptr);
+        cells.push_back(items.back()->heapSlotCell());
+    }
+    EXPECT_NE(cells[0], BinaryHeapSlotTable::kNoCell);
+    EXPECT_TRUE(std::is_sorted(cells.begin(), cells.end(), std::less_equal<>{}) &&
+                std::adjacent_find(cells.begin(), cells.end()) == cells.end());
+
+    items[4]->heapIndex(9);
+    items[1]->Recycle2Cache();
+    items[4]->Recycle2Cache();
+    EXPECT_EQ(items[4]->heapSlotCell(), BinaryHeapSlotTable::kNoCell);
+    EXPECT_EQ(items[4]->heapIndex(), 0);
+    items[4]->heapIndex(5);  // a stray write while pooled reaches no item
+    EXPECT_EQ(items[4]->heapIndex(), 0);
+    for (size_t i : {0u, 2u, 3u, 5u}) EXPECT_EQ(items[i]->heapIndex(), 0) << "item " << i;
+
+    // The pool hands back the last recycled item first; it takes the lowest
+    // freed cell, not the one it had, and holds 0 there.
+    Timer::TimeItem* again = Timer::TimeItem::Allocate([](int) {}, 1, 1);
+    ASSERT_EQ(again, items[4]);
+    EXPECT_EQ(again->heapSlotCell(), cells[1]);
+    EXPECT_EQ(again->heapIndex(), 0);
+    Timer::TimeItem* other = Timer::TimeItem::Allocate([](int) {}, 1, 1);
+    ASSERT_EQ(other, items[1]);
+    EXPECT_EQ(other->heapSlotCell(), cells[4]);
+    for (Timer::TimeItem* item : items) item->Recycle2Cache();
 }
 
 TEST_F(TimerTest, TimerHelperCancelsWhatItCollectedLastFirst) {
