@@ -1,5 +1,7 @@
 #include "crypto/EncryptUtil.h"
 
+#include "crypto/Base64Simd.h"
+
 #include "text/Text.h"
 
 #include <openssl/err.h>
@@ -115,6 +117,11 @@ void AtLeast(std::string& room, size_t size) {
 // Base64Length(size); answers the end of what it wrote.
 char* Base64EncodeTo(char* to, const uint8_t* from, size_t size) {
     const uint8_t* const whole = from + size / 3 * 3;
+    if (whole - from >= 16 && Base64Simd::Available()) {
+        const size_t done = Base64Simd::Encode(to, from, static_cast<size_t>(whole - from));
+        from += done;
+        to += done / 3 * 4;
+    }
     // Six bytes to eight digits per step, from one load of eight bytes.
     for (; whole - from >= 8; from += 6, to += 8) {
         uint64_t w;
@@ -166,6 +173,12 @@ public:
         // a quartet is four look-ups and one store of four bytes (the fourth
         // is room, or overwritten next).
         if (m_Kept % 4 == 0 && m_Padding == 0) {
+            if (end - p >= 16 && Base64Simd::Available()) {
+                const size_t done = Base64Simd::Decode(to, p, static_cast<size_t>(end - p));
+                p += done;
+                to += done / 4 * 3;
+                m_Kept += done;
+            }
             for (; end - p >= 4; p += 4, to += 3, m_Kept += 4) {
                 const uint32_t v = kPlaced[0][p[0]] | kPlaced[1][p[1]] | kPlaced[2][p[2]] | kPlaced[3][p[3]];
                 if (v >> 24) break;
