@@ -33,8 +33,8 @@ class EncryptUtil {
                                 std::string_view ivVal);
     // The same texts, written at the start of `room`, which is grown when too
     // small and never shrunk (its bytes past the text are left as they are),
-    // so a buffer the caller keeps is reused; the view is of `room`. On a
-    // failure `room` holds no text.
+    // so a buffer the caller keeps is reused; the view is of `room`. After a
+    // failure its bytes mean nothing.
     static std::string_view AesStrInto(std::string& room, std::string_view value, std::string_view keyVal,
                                        std::string_view ivVal);
     static std::string_view UnAesStrInto(std::string& room, std::string_view value, std::string_view keyVal,
