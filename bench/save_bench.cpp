@@ -92,9 +92,22 @@ void BM_SaveLoadRoundTrip(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveLoadRoundTrip)->Unit(benchmark::kMillisecond);
 
-// The CPU part of the round trip: the record to the file's text and back,
-// without the file.
+// The CPU part of the round trip, as the handler's save and load do it: the
+// record to the file's text and back, without the file.
 void BM_InMemoryRoundTrip(benchmark::State& state) {
+    Setup& s = setup();
+    for (auto _ : state) {
+        const std::string file(Ostra::SerializeHelper::EncodeObject(s.record, true).text);
+        BenchRecord r;
+        Ostra::ReadSaveJson(Ostra::SerializeHelper::DecodeText(file, true).text, r);
+        benchmark::DoNotOptimize(r.units.data());
+    }
+}
+BENCHMARK(BM_InMemoryRoundTrip)->Unit(benchmark::kMicrosecond);
+
+// The same through the texts each call answers (EncodeJson, SaveJsonText,
+// DecodeJson), for callers outside the handler.
+void BM_InMemoryRoundTripTexts(benchmark::State& state) {
     Setup& s = setup();
     for (auto _ : state) {
         const std::string file = Ostra::SerializeHelper::EncodeJson(Ostra::SaveJsonText(s.record), true);
@@ -103,7 +116,7 @@ void BM_InMemoryRoundTrip(benchmark::State& state) {
         benchmark::DoNotOptimize(r.units.data());
     }
 }
-BENCHMARK(BM_InMemoryRoundTrip)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InMemoryRoundTripTexts)->Unit(benchmark::kMicrosecond);
 
 void BM_ToJsonText(benchmark::State& state) {
     Setup& s = setup();

@@ -1,5 +1,7 @@
 #include "crypto/EncryptUtil.h"
 
+#include "crypto/Base64Simd.h"
+
 #include "text/Text.h"
 
 #include <openssl/err.h>
@@ -105,10 +107,21 @@ constexpr auto kBase64Pairs = [] {
 
 size_t Base64Length(size_t bytes) { return 4 * ((bytes + 2) / 3); }
 
+// Room kept by a caller is only grown: what lies past its text is not
+// cleared again on the next use.
+void AtLeast(std::string& room, size_t size) {
+    if (room.size() < size) room.resize(size);
+}
+
 // Standard Base64 with "=" padding into `to`, which has room for
 // Base64Length(size); answers the end of what it wrote.
 char* Base64EncodeTo(char* to, const uint8_t* from, size_t size) {
     const uint8_t* const whole = from + size / 3 * 3;
+    if (whole - from >= 16 && Base64Simd::Available()) {
+        const size_t done = Base64Simd::Encode(to, from, static_cast<size_t>(whole - from));
+        from += done;
+        to += done / 3 * 4;
+    }
     // Six bytes to eight digits per step, from one load of eight bytes.
     for (; whole - from >= 8; from += 6, to += 8) {
         uint64_t w;
@@ -160,6 +173,12 @@ public:
         // a quartet is four look-ups and one store of four bytes (the fourth
         // is room, or overwritten next).
         if (m_Kept % 4 == 0 && m_Padding == 0) {
+            if (end - p >= 16 && Base64Simd::Available()) {
+                const size_t done = Base64Simd::Decode(to, p, static_cast<size_t>(end - p));
+                p += done;
+                to += done / 4 * 3;
+                m_Kept += done;
+            }
             for (; end - p >= 4; p += 4, to += 3, m_Kept += 4) {
                 const uint32_t v = kPlaced[0][p[0]] | kPlaced[1][p[1]] | kPlaced[2][p[2]] | kPlaced[3][p[3]];
                 if (v >> 24) break;
@@ -293,13 +312,14 @@ CipherContext StartCipher(const EVP_CIPHER* cipher, std::span<const uint8_t> key
 
 // Encrypts with a block cipher and PKCS#7 padding straight into Base64: the
 // cipher text passes through a small buffer in pieces of whole Base64
-// quartets, and the text is sized once, up front.
-std::string EncryptToBase64(const EVP_CIPHER* cipher, std::span<const uint8_t> key, std::span<const uint8_t> iv,
-                            std::span<const uint8_t> input) {
+// quartets, and the text is written at the start of `out`, which is grown
+// once, up front, if it is too small, and never shrunk; answers its length.
+size_t EncryptToBase64(const EVP_CIPHER* cipher, std::span<const uint8_t> key, std::span<const uint8_t> iv,
+                       std::span<const uint8_t> input, std::string& out) {
     CheckedLength(input.size());
     CipherContext ctx = StartCipher(cipher, key, iv, true);
     const auto block = static_cast<size_t>(EVP_CIPHER_get_block_size(cipher));
-    std::string out(Base64Length((input.size() / block + 1) * block), '\0');
+    AtLeast(out, Base64Length((input.size() / block + 1) * block));
     char* to = out.data();
     // 48 is a whole number of cipher blocks and of Base64 groups.
     constexpr size_t kPiece = 48 * 64;
@@ -319,21 +339,20 @@ std::string EncryptToBase64(const EVP_CIPHER* cipher, std::span<const uint8_t> k
     int written = 0;
     if (!EVP_CipherFinal_ex(ctx.get(), buffer + held, &written)) fail();
     to = Base64EncodeTo(to, buffer, held + static_cast<size_t>(written));
-    out.resize(static_cast<size_t>(to - out.data()));
-    return out;
+    return static_cast<size_t>(to - out.data());
 }
 
 // Decrypts a Base64 text with a block cipher and PKCS#7 padding: the text is
 // decoded in pieces into a small buffer and decrypted from there into the
 // answer. A bad Base64 text fails as such before any cipher error, as when
-// it is decoded first.
-std::string DecryptBase64(const EVP_CIPHER* cipher, std::span<const uint8_t> key, std::span<const uint8_t> iv,
-                          std::string_view text) {
+// it is decoded first. Written and answered as EncryptToBase64 does.
+size_t DecryptBase64(const EVP_CIPHER* cipher, std::span<const uint8_t> key, std::span<const uint8_t> iv,
+                     std::string_view text, std::string& out) {
     CipherContext ctx = StartCipher(cipher, key, iv, false);
     const auto block = static_cast<size_t>(EVP_CIPHER_get_block_size(cipher));
     constexpr size_t kPiece = 4096;  // characters
     uint8_t buffer[2 + Base64Reader::Room(kPiece)];
-    std::string out(text.size() / 4 * 3 + block, '\0');
+    AtLeast(out, text.size() / 4 * 3 + block);
     auto* const begin = reinterpret_cast<uint8_t*>(out.data());
     uint8_t* to = begin;
     Base64Reader reader;
@@ -358,8 +377,7 @@ std::string DecryptBase64(const EVP_CIPHER* cipher, std::span<const uint8_t> key
     int finished = 0;
     if (failed || !EVP_CipherFinal_ex(ctx.get(), to, &finished))
         throw EncryptError(TakeOpenSslError("decryption failed"));
-    out.resize(static_cast<size_t>(to + finished - begin));
-    return out;
+    return static_cast<size_t>(to + finished - begin);
 }
 
 // One cipher pass with PKCS#7 padding, into bytes or a text.
@@ -441,16 +459,41 @@ std::string EncryptUtil::AesStr(std::string_view value, std::string_view keyVal,
                                 std::string_view ivVal) {
     const Bytes key = DeriveKey(keyVal, "keyVal");
     const Bytes iv = DeriveKey(ivVal, "ivVal");
-    return EncryptToBase64(Aes128Cbc(), key, iv, AsBytes(value));
+    std::string text;
+    text.resize(EncryptToBase64(Aes128Cbc(), key, iv, AsBytes(value), text));
+    return text;
+}
+
+std::string_view EncryptUtil::AesStrInto(std::string& room, std::string_view value, std::string_view keyVal,
+                                         std::string_view ivVal) {
+    const Bytes key = DeriveKey(keyVal, "keyVal");
+    const Bytes iv = DeriveKey(ivVal, "ivVal");
+    const size_t size = EncryptToBase64(Aes128Cbc(), key, iv, AsBytes(value), room);
+    return {room.data(), size};
 }
 
 std::string EncryptUtil::UnAesStr(std::string_view value, std::string_view keyVal,
                                   std::string_view ivVal) {
     const Bytes key = DeriveKey(keyVal, "keyVal");
     const Bytes iv = DeriveKey(ivVal, "ivVal");
-    std::string text = DecryptBase64(Aes128Cbc(), key, iv, value);
+    std::string text;
+    text.resize(DecryptBase64(Aes128Cbc(), key, iv, value, text));
     Hostrun::Text::MakeValidUtf8(text);
     return text;
+}
+
+std::string_view EncryptUtil::UnAesStrInto(std::string& room, std::string_view value, std::string_view keyVal,
+                                           std::string_view ivVal) {
+    const Bytes key = DeriveKey(keyVal, "keyVal");
+    const Bytes iv = DeriveKey(ivVal, "ivVal");
+    const size_t size = DecryptBase64(Aes128Cbc(), key, iv, value, room);
+    const std::string_view text(room.data(), size);
+    if (Hostrun::Text::IsValidUtf8(text)) return text;
+    std::string mended(text);
+    Hostrun::Text::MakeValidUtf8(mended);
+    AtLeast(room, mended.size());
+    std::memcpy(room.data(), mended.data(), mended.size());
+    return {room.data(), mended.size()};
 }
 
 std::optional<Bytes> EncryptUtil::AesByte(std::span<const uint8_t> data, std::string_view keyVal,

@@ -31,6 +31,14 @@ class EncryptUtil {
                               std::string_view ivVal);
     static std::string UnAesStr(std::string_view value, std::string_view keyVal,
                                 std::string_view ivVal);
+    // The same texts, written at the start of `room`, which is grown when too
+    // small and never shrunk (its bytes past the text are left as they are),
+    // so a buffer the caller keeps is reused; the view is of `room`. After a
+    // failure its bytes mean nothing.
+    static std::string_view AesStrInto(std::string& room, std::string_view value, std::string_view keyVal,
+                                       std::string_view ivVal);
+    static std::string_view UnAesStrInto(std::string& room, std::string_view value, std::string_view keyVal,
+                                         std::string_view ivVal);
 
     // AES-256-CBC of bytes; nothing on any cipher failure.
     static std::optional<Bytes> AesByte(std::span<const uint8_t> data, std::string_view keyVal,

@@ -40,6 +40,11 @@ using SaveJson = nlohmann::ordered_json;
 // made ahead (Room), so a value costs no growth check per byte.
 class SaveWriter {
 public:
+    SaveWriter() = default;
+    // Writes into `room`, whose bytes (its size, not only its capacity) are
+    // the room to write in; release() gives it back.
+    explicit SaveWriter(std::string&& room) : m_Out(std::move(room)) {}
+
     void BeginObject() {
         Separate();
         Put('{');
@@ -97,6 +102,14 @@ public:
     std::string& text() {
         m_Out.resize(m_Size);
         return m_Out;
+    }
+    size_t size() const { return m_Size; }
+    // The buffer with all its room, the text at its start (size() bytes);
+    // the writer starts over empty.
+    std::string release() {
+        m_Size = 0;
+        m_First = true;
+        return std::move(m_Out);
     }
 
 private:
@@ -485,6 +498,18 @@ std::string SaveJsonText(const T& value) {
     std::string& text = w.text();
     lastSize = text.size();
     return std::move(text);
+}
+
+// The same text written at the start of `room`, which is grown when too
+// small and never shrunk (its bytes past the text are left as they are);
+// the view is of `room`.
+template <class T>
+std::string_view SaveJsonInto(std::string& room, const T& value) {
+    SaveWriter w(std::move(room));
+    SaveJsonDetail::Write(w, value);
+    const size_t size = w.size();
+    room = w.release();
+    return {room.data(), size};
 }
 
 // A JSON text read into `value`; see SaveReader for the errors.

@@ -26,6 +26,44 @@ std::string SerializeHelper::DecodeJson(std::string_view fileText, bool encrypt)
     return EncryptUtil::UnAesStr(fileText, SaveCipherKeys::keyText(), SaveCipherKeys::ivText());
 }
 
+std::string_view SerializeHelper::EncryptInto(std::string& room, std::string_view json) {
+    return EncryptUtil::AesStrInto(room, json, SaveCipherKeys::keyText(), SaveCipherKeys::ivText());
+}
+
+SaveRoom SerializeHelper::DecodeText(std::string_view fileText, bool encrypt) {
+    SaveRoom plain(SaveRoom::kPlain);
+    plain.text = encrypt ? EncryptUtil::UnAesStrInto(plain.room(), fileText, SaveCipherKeys::keyText(),
+                                                     SaveCipherKeys::ivText())
+                         : fileText;
+    return plain;
+}
+
+namespace {
+
+struct ThreadRooms {
+    std::string rooms[SaveRoom::kUses];
+    bool taken[SaveRoom::kUses] = {};
+};
+thread_local ThreadRooms t_Rooms;
+
+}  // namespace
+
+SaveRoom::SaveRoom(Use use) : m_Use(use) {
+    if (t_Rooms.taken[use]) {
+        m_Own = std::make_unique<std::string>();
+        m_Room = m_Own.get();
+    } else {
+        t_Rooms.taken[use] = true;
+        m_Room = &t_Rooms.rooms[use];
+    }
+}
+
+SaveRoom::~SaveRoom() {
+    if (!m_Room || m_Own) return;
+    if (m_Room->capacity() > kKept) *m_Room = std::string();
+    t_Rooms.taken[m_Use] = false;
+}
+
 bool SerializeHelper::CheckWrite(const std::string& path, bool hasObject, std::string_view operation) {
     if (path.empty()) {
         Log::w("{0} Without Valid Path.", operation);
@@ -38,7 +76,7 @@ bool SerializeHelper::CheckWrite(const std::string& path, bool hasObject, std::s
     return true;
 }
 
-void SerializeHelper::WriteText(const std::string& path, const std::string& text) {
+void SerializeHelper::WriteText(const std::string& path, std::string_view text) {
     std::string error;
     if (!Hostrun::Files::WriteAtomic(path, text, &error)) throw std::runtime_error("save file not written: " + error);
 }
@@ -48,7 +86,7 @@ std::optional<std::string> SerializeHelper::FileJson(std::string_view contents, 
     return DecodeJson(contents, encrypt);
 }
 
-std::optional<std::string> SerializeHelper::ReadJsonFile(const std::string& path, bool encrypt) {
+std::optional<std::string> SerializeHelper::ReadJsonFileContents(const std::string& path) {
     if (path.empty()) {
         Log::w("DeserializeJson Without Valid Path.");
         return std::nullopt;
@@ -58,7 +96,7 @@ std::optional<std::string> SerializeHelper::ReadJsonFile(const std::string& path
     if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
     std::optional<std::string> text = Hostrun::Files::Read(path);
     if (!text) throw std::runtime_error("save file not readable: " + path);
-    return FileJson(*text, encrypt);
+    return text;
 }
 
 std::optional<std::string> SerializeHelper::ReadJsonStream(std::unique_ptr<std::istream> stream, bool encrypt) {

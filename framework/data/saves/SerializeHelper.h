@@ -23,6 +23,38 @@
 
 namespace Ostra {
 
+// Room of this thread for one transient text of a save or a load (the JSON,
+// the file's text, the decrypted text), kept from one call to the next so a
+// round trip neither allocates nor faults in fresh pages for them; room
+// beyond kKept is given back when the text is done with. A use that comes
+// back in on the same thread while its room is taken (a saved type that
+// saves while it is read) gets room of its own.
+class SaveRoom {
+public:
+    enum Use : uint8_t { kJson, kFile, kPlain, kUses };
+    static constexpr size_t kKept = size_t{1} << 20;
+
+    explicit SaveRoom(Use use);
+    SaveRoom(SaveRoom&& other) noexcept
+        : text(other.text), m_Room(other.m_Room), m_Own(std::move(other.m_Own)), m_Use(other.m_Use) {
+        other.m_Room = nullptr;
+    }
+    SaveRoom(const SaveRoom&) = delete;
+    SaveRoom& operator=(const SaveRoom&) = delete;
+    SaveRoom& operator=(SaveRoom&&) = delete;
+    ~SaveRoom();
+
+    // The buffer to write into; its bytes past `text` mean nothing.
+    std::string& room() { return *m_Room; }
+    // What was written, in room().
+    std::string_view text;
+
+private:
+    std::string* m_Room;
+    std::unique_ptr<std::string> m_Own;  // set when the thread's room was taken
+    Use m_Use;
+};
+
 class SerializeHelper {
 public:
     SerializeHelper() = delete;
@@ -31,13 +63,18 @@ public:
     template <class T>
     static bool SerializeJson(const std::string& path, const T* obj, bool encrypt) {
         if (!CheckWrite(path, obj != nullptr, "SerializeJson")) return false;
-        WriteText(path, EncodeJson(SaveJsonText(*obj), encrypt));
+        WriteText(path, EncodeObject(*obj, encrypt).text);
         return true;
     }
 
     template <class T>
     static std::unique_ptr<T> DeserializeJson(const std::string& path, bool encrypt) {
-        return Map<T>(ReadJsonFile(path, encrypt));
+        const std::optional<std::string> contents = ReadJsonFileContents(path);
+        if (!contents || contents->empty()) return nullptr;
+        const SaveRoom json = DecodeText(*contents, encrypt);
+        auto obj = std::make_unique<T>();
+        ReadSaveJson(json.text, *obj);
+        return obj;
     }
     // From an open stream, which it closes; no stream: the warning
     // "DeserializeJson Failed!" and nothing.
@@ -89,6 +126,20 @@ public:
     // The text the file holds: the JSON text, or its AES + Base64 form.
     static std::string EncodeJson(std::string_view json, bool encrypt);
     static std::string DecodeJson(std::string_view fileText, bool encrypt);
+    // The same through this thread's room (SaveRoom): the file's text of a
+    // saved object, EncodeJson(SaveJsonText(obj), encrypt), and the JSON
+    // text of a file's text, DecodeJson(fileText, encrypt) (unencrypted, a
+    // view of fileText itself).
+    template <class T>
+    static SaveRoom EncodeObject(const T& obj, bool encrypt) {
+        SaveRoom json(SaveRoom::kJson);
+        json.text = SaveJsonInto(json.room(), obj);
+        if (!encrypt) return json;
+        SaveRoom file(SaveRoom::kFile);
+        file.text = EncryptInto(file.room(), json.text);
+        return file;
+    }
+    static SaveRoom DecodeText(std::string_view fileText, bool encrypt);
 
     // The XML text of a JSON value under a root element, and back. Leaves
     // come back as texts; an element whose children share a name is a list.
@@ -105,10 +156,12 @@ private:
         return obj;
     }
     static bool CheckWrite(const std::string& path, bool hasObject, std::string_view operation);
-    static void WriteText(const std::string& path, const std::string& text);
+    static void WriteText(const std::string& path, std::string_view text);
+    static std::string_view EncryptInto(std::string& room, std::string_view json);
+    // The file's contents; nothing for an empty path or a missing file.
+    static std::optional<std::string> ReadJsonFileContents(const std::string& path);
     // The JSON text of a file's contents; nothing for an empty file.
     static std::optional<std::string> FileJson(std::string_view contents, bool encrypt);
-    static std::optional<std::string> ReadJsonFile(const std::string& path, bool encrypt);
     static std::optional<std::string> ReadJsonStream(std::unique_ptr<std::istream> stream, bool encrypt);
     static std::optional<std::string> ReadJsonRelative(std::string_view relativePath, bool encrypt);
     // The XML file as JSON text.

@@ -402,6 +402,48 @@ TEST_F(SerializeHelperTest, EncryptedFileRoundTrip) {
     EXPECT_EQ(*back, s);
 }
 
+// The save path writes and reads through room kept per thread: whatever a
+// longer text left in it, each text is the one EncodeJson and DecodeJson give.
+TEST_F(SerializeHelperTest, KeptRoomGivesTheAnsweredTextsWhateverItHeldBefore) {
+    std::vector<Sample> samples(4, Filled());
+    samples[0].alpha = std::string(5000, 'L');
+    samples[1].alpha.clear();
+    samples[1].parts.clear();
+    samples[2].alpha = std::string(300, 'M') + "é";
+    samples[3].alpha = std::string(9000, 'N');
+    for (bool encrypt : {true, false}) {
+        for (const Sample& s : samples) {
+            SCOPED_TRACE(testing::Message() << encrypt << " " << s.alpha.size());
+            const std::string expected = SerializeHelper::EncodeJson(SaveJsonText(s), encrypt);
+            EXPECT_EQ(SerializeHelper::EncodeObject(s, encrypt).text, expected);
+            EXPECT_EQ(SerializeHelper::DecodeText(expected, encrypt).text,
+                      SerializeHelper::DecodeJson(expected, encrypt));
+            const std::string path = Path("kept");
+            ASSERT_TRUE(SerializeHelper::SerializeJson(path, &s, encrypt));
+            EXPECT_EQ(*Hostrun::Files::Read(path), expected);
+            EXPECT_EQ(*SerializeHelper::DeserializeJson<Sample>(path, encrypt), s);
+        }
+    }
+    // Decrypted text that is not UTF-8 is mended the same way.
+    const std::string broken = SerializeHelper::EncodeJson("{\"alpha\":\"\xff\xfe\"}", true);
+    EXPECT_NE(SerializeHelper::DecodeJson(broken, true), "{\"alpha\":\"\xff\xfe\"}");
+    EXPECT_EQ(SerializeHelper::DecodeText(broken, true).text, SerializeHelper::DecodeJson(broken, true));
+}
+
+// A use that comes back in while the thread's room is taken gets its own.
+TEST_F(SerializeHelperTest, NestedRoomsDoNotShareTheirText) {
+    const Sample a = Filled();
+    Sample b = Filled();
+    b.alpha = "other";
+    const SaveRoom outer = SerializeHelper::EncodeObject(a, true);
+    const SaveRoom inner = SerializeHelper::EncodeObject(b, true);
+    EXPECT_EQ(outer.text, SerializeHelper::EncodeJson(SaveJsonText(a), true));
+    EXPECT_EQ(inner.text, SerializeHelper::EncodeJson(SaveJsonText(b), true));
+    const SaveRoom plain = SerializeHelper::DecodeText(outer.text, true);
+    EXPECT_EQ(SerializeHelper::DecodeText(inner.text, true).text, SaveJsonText(b));
+    EXPECT_EQ(plain.text, SaveJsonText(a));
+}
+
 TEST_F(SerializeHelperTest, PlainFileHoldsTheJsonText) {
     Sample s = Filled();
     std::string path = Path("plain.json");
