@@ -54,27 +54,13 @@ unsigned CountBits(uint64_t m) {
 // the LF. Stops splitting past `limit` cells: answers the number split, at
 // least `limit` when the line has that many, and at most limit + 63;
 // `bounds` needs room for limit + 80. `next` becomes where the next line
-// starts. `last` holds the masks of the block the last line ended in: a line
-// that starts inside it begins with what is left of them instead of reading
-// those bytes again.
-size_t SplitLine(const char* text, size_t size, uint32_t start, size_t limit, uint32_t* bounds, uint32_t& next,
-                 TableCells::SeparatorBlock& last) {
+// starts.
+size_t SplitLine(const char* text, size_t size, uint32_t start, size_t limit, uint32_t* bounds, uint32_t& next) {
     bounds[0] = start - 1;
     size_t n = 0;  // the cells a TAB ended
-    size_t at = start;
-    size_t width;  // the bytes from `at` the masks tell of
-    uint64_t tabs, lfs;
-    if (start > last.at && start < last.at + last.width) {
-        const unsigned skip = start - last.at;  // 1 to 63
-        tabs = last.tabs >> skip;
-        lfs = last.lfs >> skip;
-        width = last.width - skip;
-    } else {
-        width = std::min<size_t>(64, size - at);
-        SeparatorMasks(text + at, width, tabs, lfs);
-    }
-    for (;;) {
-        const uint64_t blockTabs = tabs, blockLfs = lfs;
+    for (size_t at = start;; at += 64) {
+        uint64_t tabs, lfs;
+        SeparatorMasks(text + at, std::min<size_t>(64, size - at), tabs, lfs);
         const uint64_t firstLf = lfs & (0 - lfs);
         if (firstLf != 0) tabs &= firstLf - 1;
         const size_t count = CountBits(tabs);
@@ -94,21 +80,17 @@ size_t SplitLine(const char* text, size_t size, uint32_t start, size_t limit, ui
         if (firstLf != 0) {
             uint32_t lf = base + static_cast<uint32_t>(__builtin_ctzll(firstLf));
             next = lf + 1;
-            last = {base, static_cast<uint32_t>(width), blockTabs, blockLfs};
             if (lf > bounds[n] + 1 && text[lf - 1] == '\r') --lf;
             bounds[n + 1] = lf;
             return n + 1;
         }
-        at += width;
         if (n >= limit) {
-            // Enough cells; the LF is past this block.
-            const void* lf = std::memchr(text + at, '\n', size - at);
+            // Enough cells; the LF is past this block (the last block of the
+            // text holds it, so this one was a full 64 bytes).
+            const void* lf = std::memchr(text + at + 64, '\n', size - at - 64);
             next = static_cast<uint32_t>(static_cast<const char*>(lf) - text) + 1;
-            last = {};
             return n;
         }
-        width = std::min<size_t>(64, size - at);
-        SeparatorMasks(text + at, width, tabs, lfs);
     }
 }
 
@@ -266,7 +248,7 @@ bool DataStreamReader::SplitCursorRow() {
         m_NextStart = static_cast<uint32_t>(m_TxtReader->GetLine(m_CurRow).data() - m_Text);
     if (m_Bounds.size() < m_CellLimit + 80) m_Bounds.resize(m_CellLimit + 80);
     const size_t cells = SplitLine(m_Text, static_cast<size_t>(m_TextEnd - m_Text), m_NextStart, m_CellLimit,
-                                   m_Bounds.data(), m_NextStart, m_LastBlock);
+                                   m_Bounds.data(), m_NextStart);
     m_NextRow = m_CurRow + 1;
     return cells >= m_CellLimit;
 }

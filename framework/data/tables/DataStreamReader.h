@@ -150,14 +150,6 @@ inline bool PlainFloat(std::string_view s, const char* readable, float& out) {
     out = negative ? -v : v;
     return true;
 }
-// Where TABs and LFs are in a block of a text: bit i of `tabs` (`lfs`) for
-// the byte at + i, for `width` bytes (none when 0).
-struct SeparatorBlock {
-    uint32_t at = 0;
-    uint32_t width = 0;
-    uint64_t tabs = 0;
-    uint64_t lfs = 0;
-};
 }  // namespace TableCells
 
 class DataStreamReader {
@@ -358,7 +350,6 @@ private:
     int32_t m_NextRow = -1;
     uint32_t m_NextStart = 0;
     std::vector<uint32_t> m_Bounds;
-    TableCells::SeparatorBlock m_LastBlock;  // where the last row split ended
 };
 
 // UTF-8 as a whole; each invalid sequence becomes U+FFFD.
