@@ -126,6 +126,9 @@ size_t Utf8SequenceLength(std::string_view s, size_t i);
 std::string ToValidUtf8(std::string_view bytes);
 // True when the bytes are valid UTF-8 as they stand.
 bool IsValidUtf8(std::string_view bytes);
+// The same, and when true the number of LF bytes in them: the check and the
+// line count of a text in one pass.
+bool IsValidUtf8(std::string_view bytes, size_t& lineFeeds);
 // ToValidUtf8 in place: valid text (the usual case) is neither copied nor moved.
 void MakeValidUtf8(std::string& text);
 // Appends the UTF-8 form of a code point (at most U+10FFFF).

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <limits>
 #include <locale>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -436,4 +438,31 @@ TEST(Utf8, InvalidSequencesBecomeOneReplacementPerMaximalSubpart) {
     std::string encoded;
     for (uint32_t cp : {0x24u, 0xA2u, 0x20ACu, 0x10348u}) Hostrun::Text::AppendUtf8(encoded, cp);
     EXPECT_EQ(encoded, "$\xC2\xA2\xE2\x82\xAC\xF0\x90\x8D\x88");
+}
+
+// The check that counts LFs against the decoder and a plain count, over texts
+// of ASCII runs (some longer than the counters' 255 blocks), sequences of two
+// to four bytes, ill-formed bytes, and LFs anywhere among them.
+TEST(Utf8, CheckCountsTheLineFeedsOfValidText) {
+    const char* const pieces[] = {"a", "\n", "\t", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\n\n",
+                                  "\xFF", "\xE2\x82", "0123456789abcde\n"};
+    std::mt19937 rng(3);
+    for (int t = 0; t < 300; ++t) {
+        std::string text;
+        const size_t size = rng() % 2 ? rng() % 64 : rng() % 9000;
+        const bool valid = rng() % 4 != 0;  // most texts without the ill-formed pieces
+        while (text.size() < size) {
+            const size_t k = rng() % std::size(pieces);
+            if (valid && (k == 7 || k == 8)) continue;
+            // Long ASCII runs, so whole blocks and the counters' flush are used.
+            text += rng() % 3 == 0 ? std::string(rng() % 5000, rng() % 2 ? 'x' : '\n') : pieces[k];
+        }
+        size_t lineFeeds = 12345;
+        const bool answer = Hostrun::Text::IsValidUtf8(text, lineFeeds);
+        ASSERT_EQ(answer, Hostrun::Text::ToValidUtf8(text) == text) << t;
+        ASSERT_EQ(answer, Hostrun::Text::IsValidUtf8(text)) << t;
+        if (answer) {
+            ASSERT_EQ(lineFeeds, static_cast<size_t>(std::count(text.begin(), text.end(), '\n'))) << t;
+        }
+    }
 }

@@ -124,11 +124,16 @@ void DataStreamReader::Init(std::span<const uint8_t> bytes) {
                                    MAX_TABLE_BYTES));
     m_TxtReader = std::make_unique<TxtReader>();
     std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (!Hostrun::Text::IsValidUtf8(text)) {
+    // The check counts the lines as it goes: one pass over valid text.
+    size_t lineFeeds = 0;
+    std::optional<size_t> lines;
+    if (Hostrun::Text::IsValidUtf8(text, lineFeeds)) {
+        lines = lineFeeds;
+    } else {
         m_DecodedText = DecodeUtf8(bytes);
         text = m_DecodedText;
     }
-    m_TxtReader->ParseView(text, 0, FIELDNAME_ROW);
+    m_TxtReader->ParseView(text, 0, FIELDNAME_ROW, lines);
     m_Text = text.data();
     m_TextEnd = text.data() + text.size();
     m_CurRow = SCHEME_ROW_LEN;

@@ -34,12 +34,15 @@
 // by GetData stay valid until the table's next parse.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -136,6 +139,53 @@ public:
         plan.readers = std::move(readers);
         return plan;
     }
+
+    // Whether a row read over by a plan needs the reset to a fresh row first.
+    // The plan's reads overwrite every field of the plan (or throw), so a
+    // row whose other bytes are a fresh row's comes out of them as if reset.
+    // Any other state (fields Reset derives, columns the file lacks, a text
+    // that points into its own object) makes the bytes differ, and the row
+    // is reset as always.
+    class FreshRest {
+    public:
+        explicit FreshRest(const RowPlan& plan) {
+            std::vector<bool> filled(sizeof(Row), false);
+            const auto mark = [&](const auto& fields) {
+                for (const auto& f : fields) {
+                    const size_t at = Offset(&(m_Fresh.*f.member));
+                    std::fill_n(filled.begin() + static_cast<ptrdiff_t>(at), sizeof(m_Fresh.*f.member), true);
+                }
+            };
+            mark(plan.ints);
+            mark(plan.floats);
+            mark(plan.bools);
+            mark(plan.strings);
+            for (size_t at = 0; at < filled.size();) {
+                if (filled[at]) {
+                    ++at;
+                    continue;
+                }
+                const size_t from = at;
+                while (at < filled.size() && !filled[at]) ++at;
+                m_Rest.push_back({from, at - from});
+            }
+        }
+        bool Holds(const Row& row) const {
+            const auto* bytes = reinterpret_cast<const unsigned char*>(&row);
+            const auto* fresh = reinterpret_cast<const unsigned char*>(&m_Fresh);
+            for (const auto& [from, size] : m_Rest)
+                if (std::memcmp(bytes + from, fresh + from, size) != 0) return false;
+            return true;
+        }
+
+    private:
+        size_t Offset(const void* field) const {
+            return static_cast<size_t>(static_cast<const unsigned char*>(field) -
+                                       reinterpret_cast<const unsigned char*>(&m_Fresh));
+        }
+        const Row m_Fresh = Row();
+        std::vector<std::pair<size_t, size_t>> m_Rest;  // offset, size
+    };
 
     // Reads one data row: every column of the file, each into the field its
     // entry of `filedIndex` numbers, or passed over.
@@ -255,10 +305,17 @@ public:
         // so a row costs no count of its own.
         std::shared_ptr<Row> held(Store().m_Block, nullptr);
         Row* const block = Store().m_Block.get();
+        // The reset is spared only where the row's reads are the plan's own
+        // (a row class may hide ReadRow).
+        constexpr bool planReads = requires {
+            static_cast<void (TDRow<Row>::*)(DataStreamReader&, const typename Row::RowPlan&)>(&Row::ReadRow);
+        };
+        std::optional<typename Row::FreshRest> fresh;
+        if (reuse && planReads) fresh.emplace(plan);
         for (int32_t i = 0; i < rows; ++i) {
             Row& slot = block[static_cast<size_t>(i)];
             if constexpr (std::is_move_assignable_v<Row>) {
-                if (reuse) slot = Row();
+                if (reuse && !(fresh && fresh->Holds(slot))) slot = Row();
             }
             std::shared_ptr<Row> row(std::move(held), &slot);
             row->ReadRow(reader, plan);

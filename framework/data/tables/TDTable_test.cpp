@@ -275,3 +275,65 @@ TEST_F(TDTableTest, RowsConvertedByTypeMatchCellByCellReads) {
     parseWarnings.erase(parseWarnings.begin());
     EXPECT_EQ(parseWarnings, warnings);
 }
+
+namespace {
+
+// Columns only, with padding between the bool and the text: a row read over
+// in place is spared its reset when nothing outside its fields differs from
+// a fresh row.
+class TDPlain : public Ostra::TDRow<TDPlain> {
+public:
+    int32_t TableKey() const { return m_Id; }
+    static std::span<const Column> Columns() {
+        static constexpr Column columns[] = {
+            {"Id", &TDPlain::m_Id}, {"On", &TDPlain::m_On}, {"Name", &TDPlain::m_Name}, {"Rate", &TDPlain::m_Rate}};
+        return columns;
+    }
+    Row Fields() const { return {m_Id, m_Name, m_Rate, m_On, 0}; }
+
+private:
+    int32_t m_Id = 0;
+    bool m_On = false;
+    std::string m_Name;
+    float m_Rate = 0;
+};
+
+class TDPlainTable : public Ostra::TDTable<TDPlainTable, TDPlain> {
+public:
+    static constexpr std::string_view TableName = "plain";
+};
+class TDPlainOnceTable : public Ostra::TDTable<TDPlainOnceTable, TDPlain> {
+public:
+    static constexpr std::string_view TableName = "plain_once";
+};
+
+template <class Table>
+std::vector<Row> FieldsOf() {
+    std::vector<Row> out;
+    for (const auto& r : Table::dataList()) out.push_back(r->Fields());
+    return out;
+}
+
+}  // namespace
+
+// Each file read over the rows of the one before it, of as many rows, must
+// give the rows a first parse of it gives: plain and unusual cells, long and
+// short texts, and a file without the float column, whose field must come
+// out fresh.
+TEST_F(TDTableTest, RowsReadOverInPlaceMatchAFirstParse) {
+    const char* const cells[] = {"", "7", "-3", "x", "1", "0", "2.5", "Shield of the North and more", "ab"};
+    std::mt19937 rng(5);
+    const auto pick = [&] { return std::string(cells[rng() % std::size(cells)]); };
+    std::vector<TDPlainOnceTable::RowPtr> kept;  // so each parse takes a new block
+    for (int round = 0; round < 6; ++round) {
+        const bool noRate = round % 3 == 2;
+        std::string text = noRate ? "i\to\tn\nint\tbool\tstring\nId\tOn\tName\n"
+                                  : "i\tr\to\tn\nint\tfloat\tbool\tstring\nId\tRate\tOn\tName\n";
+        for (int i = 0; i < 50; ++i)
+            text += std::to_string(i) + (noRate ? "" : "\t" + pick()) + "\t" + pick() + "\t" + pick() + "\n";
+        TDPlainOnceTable::Parse(Bytes(text));
+        kept.push_back(TDPlainOnceTable::dataList()[0]);
+        TDPlainTable::Parse(Bytes(text));
+        ASSERT_EQ(FieldsOf<TDPlainTable>(), FieldsOf<TDPlainOnceTable>()) << "round " << round;
+    }
+}

@@ -75,7 +75,8 @@ bool TxtReader::ParseData(std::optional<std::string> fileData, int32_t start_lin
     return true;
 }
 
-void TxtReader::ParseView(std::string_view text, int32_t start_line, int32_t colNameLine) {
+void TxtReader::ParseView(std::string_view text, int32_t start_line, int32_t colNameLine,
+                          std::optional<size_t> lineFeeds) {
     m_Text = text;
     m_ColName.reset();
     m_AtRow = -1;
@@ -93,7 +94,10 @@ void TxtReader::ParseView(std::string_view text, int32_t start_line, int32_t col
         p = lf ? lf + 1 : nullptr;
     }
     m_FirstOffset = p ? static_cast<size_t>(p - begin) : m_Text.size();
-    const size_t lines = CountByte(begin + m_FirstOffset, m_Text.size() - m_FirstOffset, '\n');
+    // The caller's count is the whole text's: the lines from the first.
+    const size_t lines = lineFeeds && m_FirstOffset == 0
+                             ? *lineFeeds
+                             : CountByte(begin + m_FirstOffset, m_Text.size() - m_FirstOffset, '\n');
     if (lines > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
         throw std::length_error("a text of more than 2^31 lines");
     m_Rows = static_cast<int32_t>(lines);

@@ -35,7 +35,10 @@ public:
     // column names. False, storing nothing, when there is no text.
     bool ParseData(std::optional<std::string> fileData, int32_t start_line, int32_t colNameLine);
     // The same over a text the caller keeps alive as long as the reader.
-    void ParseView(std::string_view text, int32_t start_line, int32_t colNameLine);
+    // `lineFeeds`, when given, is the text's number of LFs, which the caller
+    // has counted already.
+    void ParseView(std::string_view text, int32_t start_line, int32_t colNameLine,
+                   std::optional<size_t> lineFeeds = std::nullopt);
 
     // The column-name cells; absent when that line is not stored. Split on
     // the first call.
