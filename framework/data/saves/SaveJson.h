@@ -291,6 +291,16 @@ private:
     void SkipSpace() {
         while (m_At < m_Text.size() && IsBlank(m_Text[m_At])) ++m_At;
     }
+    // The integer part of a number from `at`: a lone 0, or up to 18 digits
+    // into v. Answers where it stopped (`at` itself when there is none).
+    size_t LeadDigits(size_t at, uint64_t& v) const {
+        const char* const t = m_Text.data();
+        const size_t n = m_Text.size();
+        if (at < n && t[at] == '0') return at + 1;
+        const size_t first = at;
+        while (at < n && at - first < 18 && IsDigit(t[at])) v = v * 10 + static_cast<uint64_t>(t[at++] - '0');
+        return at;
+    }
     // A plain integer of up to 18 digits right here, the bulk of a save;
     // false, with nothing consumed, for anything else.
     bool PlainInt(int64_t& out) {
@@ -302,11 +312,7 @@ private:
         at += negative;
         const size_t first = at;
         uint64_t v = 0;
-        if (at < n && t[at] == '0') {
-            ++at;
-        } else {
-            while (at < n && at - first < 18 && IsDigit(t[at])) v = v * 10 + static_cast<uint64_t>(t[at++] - '0');
-        }
+        at = LeadDigits(at, v);
         if (at == first || (at < n && (IsDigit(t[at]) || t[at] == '.' || t[at] == 'e' || t[at] == 'E')))
             return false;
         m_At = at;
@@ -327,13 +333,11 @@ private:
         at += negative;
         const size_t first = at;
         uint64_t v = 0;
-        size_t digits = 0;  // at most 18 read, so v cannot overflow
-        if (at < n && t[at] == '0') {
-            ++at;
-        } else {
-            for (; at < n && digits < 18 && IsDigit(t[at]); ++at, ++digits) v = v * 10 + static_cast<uint64_t>(t[at] - '0');
-        }
+        at = LeadDigits(at, v);
         if (at == first) return false;
+        // Digits in v so far, at most 18 in all so v cannot overflow; a lone
+        // leading zero counts for none.
+        size_t digits = v == 0 ? 0 : at - first;
         size_t fraction = 0;
         if (at < n && t[at] == '.') {
             ++at;
