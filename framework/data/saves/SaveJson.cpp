@@ -15,16 +15,8 @@ void SaveWriter::Grow(size_t bytes) {
     m_Out.resize(std::max({m_Out.size() * 2, m_Size + bytes, size_t{64}}));
 }
 
-void SaveWriter::Int(int64_t v) {
-    Separate();
-    char* at = Room(24);
-    m_Size += static_cast<size_t>(std::to_chars(at, at + 24, v).ptr - at);
-}
-
-void SaveWriter::UInt(uint64_t v) {
-    Separate();
-    char* at = Room(24);
-    m_Size += static_cast<size_t>(std::to_chars(at, at + 24, v).ptr - at);
+size_t SaveWriter::LongUIntText(char* at, uint64_t v) {
+    return static_cast<size_t>(std::to_chars(at, at + 24, v).ptr - at);
 }
 
 namespace {
@@ -36,7 +28,10 @@ char* WriteNumber(char* at, F v) {
     const F magnitude = std::fabs(v);
     const bool plain = magnitude == 0 || (magnitude >= F(1e-4) && magnitude < F(1e15));
     char* end = std::to_chars(at, at + 62, v, plain ? std::chars_format::fixed : std::chars_format::scientific).ptr;
-    if (plain && !std::memchr(at, '.', static_cast<size_t>(end - at))) {
+    // A loop, not memchr: the text is a few bytes, shorter than a call.
+    bool point = false;
+    for (const char* c = at; c < end; ++c) point |= *c == '.';
+    if (plain && !point) {
         *end++ = '.';
         *end++ = '0';
     }
@@ -66,11 +61,56 @@ size_t PlainRun(std::string_view v, size_t i) {
 }
 }  // namespace
 
+// The shortest text of a float of up to 2^24 whose digits, ten or fewer of
+// them after the point, are at most 2^24: the bulk of a save's floats. The
+// digits and the power of ten are then exact floats, so their quotient is the
+// float the text reads back as, and the first count of fractional digits
+// that reads back to v gives the shortest text; the nearest digits are found
+// exactly, as v times a power of ten up to 10^10 is exact in a double.
+// Nothing for any other float, which to_chars writes.
+char* SaveWriter::ShortFloatText(char* at, float v) {
+    static constexpr float kPow10f[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
+    constexpr double kMost = 16777216.0;  // 2^24
+    const float magnitude = std::fabs(v);
+    if (!(magnitude >= 1e-4f && magnitude < 16777216.0f)) return nullptr;
+    for (size_t k = 0; k < std::size(kPow10); ++k) {
+        const double scaled = static_cast<double>(magnitude) * kPow10[k];
+        if (scaled > kMost) return nullptr;
+        const double nearest = (scaled + 0x1p52) - 0x1p52;  // to the nearest, ties to even
+        if (static_cast<float>(nearest) / kPow10f[k] != magnitude) continue;
+        // Sign, then the digits with the point k from their end ("0.0005").
+        *at = '-';
+        at += std::signbit(v);
+        char digits[24];
+        const size_t len = UIntText(digits, static_cast<uint64_t>(nearest));
+        if (k == 0) {
+            std::memcpy(at, digits, len);
+            std::memcpy(at + len, ".0", 2);
+            return at + len + 2;
+        }
+        if (len > k) {
+            std::memcpy(at, digits, len - k);
+            at += len - k;
+        } else {
+            *at++ = '0';
+        }
+        *at++ = '.';
+        for (size_t zeros = len < k ? k - len : 0; zeros > 0; --zeros) *at++ = '0';
+        const size_t fraction = len < k ? len : k;
+        std::memcpy(at, digits + len - fraction, fraction);
+        return at + fraction;
+    }
+    return nullptr;
+}
+
 void SaveWriter::Float(float v) {
     Separate();
     if (!std::isfinite(v)) return Append("null");
     char* at = Room(64);
-    m_Size += static_cast<size_t>(WriteNumber(at, v) - at);
+    char* end = ShortFloatText(at, v);
+    if (!end) end = WriteNumber(at, v);
+    m_Size += static_cast<size_t>(end - at);
 }
 
 void SaveWriter::Double(double v) {

@@ -84,8 +84,17 @@ public:
         if (v) Append("true");
         else Append("false");
     }
-    void Int(int64_t v);
-    void UInt(uint64_t v);
+    void Int(int64_t v) {
+        Separate();
+        char* at = Room(24);
+        *at = '-';
+        const uint64_t magnitude = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+        m_Size += (v < 0) + UIntText(at + (v < 0), magnitude);
+    }
+    void UInt(uint64_t v) {
+        Separate();
+        m_Size += UIntText(Room(24), v);
+    }
     void Float(float v);
     void Double(double v);
     void String(std::string_view v);
@@ -132,6 +141,30 @@ private:
         m_Size += v.size();
     }
     void StringEscaped(std::string_view v, size_t from);
+    // The decimal digits of v at `at`, which has room for 24 bytes; answers
+    // their count. Below 10^8, the bulk of a save, the digits are made in
+    // one word without a branch, as their count varies too much to be
+    // foreseen.
+    static size_t UIntText(char* at, uint64_t v) {
+        static constexpr uint64_t kOnes = 0x0101010101010101ull;
+        static constexpr uint32_t kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+        if (v >= kPow10[8]) return LongUIntText(at, v);
+        // floor(log10) from the bit width, one too high below a power of ten.
+        const size_t guess = static_cast<size_t>(std::bit_width(v | 1) * 1233) >> 12;
+        const size_t len = guess + ((v | 1) >= kPow10[guess]);
+        // Lanes of 32 bits (two groups of four digits), then 16 (pairs), then
+        // bytes, the first digit lowest; each quotient is a multiplication.
+        uint64_t x = v / 10000 + ((v % 10000) << 32);
+        uint64_t q = ((x * 10486) >> 20) & 0x0000007F0000007Full;
+        x = q + ((x - q * 100) << 16);
+        q = ((x * 103) >> 10) & 0x000F000F000F000Full;
+        x = q + ((x - q * 10) << 8);
+        x = (x + kOnes * '0') >> (8 * (8 - len));  // the leading zeros dropped
+        std::memcpy(at, &x, 8);
+        return len;
+    }
+    static size_t LongUIntText(char* at, uint64_t v);
+    static char* ShortFloatText(char* at, float v);
 
     // Sized beyond the text: m_Size bytes are written, the rest is room.
     std::string m_Out;
@@ -241,6 +274,27 @@ public:
         }
         return NextKeySlow(key);
     }
+    // The member named `commaQuotedColon` (`,"name":`, a name of plain
+    // ASCII), when it comes next in compact text: a saved object is written
+    // in the order its members are read in, so most keys need no search.
+    // False, with nothing consumed, for anything else.
+    template <size_t N>
+    bool KeyInOrder(const char (&commaQuotedColon)[N]) {
+        Level& level = m_Levels.back();
+        // Lengths known here, so the compiler compares without a call; no
+        // comma before the first member.
+        if (level.first ? !Starts<N - 2>(commaQuotedColon + 1) : !Starts<N - 1>(commaQuotedColon)) return false;
+        m_At += N - 1 - level.first;
+        level.first = false;
+        return true;
+    }
+    // The closing brace right here, after members read in order.
+    bool EndInOrder() {
+        if (m_At >= m_Text.size() || m_Text[m_At] != '}') return false;
+        ++m_At;
+        m_Levels.pop_back();
+        return true;
+    }
     // An array, or an object whose values are read as its elements.
     void BeginList() {
         if (m_At < m_Text.size() && (m_Text[m_At] == '[' || m_Text[m_At] == '{') && m_Levels.size() < kMaxDepth) {
@@ -286,20 +340,52 @@ private:
     static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
     static bool IsPlainByte(unsigned char c) { return c >= 0x20 && c != '"' && c != '\\' && c < 0x80; }
     static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+    template <size_t N>
+    bool Starts(const char* bytes) const {
+        return m_Text.size() - m_At >= N && std::memcmp(m_Text.data() + m_At, bytes, N) == 0;
+    }
     bool At(std::string_view literal) const { return m_Text.substr(m_At, literal.size()) == literal; }
     [[noreturn]] void Fail(const std::string& what) const;
     void SkipSpace() {
         while (m_At < m_Text.size() && IsBlank(m_Text[m_At])) ++m_At;
     }
+    // Up to `most` (at most 18) digits from `at` appended to v. Answers where
+    // it stopped. A run of fewer than eight is read as one word, without a
+    // branch per digit: the lengths of a save's numbers vary too much for a
+    // loop's exit to be foreseen.
+    size_t AppendDigits(size_t at, uint64_t& v, size_t most) const {
+        static constexpr uint64_t kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+        const char* const t = m_Text.data();
+        const size_t n = m_Text.size();
+        if (at + 8 <= n) {
+            uint64_t w;
+            std::memcpy(&w, t + at, 8);
+            // Nonzero bytes where w holds no digit; exact up to the first
+            // one, past which a carry of the addition may reach.
+            const uint64_t odd = ((w & (kOnes * 0xF0)) ^ (kOnes * 0x30)) |
+                                 (((w + kOnes * 0x06) & (kOnes * 0xF0)) ^ (kOnes * 0x30));
+            const size_t len = static_cast<size_t>(std::countr_zero(odd)) / 8;
+            if (len < 8 && len <= most) {
+                if (len == 0) return at;
+                // The digits in the top bytes, zeros (leading zeros) below,
+                // then pairs, fours and eights summed by multiplication.
+                uint64_t d = (w - kOnes * '0') << (64 - 8 * len);
+                d = (d * 10 + (d >> 8)) & 0x00FF00FF00FF00FFull;
+                d = (d * 100 + (d >> 16)) & 0x0000FFFF0000FFFFull;
+                d = (d * 10000 + (d >> 32)) & 0xFFFFFFFFull;
+                v = v * kPow10[len] + d;
+                return at + len;
+            }
+        }
+        for (const size_t first = at; at < n && at - first < most && IsDigit(t[at]); ++at)
+            v = v * 10 + static_cast<uint64_t>(t[at] - '0');
+        return at;
+    }
     // The integer part of a number from `at`: a lone 0, or up to 18 digits
     // into v. Answers where it stopped (`at` itself when there is none).
     size_t LeadDigits(size_t at, uint64_t& v) const {
-        const char* const t = m_Text.data();
-        const size_t n = m_Text.size();
-        if (at < n && t[at] == '0') return at + 1;
-        const size_t first = at;
-        while (at < n && at - first < 18 && IsDigit(t[at])) v = v * 10 + static_cast<uint64_t>(t[at++] - '0');
-        return at;
+        if (at < m_Text.size() && m_Text[at] == '0') return at + 1;
+        return AppendDigits(at, v, 18);
     }
     // A plain integer of up to 18 digits right here, the bulk of a save;
     // false, with nothing consumed, for anything else.
@@ -340,9 +426,10 @@ private:
         size_t digits = v == 0 ? 0 : at - first;
         size_t fraction = 0;
         if (at < n && t[at] == '.') {
-            ++at;
-            for (; at < n && digits < 18 && IsDigit(t[at]); ++at, ++digits, ++fraction)
-                v = v * 10 + static_cast<uint64_t>(t[at] - '0');
+            const size_t point = ++at;
+            at = AppendDigits(at, v, 18 - digits);
+            fraction = at - point;
+            digits += fraction;
             if (fraction == 0) return false;
         }
         if (at < n && (IsDigit(t[at]) || t[at] == '.' || t[at] == 'e' || t[at] == 'E')) return false;
@@ -529,6 +616,9 @@ void ReadSaveJson(std::string_view text, T& value) {
 #define OSTRA_SAVED_MEMBER_WRITE(member)   \
     ostra_w.QuotedKey("\"" #member "\":"); \
     ::Ostra::SaveJsonDetail::Write(ostra_w, ostra_o.member);
+#define OSTRA_SAVED_MEMBER_IN_ORDER(member)                                                 \
+    ostra_inOrder = ostra_inOrder && ostra_r.KeyInOrder(",\"" #member "\":") &&                 \
+                    (::Ostra::SaveJsonDetail::Read(ostra_r, ostra_o.member), true);
 #define OSTRA_SAVED_MEMBER_READ(member)                         \
     if (::Ostra::SaveJsonDetail::SameName(ostra_k, #member))    \
         ::Ostra::SaveJsonDetail::Read(ostra_r, ostra_o.member); \
@@ -549,6 +639,10 @@ void ReadSaveJson(std::string_view text, T& value) {
     friend void SaveRead(::Ostra::SaveReader& ostra_r, Type& ostra_o) {                        \
         if (ostra_r.ReadEmptyText()) return;                                                    \
         ostra_r.BeginObject(#Type);                                                             \
+        bool ostra_inOrder = true;                                                              \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(OSTRA_SAVED_MEMBER_IN_ORDER, __VA_ARGS__))     \
+        if (ostra_inOrder && ostra_r.EndInOrder()) return;                                      \
+        /* From the first member out of order on, each key is looked up. */                     \
         for (std::string_view ostra_k; ostra_r.NextKey(ostra_k);) {                             \
             NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(OSTRA_SAVED_MEMBER_READ, __VA_ARGS__))     \
             ostra_r.SkipValue();                                                                \

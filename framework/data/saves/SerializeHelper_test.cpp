@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -115,6 +116,55 @@ TEST_F(SerializeHelperTest, NumbersAreShortestInTheJsonLibrarysLayout) {
         // The library reads it back to the same value.
         if (c.asFloat) EXPECT_EQ(static_cast<float>(SaveJson::parse(w.text()).get<double>()), static_cast<float>(c.value));
         else EXPECT_EQ(SaveJson::parse(w.text()).get<double>(), c.value);
+    }
+}
+
+// Most integers and floats are written on paths of their own: each must give
+// what to_chars gives, in the library's layout.
+TEST_F(SerializeHelperTest, NumbersAreWrittenAsToCharsWritesThem) {
+    auto expectedInt = [](auto v) {
+        char b[32];
+        return std::string(b, std::to_chars(b, b + sizeof b, v).ptr);
+    };
+    std::vector<int64_t> ints = {0, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()};
+    for (int64_t p = 1;; p *= 10) {
+        for (int64_t v : {p - 1, p, p + 1, 2 * p - 1, 5 * p - 1}) ints.insert(ints.end(), {v, -v});
+        if (p > std::numeric_limits<int64_t>::max() / 10) break;
+    }
+    uint64_t bits = 99;
+    for (int i = 0; i < 2000; ++i) {
+        bits = bits * 6364136223846793005ull + 1442695040888963407ull;
+        ints.push_back(static_cast<int64_t>(bits >> (bits % 64)));
+    }
+    for (int64_t v : ints) {
+        SaveWriter w;
+        w.Int(v);
+        w.UInt(static_cast<uint64_t>(v));
+        EXPECT_EQ(w.text(), expectedInt(v) + "," + expectedInt(static_cast<uint64_t>(v))) << v;
+    }
+
+    auto expectedFloat = [](float v) {
+        char b[64];
+        const float magnitude = std::fabs(v);
+        const bool plain = magnitude == 0 || (magnitude >= 1e-4f && magnitude < 1e15f);
+        char* end = std::to_chars(b, b + 62, v, plain ? std::chars_format::fixed : std::chars_format::scientific).ptr;
+        if (plain && !std::memchr(b, '.', static_cast<size_t>(end - b))) end = std::copy_n(".0", 2, end);
+        return std::string(b, end);
+    };
+    std::vector<float> floats;
+    for (float p = 1e-5f; p < 1e9f; p *= 10)
+        for (float v : {p, std::nextafter(p, 0.0f), std::nextafter(p, 1e30f)}) floats.insert(floats.end(), {v, -v});
+    for (float v : {16777216.0f, 16777215.0f, 16777215.5f, 8388607.5f, 0.5f, 0.1f, 1.0f / 3, 1e-4f, 2.5e-4f})
+        floats.insert(floats.end(), {v, -v, std::nextafter(v, 0.0f), std::nextafter(v, 1e30f)});
+    for (int i = 0; i < 5000; ++i) floats.push_back(static_cast<float>(i) * 1.25f + 0.1f);  // a save's kind
+    // Every 997th float from below 1e-4 to beyond 2^24 (each float of that
+    // range was checked once, outside the tests).
+    for (uint32_t b = std::bit_cast<uint32_t>(9e-5f); b < std::bit_cast<uint32_t>(2e7f); b += 997)
+        floats.push_back(std::bit_cast<float>(b));
+    for (float v : floats) {
+        SaveWriter w;
+        w.Float(v);
+        ASSERT_EQ(w.text(), expectedFloat(v)) << std::hexfloat << v;
     }
 }
 
@@ -274,6 +324,66 @@ TEST_F(SerializeHelperTest, ReaderTakesAnyLayoutAndSkipsWhatItDoesNotKnow) {
     EXPECT_EQ(s.part.count, -4);
     EXPECT_TRUE(s.numbers.empty());
     EXPECT_EQ(s.ratio, 0.25f);
+}
+
+// Members that come in the order written are taken without a search; any
+// other order, a repeat, a gap or an unknown name in between must read as
+// before, the last of a repeated name winning.
+TEST_F(SerializeHelperTest, MembersReadTheSameInOrderOrNot) {
+    struct Case {
+        const char* text;
+        const char* expected;  // the part written back
+    };
+    const Case cases[] = {
+        {R"({"label":"a","count":2})", R"({"label":"a","count":2})"},
+        {R"({"count":2,"label":"a"})", R"({"label":"a","count":2})"},
+        {R"({"label":"a"})", R"({"label":"a","count":0})"},
+        {R"({"count":2})", R"({"label":"","count":2})"},
+        {R"({})", R"({"label":"","count":0})"},
+        {R"({"label":"a","count":2,"label":"b"})", R"({"label":"b","count":2})"},
+        {R"({"label":"a","gone":[1,{"count":9}],"count":2})", R"({"label":"a","count":2})"},
+        {R"({"label":"a","count":2,"gone":1})", R"({"label":"a","count":2})"},
+        {R"({"label":"a", "count":2})", R"({"label":"a","count":2})"},
+        {R"({"label":"a","countx":3,"count":2})", R"({"label":"a","count":2})"},
+        {R"({"labe":"x","label":"a","count":2})", R"({"label":"a","count":2})"},
+        {R"({"label":"a","count":2,"count":5})", R"({"label":"a","count":5})"},
+    };
+    for (const Case& c : cases) {
+        Part p;
+        ReadSaveJson(c.text, p);
+        EXPECT_EQ(SaveJsonText(p), c.expected) << c.text;
+    }
+    Part p;
+    for (const char* bad : {R"({"label":"a","count":2,})", R"({"label":"a","count":2)", R"({"label":"a""count":2})",
+                            R"({"label":"a","count")"}) {
+        EXPECT_THROW(ReadSaveJson(bad, p), std::invalid_argument) << bad;
+    }
+}
+
+// Runs of up to seven digits are read as one word where eight bytes are left
+// in the text, digit by digit nearer its end: each length must read the same
+// wherever it stands, as an integer and split by a point as a float.
+TEST_F(SerializeHelperTest, NumbersOfEveryLengthReadTheSameWhereverTheyStand) {
+    const std::string all = "987654321098765432";
+    const std::string tails[] = {"}", R"(,"alpha":"well past the number"})"};
+    for (size_t len = 1; len <= all.size(); ++len) {
+        for (const std::string sign : {"", "-"}) {
+            const std::string digits = sign + all.substr(0, len);
+            for (const std::string& tail : tails) {
+                Sample s;
+                ReadSaveJson(R"({"big":)" + digits + tail, s);
+                EXPECT_EQ(s.big, std::stoll(digits)) << digits << tail;
+                for (size_t point = 0; point < len; ++point) {
+                    const std::string number =
+                        point == 0 ? digits : digits.substr(0, sign.size() + point) + "." + digits.substr(sign.size() + point);
+                    float expected = 0;
+                    std::from_chars(number.data(), number.data() + number.size(), expected);
+                    ReadSaveJson(R"({"ratio":)" + number + tail, s);
+                    EXPECT_EQ(std::bit_cast<uint32_t>(s.ratio), std::bit_cast<uint32_t>(expected)) << number << tail;
+                }
+            }
+        }
+    }
 }
 
 struct Named {
