@@ -38,8 +38,9 @@ char* WriteNumber(char* at, F v) {
     return end;
 }
 
-// True when none of the eight bytes needs escaping or is outside ASCII.
-bool IsPlainWord(uint64_t w) {
+// The high bit of each byte of w that needs escaping in a text or is outside
+// ASCII, exact up to the first such byte (a borrow can mark bytes above it).
+uint64_t OddBytes(uint64_t w) {
     constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
     // A byte is zero after the xor exactly where it matched; (x - 1) & ~x
     // sets its high bit only for a zero byte (or one below 0x20 for the
@@ -47,16 +48,35 @@ bool IsPlainWord(uint64_t w) {
     const uint64_t below20 = (w - kOnes * 0x20) & ~w;
     const uint64_t quote = ((w ^ (kOnes * '"')) - kOnes) & ~(w ^ (kOnes * '"'));
     const uint64_t slash = ((w ^ (kOnes * '\\')) - kOnes) & ~(w ^ (kOnes * '\\'));
-    return ((below20 | quote | slash | w) & kHigh) == 0;
+    return (below20 | quote | slash | w) & kHigh;
 }
 
 bool IsPlainByte(unsigned char c) { return c >= 0x20 && c != '"' && c != '\\' && c < 0x80; }
 
-// The length of the run of plain bytes (IsPlainWord) from `i`.
+// The length of the run of plain bytes (no OddBytes) from `i`. Eight bytes a
+// step; the run's end is found in its word, without a loop over its bytes,
+// whose count varies from text to text. The last bytes are the last word's,
+// when the text has eight.
 size_t PlainRun(std::string_view v, size_t i) {
     const size_t from = i;
-    for (uint64_t w; i + 8 <= v.size() && (std::memcpy(&w, v.data() + i, 8), IsPlainWord(w));) i += 8;
-    while (i < v.size() && IsPlainByte(static_cast<unsigned char>(v[i]))) ++i;
+    const char* const t = v.data();
+    const size_t n = v.size();
+    uint64_t w, odd;
+    for (; i + 8 <= n; i += 8) {
+        std::memcpy(&w, t + i, 8);
+        if ((odd = OddBytes(w))) return i + static_cast<size_t>(std::countr_zero(odd)) / 8 - from;
+    }
+    if (i == n) return i - from;
+    if (n >= 8) {
+        // The text's last word, moved down so that byte i is its first; the
+        // zeros moved in past the text's end count as odd bytes.
+        const size_t before = 8 - (n - i);
+        std::memcpy(&w, t + n - 8, 8);
+        odd = OddBytes(w >> (8 * before));
+        const size_t plain = odd ? static_cast<size_t>(std::countr_zero(odd)) / 8 : n - i;
+        return i + std::min(plain, n - i) - from;
+    }
+    while (i < n && IsPlainByte(static_cast<unsigned char>(t[i]))) ++i;
     return i - from;
 }
 }  // namespace
@@ -318,13 +338,7 @@ void SaveReader::StringInto(std::string& out) {
     ++m_At;  // the opening quote
     for (;;) {
         const size_t run = m_At;
-        for (uint64_t w; m_At + 8 <= m_Text.size() && (std::memcpy(&w, m_Text.data() + m_At, 8), IsPlainWord(w));)
-            m_At += 8;
-        while (m_At < m_Text.size()) {
-            const auto c = static_cast<unsigned char>(m_Text[m_At]);
-            if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
-            ++m_At;
-        }
+        m_At += PlainRun(m_Text, m_At);
         out.append(m_Text.substr(run, m_At - run));
         if (m_At >= m_Text.size()) Fail("unterminated text");
         const auto c = static_cast<unsigned char>(m_Text[m_At]);

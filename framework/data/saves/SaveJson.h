@@ -185,14 +185,15 @@ public:
 
     // The calls below that a save holds most read compact text in line and
     // leave anything else (blanks, escapes, errors) to the general way, from
-    // where they started: the result and every error are the same.
+    // where they started: the result and every error are the same. They are
+    // forced in line, as a call costs about what reading a number does.
     Kind Peek();
-    bool ReadBool() {
-        if (At("true")) return m_At += 4, true;
-        if (At("false")) return m_At += 5, false;
+    [[gnu::always_inline]] bool ReadBool() {
+        if (Starts<4>("true")) return m_At += 4, true;
+        if (Starts<5>("false")) return m_At += 5, false;
         return ReadBoolSlow();
     }
-    int64_t ReadInt() {
+    [[gnu::always_inline]] int64_t ReadInt() {
         int64_t v;
         return PlainInt(v) ? v : ReadIntSlow();
     }
@@ -201,13 +202,13 @@ public:
     double ReadDouble();
     // Rounded from the text straight to a float: through a double, a few
     // shortest float texts would come back one step off.
-    float ReadFloat() {
+    [[gnu::always_inline]] float ReadFloat() {
         float v;
         return PlainFloat(v) ? v : ReadFloatSlow();
     }
     std::string ReadString();
     // The same into `out`, whose room serves again.
-    void ReadString(std::string& out) {
+    [[gnu::always_inline]] void ReadString(std::string& out) {
         if (m_At < m_Text.size() && m_Text[m_At] == '"') {
             out.clear();
             StringInto(out);
@@ -216,15 +217,15 @@ public:
         }
     }
     // Consumes an empty text when one comes next.
-    bool ReadEmptyText() {
+    [[gnu::always_inline]] bool ReadEmptyText() {
         SkipSpace();
-        if (!At("\"\"")) return false;
+        if (!Starts<2>("\"\"")) return false;
         m_At += 2;
         return true;
     }
 
     // `what` names the expected value in the error.
-    void BeginObject(const char* what) {
+    [[gnu::always_inline]] void BeginObject(const char* what) {
         if (m_At < m_Text.size() && m_Text[m_At] == '{' && m_Levels.size() < kMaxDepth) {
             ++m_At;
             m_Levels.push_back({true, true});
@@ -279,7 +280,7 @@ public:
     // in the order its members are read in, so most keys need no search.
     // False, with nothing consumed, for anything else.
     template <size_t N>
-    bool KeyInOrder(const char (&commaQuotedColon)[N]) {
+    [[gnu::always_inline]] bool KeyInOrder(const char (&commaQuotedColon)[N]) {
         Level& level = m_Levels.back();
         // Lengths known here, so the compiler compares without a call; no
         // comma before the first member.
@@ -289,14 +290,14 @@ public:
         return true;
     }
     // The closing brace right here, after members read in order.
-    bool EndInOrder() {
+    [[gnu::always_inline]] bool EndInOrder() {
         if (m_At >= m_Text.size() || m_Text[m_At] != '}') return false;
         ++m_At;
         m_Levels.pop_back();
         return true;
     }
     // An array, or an object whose values are read as its elements.
-    void BeginList() {
+    [[gnu::always_inline]] void BeginList() {
         if (m_At < m_Text.size() && (m_Text[m_At] == '[' || m_Text[m_At] == '{') && m_Levels.size() < kMaxDepth) {
             m_Levels.push_back({m_Text[m_At] == '{', true});
             ++m_At;
@@ -304,7 +305,7 @@ public:
             BeginListSlow();
         }
     }
-    bool NextElement() {
+    [[gnu::always_inline]] bool NextElement() {
         Level& level = m_Levels.back();
         if (!level.object && m_At < m_Text.size()) {
             const char c = m_Text[m_At];
@@ -344,7 +345,6 @@ private:
     bool Starts(const char* bytes) const {
         return m_Text.size() - m_At >= N && std::memcmp(m_Text.data() + m_At, bytes, N) == 0;
     }
-    bool At(std::string_view literal) const { return m_Text.substr(m_At, literal.size()) == literal; }
     [[noreturn]] void Fail(const std::string& what) const;
     void SkipSpace() {
         while (m_At < m_Text.size() && IsBlank(m_Text[m_At])) ++m_At;
@@ -353,7 +353,7 @@ private:
     // it stopped. A run of fewer than eight is read as one word, without a
     // branch per digit: the lengths of a save's numbers vary too much for a
     // loop's exit to be foreseen.
-    size_t AppendDigits(size_t at, uint64_t& v, size_t most) const {
+    [[gnu::always_inline]] size_t AppendDigits(size_t at, uint64_t& v, size_t most) const {
         static constexpr uint64_t kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
         const char* const t = m_Text.data();
         const size_t n = m_Text.size();
@@ -383,13 +383,13 @@ private:
     }
     // The integer part of a number from `at`: a lone 0, or up to 18 digits
     // into v. Answers where it stopped (`at` itself when there is none).
-    size_t LeadDigits(size_t at, uint64_t& v) const {
+    [[gnu::always_inline]] size_t LeadDigits(size_t at, uint64_t& v) const {
         if (at < m_Text.size() && m_Text[at] == '0') return at + 1;
         return AppendDigits(at, v, 18);
     }
     // A plain integer of up to 18 digits right here, the bulk of a save;
     // false, with nothing consumed, for anything else.
-    bool PlainInt(int64_t& out) {
+    [[gnu::always_inline]] bool PlainInt(int64_t& out) {
         const char* const t = m_Text.data();
         const size_t n = m_Text.size();
         size_t at = m_At;
@@ -409,7 +409,7 @@ private:
     // after the point and no exponent: those digits and the power of ten are
     // exact floats, so their quotient is the correctly rounded float, what
     // from_chars gives. False, with nothing consumed, for anything else.
-    bool PlainFloat(float& out) {
+    [[gnu::always_inline]] bool PlainFloat(float& out) {
         static constexpr float kPow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
         const char* const t = m_Text.data();
         const size_t n = m_Text.size();

@@ -251,16 +251,24 @@ TEST_F(SerializeHelperTest, TextsAreEscapedAndAlwaysValidUtf8) {
 
 // Plain runs are scanned several bytes at a time: a byte that needs escaping
 // (or is not ASCII) must be found wherever it stands in the run.
-TEST_F(SerializeHelperTest, EveryByteThatNeedsEscapingIsFoundAnywhereInALongText) {
+// Texts are scanned eight bytes at a time, the last bytes in a word that
+// overlaps the one before: a byte that needs a look must be found at every
+// place of texts of every length, when written and when read back.
+TEST_F(SerializeHelperTest, EveryByteThatNeedsEscapingIsFoundAnywhereInAText) {
     for (const std::string_view odd : {"\"", "\\", "\x01", "\x1f", "\n", "\x7f", "\xc3\xa9", "\xff"}) {
-        for (size_t at = 0; at <= 20; ++at) {
-            std::string value(20, 'a');
-            value.insert(at, odd);
-            SaveWriter w;
-            w.String(value);
-            const std::string expected =
-                SaveJson(value).dump(-1, ' ', false, SaveJson::error_handler_t::replace);
-            EXPECT_EQ(w.text(), expected) << "at " << at;
+        for (size_t length = 0; length <= 20; ++length) {
+            for (size_t at = 0; at <= length; ++at) {
+                std::string value(length, 'a');
+                value.insert(at, odd);
+                SaveWriter w;
+                w.String(value);
+                const std::string expected =
+                    SaveJson(value).dump(-1, ' ', false, SaveJson::error_handler_t::replace);
+                ASSERT_EQ(w.text(), expected) << "at " << at << " of " << length;
+                Part back;
+                ReadSaveJson(R"({"label":)" + expected + "}", back);
+                EXPECT_EQ(back.label, SaveJson::parse(expected).get<std::string>()) << "at " << at << " of " << length;
+            }
         }
     }
 }
