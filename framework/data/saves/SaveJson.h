@@ -18,13 +18,13 @@
 // Reading leaves members the text lacks at their defaults (files of older
 // builds) and skips names the class does not know. Numbers and booleans are
 // also read from texts, which is what the XML form holds.
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <string>
-#include <iterator>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -498,8 +498,8 @@ void Write(SaveWriter& w, const V& value) {
     }
 }
 
-// Room for list elements beyond this is given back after each list.
-inline constexpr size_t kGatheredRoomKept = size_t{1} << 20;
+// A list's room made ahead is at most this.
+inline constexpr size_t kListRoomHintMost = size_t{1} << 20;
 
 [[noreturn]] void OutOfRange(int64_t v);
 [[noreturn]] void OutOfRange(uint64_t v);
@@ -542,34 +542,23 @@ template <class V>
         value.clear();
         if (r.ReadEmptyText()) return;
         r.BeginList();
-        // Elements gather in room kept between lists of their type and land
-        // in one allocation of the right size: a list grown in place would
-        // touch about twice its memory, on fresh pages for a large one.
-        // A list inside an element of its own type grows in place.
-        static thread_local V gathered;
-        static thread_local bool busy = false;
-        auto readInto = [&r](V& list) {
-            while (r.NextElement()) {
-                if constexpr (std::is_arithmetic_v<E>) {  // vector<bool> has no element to read into
-                    E v{};
-                    Read(r, v);
-                    list.push_back(v);
-                } else {
-                    Read(r, list.emplace_back());
-                }
+        // Room for as many elements as this type's last list held (up to
+        // 1 MiB): a save's lists of one type are mostly alike, so a list is
+        // read in one allocation of the right size, without the copies of a
+        // growth. Room far beyond what it holds is given back.
+        static thread_local size_t lastCount = 0;
+        value.reserve(std::min(lastCount, kListRoomHintMost / sizeof(E)));
+        while (r.NextElement()) {
+            if constexpr (std::is_arithmetic_v<E>) {  // vector<bool> has no element to read into
+                E v{};
+                Read(r, v);
+                value.push_back(v);
+            } else {
+                Read(r, value.emplace_back());
             }
-        };
-        if (busy) return readInto(value);
-        struct Release {
-            ~Release() {
-                gathered.clear();
-                if (gathered.capacity() * sizeof(E) > kGatheredRoomKept) gathered = {};
-                busy = false;
-            }
-        } release;
-        busy = true;
-        readInto(gathered);
-        value.assign(std::make_move_iterator(gathered.begin()), std::make_move_iterator(gathered.end()));
+        }
+        lastCount = value.size();
+        if (value.capacity() > 2 * value.size() + 16) value.shrink_to_fit();
     } else {
         SaveJson::parse(r.RawValue()).get_to(value);
     }

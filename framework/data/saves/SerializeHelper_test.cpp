@@ -433,9 +433,9 @@ struct Tree {
     OSTRA_SAVED_MEMBERS(Tree, v, kids)
 };
 
-// List elements gather in room kept between reads: a list within an element
-// of its own type, a read that failed halfway and fresh elements after full
-// ones must not see each other.
+// Lists are read with room made ahead from the last list of their type: a
+// list within an element of its own type, a read that failed halfway and
+// fresh elements after full ones must not see each other.
 TEST_F(SerializeHelperTest, ListsReadAloneWhateverWasReadBefore) {
     const std::string text = R"({"v":1,"kids":[{"v":2,"kids":[{"v":3,"kids":[]},{"v":5,"kids":[]}]},{"v":4,"kids":[]}]})";
     Tree tree;
@@ -452,6 +452,17 @@ TEST_F(SerializeHelperTest, ListsReadAloneWhateverWasReadBefore) {
     ReadSaveJson(R"({"parts":[{}],"numbers":[9]})", s);
     EXPECT_EQ(s.parts, (std::vector<Part>{{"", 0}}));
     EXPECT_EQ(s.numbers, (std::vector<int32_t>{9}));
+
+    // A list is read into room for as many elements as the last list of
+    // its type held; a short one after a long one keeps none of that room.
+    std::string longList = R"({"numbers":[0)";
+    for (int i = 1; i < 5000; ++i) longList += "," + std::to_string(i);
+    ReadSaveJson(longList + "]}", s);
+    EXPECT_EQ(s.numbers.size(), 5000u);
+    Sample shortOne;
+    ReadSaveJson(R"({"numbers":[1,2]})", shortOne);
+    EXPECT_EQ(shortOne.numbers, (std::vector<int32_t>{1, 2}));
+    EXPECT_LT(shortOne.numbers.capacity(), 100u);
 }
 
 TEST_F(SerializeHelperTest, ReaderRefusesTextThatIsNotJson) {
