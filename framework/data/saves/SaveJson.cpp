@@ -99,27 +99,26 @@ char* SaveWriter::ShortFloatText(char* at, float v) {
         if (scaled > kMost) return nullptr;
         const double nearest = (scaled + 0x1p52) - 0x1p52;  // to the nearest, ties to even
         if (static_cast<float>(nearest) / kPow10f[k] != magnitude) continue;
-        // Sign, then the digits with the point k from their end ("0.0005").
+        // Sign, then the digits with the point k from their end ("0.0005"),
+        // moved in words of eight: there are at most eight digits.
         *at = '-';
         at += std::signbit(v);
-        char digits[24];
-        const size_t len = UIntText(digits, static_cast<uint64_t>(nearest));
+        const size_t len = UIntText(at, static_cast<uint64_t>(nearest));
+        uint64_t digits;
+        std::memcpy(&digits, at, 8);
         if (k == 0) {
-            std::memcpy(at, digits, len);
             std::memcpy(at + len, ".0", 2);
             return at + len + 2;
         }
         if (len > k) {
-            std::memcpy(at, digits, len - k);
-            at += len - k;
-        } else {
-            *at++ = '0';
+            std::memcpy(&digits, at + len - k, 8);
+            at[len - k] = '.';
+            std::memcpy(at + len - k + 1, &digits, 8);
+            return at + len + 1;
         }
-        *at++ = '.';
-        for (size_t zeros = len < k ? k - len : 0; zeros > 0; --zeros) *at++ = '0';
-        const size_t fraction = len < k ? len : k;
-        std::memcpy(at, digits + len - fraction, fraction);
-        return at + fraction;
+        std::memcpy(at, "0.0000000000", 12);  // "0." and up to ten zeros
+        std::memcpy(at + 2 + (k - len), &digits, 8);
+        return at + 2 + k;
     }
     return nullptr;
 }

@@ -68,11 +68,16 @@ public:
         Put(':');
         m_First = true;
     }
-    // A key that needs no escaping, given with its quotes and colon
-    // ("\"name\":"): a member's name.
-    void QuotedKey(std::string_view quotedWithColon) {
-        Separate();
-        Append(quotedWithColon);
+    // A member's key, which needs no escaping, given with a comma before it
+    // and its quotes and colon (`,"name":`); the comma is left out after an
+    // opening brace. One copy of a length known here, without a branch.
+    template <size_t N>
+    void MemberKey(const char (&commaQuotedColon)[N]) {
+        const bool first = m_First;
+        // N - 1 bytes from `first` on: the key, with its comma or else with
+        // the terminating zero, which lands in the room past the text.
+        std::memcpy(Room(N), commaQuotedColon + first, N - 1);
+        m_Size += N - 1 - first;
         m_First = true;
     }
     void Null() {
@@ -603,7 +608,7 @@ void ReadSaveJson(std::string_view text, T& value) {
 }  // namespace Ostra
 
 #define OSTRA_SAVED_MEMBER_WRITE(member)   \
-    ostra_w.QuotedKey("\"" #member "\":"); \
+    ostra_w.MemberKey(",\"" #member "\":"); \
     ::Ostra::SaveJsonDetail::Write(ostra_w, ostra_o.member);
 #define OSTRA_SAVED_MEMBER_IN_ORDER(member)                                                 \
     ostra_inOrder = ostra_inOrder && ostra_r.KeyInOrder(",\"" #member "\":") &&                 \
