@@ -11,11 +11,8 @@
 #include <variant>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "scene/TypeName.h"
+#include "text/AsciiRuns.h"
 
 namespace Hostrun::Text {
 
@@ -842,42 +839,29 @@ static size_t IllFormedLength(std::string_view s, size_t i) {
     return 1 + got;
 }
 
-bool IsValidUtf8(std::string_view bytes) {
-    size_t lineFeeds;
-    return IsValidUtf8(bytes, lineFeeds);
-}
-
-bool IsValidUtf8(std::string_view bytes, size_t& lineFeeds) {
+// The check, and with `lineFeeds` the count of LFs, in one pass: runs of
+// ASCII in vector blocks, the bytes past them by the sequence rules.
+static bool CheckUtf8(std::string_view bytes, size_t* lineFeeds) {
     size_t count = 0;
+    size_t* const counted = lineFeeds ? &count : nullptr;
     size_t i = 0;
     while (i < bytes.size()) {
-#if defined(__SSE2__)
-        // Runs of ASCII, the bulk of most texts, sixteen bytes at a time, their
-        // LFs counted in byte counters summed before any can pass 255.
-        const __m128i lf = _mm_set1_epi8('\n');
-        while (i + 16 <= bytes.size()) {
-            __m128i counters = _mm_setzero_si128();
-            unsigned blocks = 0;
-            for (; blocks < 255 && i + 16 <= bytes.size(); ++blocks, i += 16) {
-                const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i));
-                if (_mm_movemask_epi8(block) != 0) break;
-                counters = _mm_sub_epi8(counters, _mm_cmpeq_epi8(block, lf));
-            }
-            if (blocks == 0) break;
-            const __m128i sums = _mm_sad_epu8(counters, _mm_setzero_si128());
-            count += static_cast<size_t>(_mm_cvtsi128_si32(sums)) + static_cast<size_t>(_mm_extract_epi16(sums, 4));
-            if (blocks < 255) break;  // a byte above ASCII, or the tail
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            i = AsciiRuns::End(bytes, i, counted);
+            if (i >= bytes.size()) break;
         }
-        if (i >= bytes.size()) break;
-#endif
         const size_t length = Utf8SequenceLength(bytes, i);
         if (length == 0) return false;
         count += bytes[i] == '\n';
         i += length;
     }
-    lineFeeds = count;
+    if (lineFeeds) *lineFeeds = count;
     return true;
 }
+
+bool IsValidUtf8(std::string_view bytes) { return CheckUtf8(bytes, nullptr); }
+
+bool IsValidUtf8(std::string_view bytes, size_t& lineFeeds) { return CheckUtf8(bytes, &lineFeeds); }
 
 void MakeValidUtf8(std::string& text) {
     if (!IsValidUtf8(text)) text = ToValidUtf8(text);

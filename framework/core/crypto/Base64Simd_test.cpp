@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "crypto/EncryptUtil.h"
 #include "text/Text.h"
@@ -25,18 +26,54 @@ std::string Encoded(std::string_view bytes) {
     return out;
 }
 
+// Plain digits (no padding or blanks) back to bytes, a group at a time.
+std::string Decoded(std::string_view digits) {
+    std::string out;
+    for (size_t i = 0; i + 4 <= digits.size(); i += 4) {
+        uint32_t v = 0;
+        for (size_t k = 0; k < 4; ++k) v = v << 6 | static_cast<uint32_t>(kDigits.find(digits[i + k]));
+        for (size_t k = 0; k < 3; ++k) out += static_cast<char>(v >> (16 - 8 * k));
+    }
+    return out;
+}
+
 // UnBase64 answers text: bytes that are not UTF-8 come back mended.
 std::string Utf8(std::string bytes) {
     Hostrun::Text::MakeValidUtf8(bytes);
     return bytes;
 }
 
-// The blocks' own bytes, before any mending.
-std::string BlockBytes(std::string_view text, size_t expectedChars) {
-    uint8_t out[256];
-    const size_t chars = Base64Simd::Decode(out, reinterpret_cast<const unsigned char*>(text.data()), text.size());
-    EXPECT_EQ(chars, expectedChars);
-    return {reinterpret_cast<const char*>(out), chars / 4 * 3};
+using Base64Simd::Units;
+
+// The widths this CPU has, each checked on its own against the plain code.
+std::vector<Units> Widths() {
+    std::vector<Units> widths;
+    if (Base64Simd::Best() >= Units::kSsse3) widths.push_back(Units::kSsse3);
+    if (Base64Simd::Best() >= Units::kAvx2) widths.push_back(Units::kAvx2);
+    return widths;
+}
+
+const char* Name(Units units) { return units == Units::kAvx2 ? "AVX2" : "SSSE3"; }
+
+// The blocks' own bytes, before any mending. Input and room are exactly as
+// long as the callers' (three bytes for four characters, and four more), so a
+// read or a store past them is seen by the address sanitizer.
+std::string BlockBytes(std::string_view text, size_t expectedChars, Units units) {
+    const std::vector<unsigned char> in(text.begin(), text.end());
+    std::vector<uint8_t> out(text.size() / 4 * 3 + 4);
+    const size_t chars = Base64Simd::Decode(out.data(), in.data(), in.size(), units);
+    EXPECT_EQ(chars, expectedChars) << Name(units);
+    return {reinterpret_cast<const char*>(out.data()), chars / 4 * 3};
+}
+
+// The blocks' digits, with the room the encoder gives: the digits of the
+// whole groups.
+std::string BlockDigits(std::string_view bytes, size_t expectedBytes, Units units) {
+    const std::vector<uint8_t> in(bytes.begin(), bytes.end());
+    std::vector<char> out(bytes.size() / 3 * 4);
+    const size_t done = Base64Simd::Encode(out.data(), in.data(), in.size(), units);
+    EXPECT_EQ(done, expectedBytes) << Name(units);
+    return {out.data(), done / 3 * 4};
 }
 
 std::string Bytes(size_t n, unsigned seed) {
@@ -57,10 +94,15 @@ TEST(Base64Simd, EncodesAndDecodesAsThePlainCodeAtEveryLengthAndOffset) {
             const std::string text = std::string(offset, ' ') + expected;  // starts the digits off alignment
             const std::string_view digits = std::string_view(text).substr(offset);
             ASSERT_EQ(EncryptUtil::UnBase64(digits), Utf8(std::string(bytes))) << offset << " " << n;
-            if (Base64Simd::Available()) {
-                // Whole blocks up to the one with padding.
-                const size_t chars = (n % 3 ? digits.size() - 4 : digits.size()) / 16 * 16;
-                ASSERT_EQ(BlockBytes(digits, chars), bytes.substr(0, chars / 4 * 3)) << offset << " " << n;
+            // Blocks while sixteen bytes are left to load; whole blocks of
+            // digits up to the one with padding.
+            const size_t encoded = n < 16 ? 0 : (n - 4) / 12 * 12;
+            const size_t chars = (n % 3 ? digits.size() - 4 : digits.size()) / 16 * 16;
+            for (const Units units : Widths()) {
+                ASSERT_EQ(BlockDigits(bytes, encoded, units), expected.substr(0, encoded / 3 * 4))
+                    << Name(units) << " " << offset << " " << n;
+                ASSERT_EQ(BlockBytes(digits, chars, units), bytes.substr(0, chars / 4 * 3))
+                    << Name(units) << " " << offset << " " << n;
             }
         }
     }
@@ -74,7 +116,9 @@ TEST(Base64Simd, EveryCharacterAtEveryPlaceOfABlock) {
         const auto ch = static_cast<char>(c);
         const bool digit = kDigits.find(ch) != std::string_view::npos;
         const bool blank = ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n';
-        for (size_t at = 0; at < 32; ++at) {
+        // A wide block and a narrow one; the last block is left out, where
+        // '=' would be padding.
+        for (size_t at = 0; at < 48; ++at) {
             std::string text = good;
             text[at] = ch;
             SCOPED_TRACE(testing::Message() << "byte " << c << " at " << at);
@@ -89,9 +133,7 @@ TEST(Base64Simd, EveryCharacterAtEveryPlaceOfABlock) {
                 bits = (bits & ~(63u << shift)) | static_cast<uint32_t>(v) << shift;
                 for (size_t k = 0; k < 3; ++k) expected[group + k] = static_cast<char>(bits >> (16 - 8 * k));
                 ASSERT_EQ(EncryptUtil::UnBase64(text), Utf8(expected));
-                if (Base64Simd::Available()) {
-                    ASSERT_EQ(BlockBytes(text, 64), expected);
-                }
+                for (const Units units : Widths()) ASSERT_EQ(BlockBytes(text, 64, units), expected);
             } else if (blank) {
                 ASSERT_THROW(EncryptUtil::UnBase64(text), EncryptError);  // a digit short
                 std::string spaced = good;
@@ -99,9 +141,8 @@ TEST(Base64Simd, EveryCharacterAtEveryPlaceOfABlock) {
                 ASSERT_EQ(EncryptUtil::UnBase64(spaced), Utf8(Bytes(48, 2)));
             } else {
                 ASSERT_THROW(EncryptUtil::UnBase64(text), EncryptError);
-                if (Base64Simd::Available()) {
-                    ASSERT_EQ(BlockBytes(text, at / 16 * 16), Bytes(48, 2).substr(0, at / 16 * 12));
-                }
+                for (const Units units : Widths())
+                    ASSERT_EQ(BlockBytes(text, at / 16 * 16, units), Bytes(48, 2).substr(0, at / 16 * 12));
             }
         }
     }
@@ -112,11 +153,11 @@ TEST(Base64Simd, EveryCharacterAtEveryPlaceOfABlock) {
 TEST(Base64Simd, BlocksStopWhereTheyMust) {
     if (!Base64Simd::Available()) GTEST_SKIP() << "no SSSE3";
     const std::string bytes = Bytes(40, 3);
-    char digits[64];
-    // The third block reads bytes 24 to 39; a fourth would read past 40.
-    EXPECT_EQ(Base64Simd::Encode(digits, reinterpret_cast<const uint8_t*>(bytes.data()), 40), 36u);
-    EXPECT_EQ(std::string_view(digits, 48), Encoded(std::string_view(bytes).substr(0, 36)));
-    EXPECT_EQ(Base64Simd::Encode(digits, reinterpret_cast<const uint8_t*>(bytes.data()), 15), 0u);
+    for (const Units units : Widths()) {
+        // The third block reads bytes 24 to 39; a fourth would read past 40.
+        EXPECT_EQ(BlockDigits(bytes, 36, units), Encoded(std::string_view(bytes).substr(0, 36)));
+        EXPECT_EQ(BlockDigits(std::string_view(bytes).substr(0, 15), 0, units), "");
+    }
 
     const struct {
         const char* name;
@@ -126,11 +167,14 @@ TEST(Base64Simd, BlocksStopWhereTheyMust) {
         {"all digits", Encoded(Bytes(36, 4)), 48},
         {"padding in the third block", Encoded(Bytes(35, 4)), 32},
         {"blank in the second block", Encoded(Bytes(24, 4)).insert(20, " "), 16},
+        {"'/' and '+' mixed in a wide block", "+/+/////++++/+/+//++/+/+/+++//+/" + Encoded(Bytes(12, 4)), 48},
+        {"bad character in the second half of a wide block", Encoded(Bytes(36, 4)).replace(24, 1, "-"), 16},
         {"short of a block", Encoded(Bytes(9, 4)), 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(BlockBytes(c.text, c.decoded), Bytes(36, 4).substr(0, c.decoded / 4 * 3));
+        for (const Units units : Widths())
+            EXPECT_EQ(BlockBytes(c.text, c.decoded, units), Decoded(c.text.substr(0, c.decoded)));
     }
 }
 
