@@ -457,10 +457,8 @@ void CheckEcbIv(std::string_view iv) {
 
 std::string EncryptUtil::AesStr(std::string_view value, std::string_view keyVal,
                                 std::string_view ivVal) {
-    const Bytes key = DeriveKey(keyVal, "keyVal");
-    const Bytes iv = DeriveKey(ivVal, "ivVal");
     std::string text;
-    text.resize(EncryptToBase64(Aes128Cbc(), key, iv, AsBytes(value), text));
+    text.resize(AesStrInto(text, value, keyVal, ivVal).size());
     return text;
 }
 
@@ -474,11 +472,8 @@ std::string_view EncryptUtil::AesStrInto(std::string& room, std::string_view val
 
 std::string EncryptUtil::UnAesStr(std::string_view value, std::string_view keyVal,
                                   std::string_view ivVal) {
-    const Bytes key = DeriveKey(keyVal, "keyVal");
-    const Bytes iv = DeriveKey(ivVal, "ivVal");
     std::string text;
-    text.resize(DecryptBase64(Aes128Cbc(), key, iv, value, text));
-    Hostrun::Text::MakeValidUtf8(text);
+    text.resize(UnAesStrInto(text, value, keyVal, ivVal).size());
     return text;
 }
 
@@ -489,8 +484,7 @@ std::string_view EncryptUtil::UnAesStrInto(std::string& room, std::string_view v
     const size_t size = DecryptBase64(Aes128Cbc(), key, iv, value, room);
     const std::string_view text(room.data(), size);
     if (Hostrun::Text::IsValidUtf8(text)) return text;
-    std::string mended(text);
-    Hostrun::Text::MakeValidUtf8(mended);
+    const std::string mended = Hostrun::Text::ToValidUtf8(text);
     AtLeast(room, mended.size());
     std::memcpy(room.data(), mended.data(), mended.size());
     return {room.data(), mended.size()};

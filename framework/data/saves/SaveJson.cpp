@@ -52,12 +52,12 @@ uint64_t OddBytes(uint64_t w) {
 }
 
 bool IsPlainByte(unsigned char c) { return c >= 0x20 && c != '"' && c != '\\' && c < 0x80; }
+}  // namespace
 
-// The length of the run of plain bytes (no OddBytes) from `i`. Eight bytes a
-// step; the run's end is found in its word, without a loop over its bytes,
-// whose count varies from text to text. The last bytes are the last word's,
-// when the text has eight.
-size_t PlainRun(std::string_view v, size_t i) {
+// Eight bytes a step; the run's end is found in its word, without a loop over
+// its bytes, whose count varies from text to text. The last bytes are the
+// last word's, when the text has eight.
+size_t SaveJsonDetail::PlainRun(std::string_view v, size_t i) {
     const size_t from = i;
     const char* const t = v.data();
     const size_t n = v.size();
@@ -79,7 +79,6 @@ size_t PlainRun(std::string_view v, size_t i) {
     while (i < n && IsPlainByte(static_cast<unsigned char>(t[i]))) ++i;
     return i - from;
 }
-}  // namespace
 
 // The shortest text of a float of up to 2^24 whose digits, ten or fewer of
 // them after the point, are at most 2^24: the bulk of a save's floats. The
@@ -104,16 +103,17 @@ char* SaveWriter::ShortFloatText(char* at, float v) {
         *at = '-';
         at += std::signbit(v);
         const size_t len = UIntText(at, static_cast<uint64_t>(nearest));
-        uint64_t digits;
-        std::memcpy(&digits, at, 8);
         if (k == 0) {
             std::memcpy(at + len, ".0", 2);
             return at + len + 2;
         }
-        if (len > k) {
-            std::memcpy(&digits, at + len - k, 8);
-            at[len - k] = '.';
-            std::memcpy(at + len - k + 1, &digits, 8);
+        // The digits from where the point goes, moved one on.
+        const size_t whole = len > k ? len - k : 0;
+        uint64_t digits;
+        std::memcpy(&digits, at + whole, 8);
+        if (whole > 0) {
+            at[whole] = '.';
+            std::memcpy(at + whole + 1, &digits, 8);
             return at + len + 1;
         }
         std::memcpy(at, "0.0000000000", 12);  // "0." and up to ten zeros
@@ -142,7 +142,7 @@ void SaveWriter::Double(double v) {
 void SaveWriter::String(std::string_view v) {
     Separate();
     // Most texts need no escape: one copy between the quotes.
-    const size_t plain = PlainRun(v, 0);
+    const size_t plain = SaveJsonDetail::PlainRun(v, 0);
     char* at = Room(plain + 2);
     *at = '"';
     std::memcpy(at + 1, v.data(), plain);
@@ -156,7 +156,7 @@ void SaveWriter::String(std::string_view v) {
 void SaveWriter::StringEscaped(std::string_view v, size_t i) {
     static constexpr char kHex[] = "0123456789abcdef";
     while (i < v.size()) {
-        const size_t plain = PlainRun(v, i);
+        const size_t plain = SaveJsonDetail::PlainRun(v, i);
         Append(v.substr(i, plain));
         i += plain;
         if (i == v.size()) break;
@@ -337,7 +337,7 @@ void SaveReader::StringInto(std::string& out) {
     ++m_At;  // the opening quote
     for (;;) {
         const size_t run = m_At;
-        m_At += PlainRun(m_Text, m_At);
+        m_At += SaveJsonDetail::PlainRun(m_Text, m_At);
         out.append(m_Text.substr(run, m_At - run));
         if (m_At >= m_Text.size()) Fail("unterminated text");
         const auto c = static_cast<unsigned char>(m_Text[m_At]);

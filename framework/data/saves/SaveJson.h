@@ -36,6 +36,12 @@ namespace Ostra {
 
 using SaveJson = nlohmann::ordered_json;
 
+namespace SaveJsonDetail {
+// The length of the run from `i` of bytes a JSON text holds as they are (no
+// escape, no byte beyond ASCII).
+size_t PlainRun(std::string_view v, size_t i);
+}  // namespace SaveJsonDetail
+
 // Compact JSON text, value by value. The text is written straight into room
 // made ahead (Room), so a value costs no growth check per byte.
 class SaveWriter {
@@ -255,22 +261,7 @@ public:
         else if (!level.first) return NextKeySlow(key);
         if (at < n && t[at] == '"') {
             const size_t start = ++at;
-            // Eight bytes at a time while they are plain; a name ends at its
-            // first quote, so all before it must be plain.
-            for (uint64_t w; at + 8 <= n; at += 8) {
-                std::memcpy(&w, t + at, 8);
-                const uint64_t quotes = ZeroBytes(w ^ (kOnes * '"'));
-                const uint64_t odd = ZeroBytes(w ^ (kOnes * '\\')) | ((w - kOnes * 0x20) & ~w) | w;
-                if (!quotes) {
-                    if (odd & kHigh) return NextKeySlow(key);
-                    continue;
-                }
-                const uint64_t quote = quotes & (0 - quotes);  // the first quote's high bit
-                if (odd & kHigh & (quote - 1)) return NextKeySlow(key);
-                at += static_cast<size_t>(std::countr_zero(quote)) / 8;
-                break;
-            }
-            while (at < n && IsPlainByte(static_cast<unsigned char>(t[at]))) ++at;
+            at += SaveJsonDetail::PlainRun(m_Text, at);
             if (at + 1 < n && t[at] == '"' && t[at + 1] == ':') {
                 key = {t + start, at - start};
                 m_At = at + 2;
@@ -339,12 +330,8 @@ private:
         bool object;
         bool first;
     };
-    static constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
-    // The high bit of each zero byte, exact up to the first one (above it a
-    // borrow can mark more).
-    static uint64_t ZeroBytes(uint64_t w) { return (w - kOnes) & ~w & kHigh; }
+    static constexpr uint64_t kOnes = 0x0101010101010101ull;
     static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-    static bool IsPlainByte(unsigned char c) { return c >= 0x20 && c != '"' && c != '\\' && c < 0x80; }
     static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
     template <size_t N>
     bool Starts(const char* bytes) const {
