@@ -1,7 +1,8 @@
 // Event bus send cost per listener, and heap allocations per send: the global
 // operator new is replaced to count them. The yardstick is a plain vector of
-// std::function objects called in a loop, holding the same callables: a
-// lambda calling the listener's member, or the object and member pointer.
+// std::function objects called in a loop, holding the same callables: the
+// object and a member pointer kept at run time, the object with its member
+// fixed at compile time, or a lambda calling the member.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -39,15 +40,20 @@ struct Listener {
     void OnEvent(int32_t, std::span<const Hostrun::Boxed> args) { hits += 1 + static_cast<long>(args.size()); }
 };
 
-// How the listeners are given: an object and its member (as pages and
-// managers register), or a lambda calling the member.
-enum class Form { Member, Lambda };
+// How the listeners are given: an object and a member pointer, the object
+// with its member bound at compile time (as pages and managers register), or
+// a lambda calling the member.
+enum class Form { Member, Bound, Lambda };
 
 template <Form F>
 auto Callable(Listener& l) {
     if constexpr (F == Form::Member) {
         return [obj = &l, method = &Listener::OnEvent](int32_t key, std::span<const Hostrun::Boxed> args) {
             (obj->*method)(key, args);
+        };
+    } else if constexpr (F == Form::Bound) {
+        return [obj = &l](int32_t key, std::span<const Hostrun::Boxed> args) {
+            obj->OnEvent(key, args);
         };
     } else {
         return [&l](int32_t key, std::span<const Hostrun::Boxed> args) { l.OnEvent(key, args); };
@@ -56,8 +62,13 @@ auto Callable(Listener& l) {
 
 template <Form F>
 Ostra::OnEvent Delegate(Listener& l) {
-    if constexpr (F == Form::Member) return Ostra::OnEvent(&l, &Listener::OnEvent);
-    else return Ostra::OnEvent(Callable<F>(l));
+    if constexpr (F == Form::Member) {
+        return Ostra::OnEvent(&l, &Listener::OnEvent);
+    } else if constexpr (F == Form::Bound) {
+        return Ostra::OnEvent::Bind<&Listener::OnEvent>(&l);
+    } else {
+        return Ostra::OnEvent(Callable<F>(l));
+    }
 }
 
 void PerListener(benchmark::State& state, int count) {
@@ -118,10 +129,14 @@ void FunctionVector(benchmark::State& state) {
     BENCHMARK(fn<Form::form, args>)->Name(name)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)
 EVENT_BENCH(Send, Member, false, "Send/member/no_arguments");
 EVENT_BENCH(Send, Member, true, "Send/member/one_bool_argument");
+EVENT_BENCH(Send, Bound, false, "Send/bound/no_arguments");
+EVENT_BENCH(Send, Bound, true, "Send/bound/one_bool_argument");
 EVENT_BENCH(Send, Lambda, false, "Send/lambda/no_arguments");
 EVENT_BENCH(Send, Lambda, true, "Send/lambda/one_bool_argument");
 EVENT_BENCH(FunctionVector, Member, false, "FunctionVector/member/no_arguments");
 EVENT_BENCH(FunctionVector, Member, true, "FunctionVector/member/one_bool_argument");
+EVENT_BENCH(FunctionVector, Bound, false, "FunctionVector/bound/no_arguments");
+EVENT_BENCH(FunctionVector, Bound, true, "FunctionVector/bound/one_bool_argument");
 EVENT_BENCH(FunctionVector, Lambda, false, "FunctionVector/lambda/no_arguments");
 EVENT_BENCH(FunctionVector, Lambda, true, "FunctionVector/lambda/one_bool_argument");
 

@@ -56,6 +56,16 @@ public:
         std::memcpy(data_ + kWord, &method, sizeof(method));
         invoke_ = &CallMember<C, M>;
     }
+    // The same pair with the member fixed at compile time, so that a call
+    // goes straight to it: Bind<&C::f>(obj) == Delegate(obj, &C::f), and
+    // either removes the other.
+    template <auto Method, class C>
+    requires std::is_member_function_pointer_v<decltype(Method)>
+    static Delegate Bind(C* obj) {
+        Delegate d(obj, Method);
+        d.invoke_ = &CallBound<C, Method>;
+        return d;
+    }
     // Any other callable, captureless lambdas included: identity is this
     // delegate and its copies. An empty std::function gives an empty delegate.
     template <class F>
@@ -156,6 +166,11 @@ private:
         std::memcpy(&method, d.data_ + kWord, sizeof(M));
         C* obj = static_cast<C*>(const_cast<void*>(d.template Get<const void*>(0)));
         return (obj->*method)(std::forward<A>(a)...);
+    }
+    template <class C, auto Method>
+    static R CallBound(const Delegate& d, A... a) {
+        C* obj = static_cast<C*>(const_cast<void*>(d.template Get<const void*>(0)));
+        return (obj->*Method)(std::forward<A>(a)...);
     }
     template <class T>
     static R CallInline(const Delegate& d, A... a) {

@@ -36,6 +36,9 @@ struct Both : Left, Right {
     void Own(int) { l += 100; }
 };
 
+// Called on a Right that is part of a Both; the adjustment is negative.
+constexpr auto kToRight = static_cast<void (Right::*)(int)>(&Both::Own);
+
 int g_free = 0;
 void Free(int n) { g_free += n; }
 void OtherFree(int n) { g_free -= n; }
@@ -60,8 +63,6 @@ TEST(DelegateTest, EqualWhenMadeFromTheSameTarget) {
     Both x, y;
     Right& rx = x;
     Right& ry = y;
-    // Called on a Right that is part of a Both; the adjustment is negative.
-    const auto toRight = static_cast<void (Right::*)(int)>(&Both::Own);
     struct Case {
         const char* what;
         D x, y;
@@ -81,10 +82,19 @@ TEST(DelegateTest, EqualWhenMadeFromTheSameTarget) {
         {"two heap lambda delegates of one callable", D(big), D(big), false},
         {"same object, member of the second base", D(&x, &Right::Hit), D(&x, &Right::Hit), true},
         {"other object, member of the second base", D(&x, &Right::Hit), D(&y, &Right::Hit), false},
-        {"same object, member cast to the second base", D(&rx, toRight), D(&rx, toRight), true},
-        {"other object, member cast to the second base", D(&rx, toRight), D(&ry, toRight), false},
-        {"a null object with a member and a function", D(static_cast<Counter*>(nullptr), &Counter::Add), D(&Free),
-         false},
+        {"same object, member cast to the second base", D(&rx, kToRight), D(&rx, kToRight), true},
+        {"other object, member cast to the second base", D(&rx, kToRight), D(&ry, kToRight), false},
+        {"a null object with a member and a function",
+         D(static_cast<Counter*>(nullptr), &Counter::Add), D(&Free), false},
+        {"bound and run-time member", D::Bind<&Counter::Add>(&a), D(&a, &Counter::Add), true},
+        {"run-time and bound member", D(&a, &Counter::Add), D::Bind<&Counter::Add>(&a), true},
+        {"bound, other object", D::Bind<&Counter::Add>(&a), D::Bind<&Counter::Add>(&b), false},
+        {"bound, other member", D::Bind<&Counter::Add>(&a), D(&a, &Counter::Other), false},
+        {"bound virtual member", D::Bind<&Counter::Virtual>(&a), D(&a, &Counter::Virtual), true},
+        {"bound member of the second base", D::Bind<&Right::Hit>(&x), D(&x, &Right::Hit), true},
+        {"bound member of the derived class", D::Bind<&Both::Own>(&x), D(&x, &Both::Own), true},
+        {"bound member and a function", D::Bind<&Counter::Add>(static_cast<Counter*>(nullptr)),
+         D(&Free), false},
     };
     for (const Case& c : cases) EXPECT_EQ(c.x == c.y, c.equal) << c.what;
 }
@@ -108,10 +118,20 @@ TEST(DelegateTest, CallsEveryKindOfTarget) {
     // the object to the member's own class.
     Both both;
     Right& right = both;
-    Delegate<void(int)>{&right, static_cast<void (Right::*)(int)>(&Both::Own)}(1);
+    Delegate<void(int)>{&right, kToRight}(1);
     Delegate<void(int)>{&both, &Right::Hit}(1);
     EXPECT_EQ(both.l, 100);
     EXPECT_EQ(both.r, 1);
+
+    // The same through members fixed at compile time.
+    using D = Delegate<void(int)>;
+    D::Bind<&Counter::Add> (&d)(1);
+    D::Bind<&Counter::Virtual> (&base)(2);
+    D::Bind<&Both::Own> (&both)(1);
+    D::Bind<&Right::Hit> (&both)(1);
+    EXPECT_EQ(d.hits, 402);
+    EXPECT_EQ(both.l, 200);
+    EXPECT_EQ(both.r, 2);
 
     EXPECT_THROW(Delegate<void(int)>()(1), std::bad_function_call);
     EXPECT_FALSE(Delegate<void(int)>(std::function<void(int)>()));

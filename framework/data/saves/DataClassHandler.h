@@ -187,8 +187,12 @@ private:
         fresh->SetDataDirty();
         return fresh;
     }
-    static OnEvent PauseListener(DataClassHandler* h) { return OnEvent(h, &DataClassHandler::OnAutoSaveChecker); }
-    static OnEvent QuitListener(DataClassHandler* h) { return OnEvent(h, &DataClassHandler::OnApplicationQuit); }
+    static OnEvent PauseListener(DataClassHandler* h) {
+        return OnEvent::Bind<&DataClassHandler::OnAutoSaveChecker>(h);
+    }
+    static OnEvent QuitListener(DataClassHandler* h) {
+        return OnEvent::Bind<&DataClassHandler::OnApplicationQuit>(h);
+    }
     static void SaveLogged() {
         try {
             Save(false);

@@ -14,12 +14,13 @@ void AbstractTableModule::OnComAwake() {
     InitPreLoadTableMetaData();
     m_IsTableLoadFinish = false;
     actor()->StartRoutine(TableMgr::S().PreReadAll(Run<>(this, &AbstractTableModule::HandleTableLoadFinish)));
-    EventSystem::S().Register(EngineEventID::OnLanguageChange, OnEvent(this, &AbstractTableModule::OnLanguageSwitch));
+    EventSystem::S().Register(EngineEventID::OnLanguageChange,
+                              OnEvent::Bind<&AbstractTableModule::OnLanguageSwitch>(this));
 }
 
 void AbstractTableModule::OnComDestroy() {
     EventSystem::S().UnRegister(EngineEventID::OnLanguageChange,
-                                OnEvent(this, &AbstractTableModule::OnLanguageSwitch));
+                                OnEvent::Bind<&AbstractTableModule::OnLanguageSwitch>(this));
 }
 
 void AbstractTableModule::HandleTableLoadFinish() {

@@ -26,7 +26,8 @@ constexpr float kLiftInterval = 0.1f;
 // GuideHandCommand -------------------------------------------------------------------
 
 GuideHandCommand::~GuideHandCommand() {
-    EventSystem::S().UnRegister(EngineEventID::OnWorldHandBeClick, OnEvent(this, &GuideHandCommand::OnHandClick));
+    EventSystem::S().UnRegister(EngineEventID::OnWorldHandBeClick,
+                                OnEvent::Bind<&GuideHandCommand::OnHandClick>(this));
 }
 
 void GuideHandCommand::SetParam(const ParamArray* pv) {
@@ -57,13 +58,15 @@ void GuideHandCommand::SetParam(const ParamArray* pv) {
 void GuideHandCommand::OnStart() {
     Hostrun::Scenit* node = FindUINode(m_Finder);
     if (!node) return;
-    EventSystem::S().Register(EngineEventID::OnWorldHandBeClick, OnEvent(this, &GuideHandCommand::OnHandClick));
+    EventSystem::S().Register(EngineEventID::OnWorldHandBeClick,
+                              OnEvent::Bind<&GuideHandCommand::OnHandClick>(this));
     if (UIMgr* mgr = UIMgr::S())
         mgr->OpenTopPanel(EngineUI::GuideHandPanel, nullptr, {Hostrun::Boxed(node), Hostrun::Boxed::Of(m_Offset)});
 }
 
 void GuideHandCommand::OnHandClick(int32_t /*key*/, std::span<const Hostrun::Boxed> /*args*/) {
-    EventSystem::S().UnRegister(EngineEventID::OnWorldHandBeClick, OnEvent(this, &GuideHandCommand::OnHandClick));
+    EventSystem::S().UnRegister(EngineEventID::OnWorldHandBeClick,
+                                OnEvent::Bind<&GuideHandCommand::OnHandClick>(this));
     FinishStep();
 }
 

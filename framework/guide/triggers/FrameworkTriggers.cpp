@@ -27,14 +27,14 @@ void EventTrigger::Start(TriggerListener listener) {
     m_Listener = std::move(listener);
     if (m_Registered) return;
     m_Registered = true;
-    EventSystem::S().Register(m_EventID, OnEvent(this, &EventTrigger::OnEventSent));
+    EventSystem::S().Register(m_EventID, OnEvent::Bind<&EventTrigger::OnEventSent>(this));
 }
 
 void EventTrigger::Stop() {
     m_Listener = nullptr;
     if (!m_Registered) return;
     m_Registered = false;
-    EventSystem::S().UnRegister(m_EventID, OnEvent(this, &EventTrigger::OnEventSent));
+    EventSystem::S().UnRegister(m_EventID, OnEvent::Bind<&EventTrigger::OnEventSent>(this));
 }
 
 void EventTrigger::OnEventSent(int32_t /*key*/, std::span<const Hostrun::Boxed> /*args*/) {
@@ -50,7 +50,8 @@ void PanelUpdateTrigger::Start(TriggerListener listener) {
     m_Listener = std::move(listener);
     if (!m_Registered) {
         m_Registered = true;
-        EventSystem::S().Register(EngineEventID::OnPanelUpdate, OnEvent(this, &PanelUpdateTrigger::OnPanelUpdate));
+        EventSystem::S().Register(EngineEventID::OnPanelUpdate,
+                                  OnEvent::Bind<&PanelUpdateTrigger::OnPanelUpdate>(this));
     }
     if (ReportsAtStart() && m_Listener) m_Listener(isReady(), this);
 }
@@ -59,7 +60,8 @@ void PanelUpdateTrigger::Stop() {
     m_Listener = nullptr;
     if (!m_Registered) return;
     m_Registered = false;
-    EventSystem::S().UnRegister(EngineEventID::OnPanelUpdate, OnEvent(this, &PanelUpdateTrigger::OnPanelUpdate));
+    EventSystem::S().UnRegister(EngineEventID::OnPanelUpdate,
+                                OnEvent::Bind<&PanelUpdateTrigger::OnPanelUpdate>(this));
 }
 
 void PanelUpdateTrigger::OnPanelUpdate(int32_t /*key*/, std::span<const Hostrun::Boxed> /*args*/) {

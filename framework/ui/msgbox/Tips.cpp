@@ -134,11 +134,13 @@ void TipsPanel::OnCreated() {
     if (AbstractPanel* panel = m_Panel.get()) {
         if (UIMgr* mgr = UIMgr::S()) {
             const int32_t key = panel->GetParentPanelID();
-            if (key > 0 && mgr->uiEventSystem()->Register(key, OnEvent(this, &TipsPanel::OnParentPanelEvent)))
+            if (key > 0 && mgr->uiEventSystem()->Register(
+                               key, OnEvent::Bind<&TipsPanel::OnParentPanelEvent>(this)))
                 m_ViewKey = key;
         }
     }
-    m_ListensUpdates = EventSystem::S().Register(EngineEventID::OnPanelUpdate, OnEvent(this, &TipsPanel::OnPanelUpdate));
+    m_ListensUpdates = EventSystem::S().Register(EngineEventID::OnPanelUpdate,
+                                                 OnEvent::Bind<&TipsPanel::OnPanelUpdate>(this));
 }
 
 void TipsPanel::OnDestroyed() {
@@ -147,9 +149,13 @@ void TipsPanel::OnDestroyed() {
 
 void TipsPanel::StopListening() {
     if (m_ViewKey > 0)
-        if (UIMgr* mgr = UIMgr::Live()) mgr->uiEventSystem()->UnRegister(m_ViewKey, OnEvent(this, &TipsPanel::OnParentPanelEvent));
+        if (UIMgr* mgr = UIMgr::Live())
+            mgr->uiEventSystem()->UnRegister(m_ViewKey,
+                                             OnEvent::Bind<&TipsPanel::OnParentPanelEvent>(this));
     m_ViewKey = 0;
-    if (m_ListensUpdates) EventSystem::S().UnRegister(EngineEventID::OnPanelUpdate, OnEvent(this, &TipsPanel::OnPanelUpdate));
+    if (m_ListensUpdates)
+        EventSystem::S().UnRegister(EngineEventID::OnPanelUpdate,
+                                    OnEvent::Bind<&TipsPanel::OnPanelUpdate>(this));
     m_ListensUpdates = false;
 }
 

@@ -13,7 +13,9 @@
 namespace Ostra {
 
 namespace {
-OnEvent ParentPanelListener(AbstractPage* page) { return OnEvent(page, &AbstractPage::OnParentPanelEvent); }
+OnEvent ParentPanelListener(AbstractPage* page) {
+    return OnEvent::Bind<&AbstractPage::OnParentPanelEvent>(page);
+}
 }  // namespace
 
 AbstractPage::AbstractPage(const AbstractPage& other)

@@ -25,7 +25,9 @@ constexpr int32_t kRequestPoolLimit = 20;
 constexpr int32_t kMainPanelUIID = 6;
 constexpr int32_t kWorldUIPanelUIID = 4;
 
-OnEvent BackKeyListener(UIMgr* mgr) { return OnEvent(mgr, &UIMgr::OnBackKeyDownEvent); }
+OnEvent BackKeyListener(UIMgr* mgr) {
+    return OnEvent::Bind<&UIMgr::OnBackKeyDownEvent>(mgr);
+}
 }  // namespace
 
 UIMgr::Busy::Busy(UIMgr& mgr) : m(mgr) { ++m.m_Busy; }

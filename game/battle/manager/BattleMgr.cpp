@@ -171,28 +171,35 @@ void BattleMgr::OnDestroyed() {
     m_Data.reset();
 }
 
+template <auto Method>
+OnEvent Listener(BattleMgr* mgr) {
+    return OnEvent::Bind<Method>(mgr);
+}
+
 // In the order Init registers them.
-constexpr std::pair<EventID, void (BattleMgr::*)(int32_t, std::span<const Boxed>)> kHandlers[] = {
-    {EventID::OnChooseNextSolider, &BattleMgr::OnChooseNextSolider},
-    {EventID::OnCreateNewEnemy, &BattleMgr::OnCreateNewEnemy},
-    {EventID::OnSoliderDeath, &BattleMgr::OnSoliderDeath},
-    {EventID::OnGameCompleted, &BattleMgr::OnGameCompleted},
-    {EventID::OnEndlessGiveUp, &BattleMgr::OnEndlessGiveUp},
-    {EventID::OnDoublePower, &BattleMgr::OnDoublePower},
-    {EventID::OnKillAllEnemies, &BattleMgr::OnKillAllEnemies},
-    {EventID::OnCreateAssistSolider, &BattleMgr::OnCreateAssistSolider},
+constexpr std::pair<EventID, OnEvent (*)(BattleMgr*)> kHandlers[] = {
+    {EventID::OnChooseNextSolider, &Listener<&BattleMgr::OnChooseNextSolider>},
+    {EventID::OnCreateNewEnemy, &Listener<&BattleMgr::OnCreateNewEnemy>},
+    {EventID::OnSoliderDeath, &Listener<&BattleMgr::OnSoliderDeath>},
+    {EventID::OnGameCompleted, &Listener<&BattleMgr::OnGameCompleted>},
+    {EventID::OnEndlessGiveUp, &Listener<&BattleMgr::OnEndlessGiveUp>},
+    {EventID::OnDoublePower, &Listener<&BattleMgr::OnDoublePower>},
+    {EventID::OnKillAllEnemies, &Listener<&BattleMgr::OnKillAllEnemies>},
+    {EventID::OnCreateAssistSolider, &Listener<&BattleMgr::OnCreateAssistSolider>},
 };
 
 void BattleMgr::RegisterEvents() {
     if (m_Registered) return;
     m_Registered = true;
-    for (const auto& [key, handler] : kHandlers) Ostra::EventSystem::S().Register(key, OnEvent(this, handler));
+    for (const auto& [key, listener] : kHandlers)
+        Ostra::EventSystem::S().Register(key, listener(this));
 }
 
 void BattleMgr::UnRegisterEvents() {
     if (!m_Registered) return;
     m_Registered = false;
-    for (const auto& [key, handler] : kHandlers) Ostra::EventSystem::S().UnRegister(key, OnEvent(this, handler));
+    for (const auto& [key, listener] : kHandlers)
+        Ostra::EventSystem::S().UnRegister(key, listener(this));
 }
 
 void BattleMgr::OnFrame() {

@@ -109,15 +109,19 @@ void SoliderBase::SetId(int32_t id) {
     m_Id = id;
     if (m_Listening) return;
     m_Listening = true;
-    Ostra::EventSystem::S().Register(EventID::OnAttackRole, Ostra::OnEvent(this, &SoliderBase::OnAttackRole));
-    Ostra::EventSystem::S().Register(EventID::OnSoliderDeath, Ostra::OnEvent(this, &SoliderBase::OnSoliderDeath));
+    Ostra::EventSystem::S().Register(EventID::OnAttackRole,
+                                     Ostra::OnEvent::Bind<&SoliderBase::OnAttackRole>(this));
+    Ostra::EventSystem::S().Register(EventID::OnSoliderDeath,
+                                     Ostra::OnEvent::Bind<&SoliderBase::OnSoliderDeath>(this));
 }
 
 void SoliderBase::StopListening() {
     if (!m_Listening) return;
     m_Listening = false;
-    Ostra::EventSystem::S().UnRegister(EventID::OnAttackRole, Ostra::OnEvent(this, &SoliderBase::OnAttackRole));
-    Ostra::EventSystem::S().UnRegister(EventID::OnSoliderDeath, Ostra::OnEvent(this, &SoliderBase::OnSoliderDeath));
+    Ostra::EventSystem::S().UnRegister(EventID::OnAttackRole,
+                                       Ostra::OnEvent::Bind<&SoliderBase::OnAttackRole>(this));
+    Ostra::EventSystem::S().UnRegister(EventID::OnSoliderDeath,
+                                       Ostra::OnEvent::Bind<&SoliderBase::OnSoliderDeath>(this));
 }
 
 void SoliderBase::Destroy() {

@@ -15,7 +15,9 @@
 namespace Tambro::Game {
 
 namespace {
-Ostra::OnEvent PermissionListener(GameMgr* mgr) { return Ostra::OnEvent(mgr, &GameMgr::OnPemissionCallBack); }
+Ostra::OnEvent PermissionListener(GameMgr* mgr) {
+    return Ostra::OnEvent::Bind<&GameMgr::OnPemissionCallBack>(mgr);
+}
 }  // namespace
 
 GameMgr* GameMgr::S() {

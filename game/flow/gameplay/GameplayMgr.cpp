@@ -33,9 +33,15 @@ namespace Tambro::Game {
 
 namespace {
 
-Ostra::OnEvent PauseListener(GameplayMgr* m) { return Ostra::OnEvent(m, &GameplayMgr::OnGamePauseChange); }
-Ostra::OnEvent FocusListener(GameplayMgr* m) { return Ostra::OnEvent(m, &GameplayMgr::OnGameFocusChange); }
-Ostra::OnEvent QuitListener(GameplayMgr* m) { return Ostra::OnEvent(m, &GameplayMgr::OnGameQuit); }
+Ostra::OnEvent PauseListener(GameplayMgr* m) {
+    return Ostra::OnEvent::Bind<&GameplayMgr::OnGamePauseChange>(m);
+}
+Ostra::OnEvent FocusListener(GameplayMgr* m) {
+    return Ostra::OnEvent::Bind<&GameplayMgr::OnGameFocusChange>(m);
+}
+Ostra::OnEvent QuitListener(GameplayMgr* m) {
+    return Ostra::OnEvent::Bind<&GameplayMgr::OnGameQuit>(m);
+}
 
 }  // namespace
 

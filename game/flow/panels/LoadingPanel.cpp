@@ -27,7 +27,7 @@ void LoadingPanel::OnUIInit() {
 }
 
 void LoadingPanel::OnPanelOpen(std::span<const Hostrun::Boxed> /*args*/) {
-    RegisterEvent(EventID::OnSceneLoaded, Ostra::OnEvent(this, &LoadingPanel::OnSceneLoaded));
+    RegisterEvent(EventID::OnSceneLoaded, Ostra::OnEvent::Bind<&LoadingPanel::OnSceneLoaded>(this));
     if (m_TimerId > 0) Ostra::Timer::S()->Cancel(m_TimerId);
     JumpLetters();
     m_TimerId = Ostra::Timer::S()->Post2Scale(Ostra::Run<int>([self = Hostrun::Handle<LoadingPanel>(this)](int) {
