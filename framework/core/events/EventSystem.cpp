@@ -101,20 +101,32 @@ void EventSystem::Remove(int32_t key, const OnEvent& fun) {
 }
 
 bool EventSystem::Dispatch(int32_t key, std::span<const Hostrun::Boxed> param) {
-    ListenerWrap* found = Find(key);
-    if (!found) return false;
+    ListenerWrap* found = m_LastWrap;
+    if (!found || m_LastKey != key) {
+        found = Find(key);
+        if (!found) return false;
+        m_LastKey = key;
+        m_LastWrap = found;
+    }
     ListenerWrap& wrap = *found;
 
+    // The counts are put back to what they were rather than decremented, and
+    // the last key is stored only when it changes: a run of sends then chains
+    // no load of one send to a store of the one before.
     struct Running {
         EventSystem& bus;
         ListenerWrap& wrap;
-        Running(EventSystem& b, ListenerWrap& w) : bus(b), wrap(w) {
-            ++wrap.sending;
-            ++bus.m_Sending;
+        const int wrapOuter;
+        const int busOuter;
+        Running(EventSystem& b, ListenerWrap& w) : bus(b), wrap(w), wrapOuter(w.sending), busOuter(b.m_Sending) {
+            wrap.sending = wrapOuter + 1;
+            bus.m_Sending = busOuter + 1;
         }
         ~Running() {
-            if (--wrap.sending == 0 && wrap.dirty) Sweep(wrap);
-            if (--bus.m_Sending == 0 && bus.m_HasRetired) bus.DropRetired();
+            wrap.sending = wrapOuter;
+            if (wrapOuter == 0 && wrap.dirty) Sweep(wrap);
+            bus.m_Sending = busOuter;
+            if (busOuter == 0 && bus.m_HasRetired) bus.DropRetired();
         }
     } running(*this, wrap);
 
@@ -145,6 +157,7 @@ void EventSystem::OnCacheReset() {
     }
     m_Wraps.clear();
     m_AllListenerMap.clear();
+    m_LastWrap = nullptr;
 }
 
 void EventSystem::WarnDuplicate(const std::string& keyText) { Log::w("Already Register Same Event:" + keyText); }

@@ -132,6 +132,10 @@ private:
     // sends end.
     std::vector<std::unique_ptr<ListenerWrap>> m_Retired;
     std::vector<std::vector<OnEvent>> m_RetiredSlots;
+    // The key sent last and its record, which stays until a reset: a run of
+    // sends of one key skips the probe.
+    int32_t m_LastKey = 0;
+    ListenerWrap* m_LastWrap = nullptr;
     int m_Sending = 0;
     bool m_HasRetired = false;
     bool m_CacheFlag = false;
