@@ -60,7 +60,7 @@ public:
     // goes straight to it: Bind<&C::f>(obj) == Delegate(obj, &C::f), and
     // either removes the other.
     template <auto Method, class C>
-    requires std::is_member_function_pointer_v<decltype(Method)>
+        requires std::is_member_function_pointer_v<decltype(Method)>
     static Delegate Bind(C* obj) {
         Delegate d(obj, Method);
         d.invoke_ = &CallBound<C, Method>;

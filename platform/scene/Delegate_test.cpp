@@ -125,10 +125,10 @@ TEST(DelegateTest, CallsEveryKindOfTarget) {
 
     // The same through members fixed at compile time.
     using D = Delegate<void(int)>;
-    D::Bind<&Counter::Add> (&d)(1);
-    D::Bind<&Counter::Virtual> (&base)(2);
-    D::Bind<&Both::Own> (&both)(1);
-    D::Bind<&Right::Hit> (&both)(1);
+    D::Bind<&Counter::Add>(&d)(1);
+    D::Bind<&Counter::Virtual>(&base)(2);
+    D::Bind<&Both::Own>(&both)(1);
+    D::Bind<&Right::Hit>(&both)(1);
     EXPECT_EQ(d.hits, 402);
     EXPECT_EQ(both.l, 200);
     EXPECT_EQ(both.r, 2);
