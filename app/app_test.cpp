@@ -9,9 +9,9 @@
 #include <set>
 #include <string>
 
-#include "assets/Asset.h"
-#include "io/Files.h"
-#include "testing/AssetTestSupport.h"
+#include "platform/assets/Asset.h"
+#include "platform/io/Files.h"
+#include "platform/testing/AssetTestSupport.h"
 
 namespace {
 

@@ -9,14 +9,14 @@
 #include <cstdio>
 #include <string>
 
-#include "app/GameLibrary.h"
-#include "audio/AudioOutput.h"
-#include "io/Paths.h"
-#include "log/EngineLog.h"
-#include "log/Log.h"
-#include "scene/World.h"
-#include "start/BattleStart.h"
-#include "window/GameHost.h"
+#include "game/flow/app/GameLibrary.h"
+#include "platform/audio/AudioOutput.h"
+#include "platform/io/Paths.h"
+#include "platform/log/EngineLog.h"
+#include "framework/core/log/Log.h"
+#include "platform/scene/World.h"
+#include "game/battle/start/BattleStart.h"
+#include "platform/window/GameHost.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include <vector>
 
-#include "particles/ParticleSystem.h"
-#include "scene/Scenit.h"
-#include "scene/World.h"
-#include "tween/Tweens.h"
+#include "platform/particles/ParticleSystem.h"
+#include "platform/scene/Scenit.h"
+#include "platform/scene/World.h"
+#include "platform/tween/Tweens.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "assets/AssetRequest.h"
-#include "scene/Registry.h"
-#include "assets/Template.h"
-#include "scene/World.h"
+#include "platform/assets/AssetRequest.h"
+#include "platform/scene/Registry.h"
+#include "platform/assets/Template.h"
+#include "platform/scene/World.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "assettable/AssetDataTable.h"
-#include "log/EngineLog.h"
-#include "files/FileMgr.h"
-#include "files/FilePath.h"
-#include "assettable/Nrbf.h"
-#include "io/Paths.h"
+#include "framework/data/assettable/AssetDataTable.h"
+#include "platform/log/EngineLog.h"
+#include "framework/core/files/FileMgr.h"
+#include "framework/core/files/FilePath.h"
+#include "framework/data/assettable/Nrbf.h"
+#include "platform/io/Paths.h"
 
 namespace fs = std::filesystem;
 using Ostra::ABUnit;

@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "bigint/BigInteger.h"
+#include "framework/core/bigint/BigInteger.h"
 
 namespace {
 

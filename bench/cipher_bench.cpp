@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "crypto/EncryptUtil.h"
+#include "framework/core/crypto/EncryptUtil.h"
 
 namespace {
 

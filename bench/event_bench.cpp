@@ -11,7 +11,7 @@
 #include <new>
 #include <vector>
 
-#include "events/EventSystem.h"
+#include "framework/core/events/EventSystem.h"
 
 namespace {
 std::atomic<long> g_allocations{0};

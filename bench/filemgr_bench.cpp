@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "files/FileMgr.h"
-#include "files/FilePath.h"
-#include "io/Paths.h"
-#include "testing/ZipWriteForTests.h"
+#include "framework/core/files/FileMgr.h"
+#include "framework/core/files/FilePath.h"
+#include "platform/io/Paths.h"
+#include "platform/testing/ZipWriteForTests.h"
 
 namespace fs = std::filesystem;
 

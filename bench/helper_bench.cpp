@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "parse/Helper.h"
+#include "framework/core/parse/Helper.h"
 
 namespace {
 

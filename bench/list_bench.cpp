@@ -7,14 +7,14 @@
 
 #include <set>
 
-#include "layout/LayoutGroups.h"
-#include "lists/ListViews.h"
-#include "lists/LoopScrollRect.h"
-#include "scene/World.h"
-#include "ui/Canvas.h"
-#include "ui/Image.h"
-#include "ui/RectTransform.h"
-#include "widgets/ScrollView.h"
+#include "platform/layout/LayoutGroups.h"
+#include "framework/ui/lists/ListViews.h"
+#include "framework/ui/lists/LoopScrollRect.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/widgets/ScrollView.h"
 
 namespace {
 

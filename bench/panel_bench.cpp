@@ -7,16 +7,16 @@
 #include <filesystem>
 #include <string>
 
-#include "app/MonoSingleton.h"
-#include "assets/BuiltIns.h"
-#include "log/EngineLog.h"
-#include "pages/AbstractPanel.h"
-#include "panels/UIData.h"
-#include "panels/UIMgr.h"
-#include "scene/Registry.h"
-#include "scene/World.h"
-#include "start/UiLibrary.h"
-#include "testing/AssetTestSupport.h"
+#include "framework/core/app/MonoSingleton.h"
+#include "platform/assets/BuiltIns.h"
+#include "platform/log/EngineLog.h"
+#include "framework/ui/pages/AbstractPanel.h"
+#include "framework/ui/panels/UIData.h"
+#include "framework/ui/panels/UIMgr.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/World.h"
+#include "framework/ui/start/UiLibrary.h"
+#include "platform/testing/AssetTestSupport.h"
 
 namespace {
 

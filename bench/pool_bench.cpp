@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "events/EventSystem.h"
-#include "pools/ObjectPool.h"
+#include "framework/core/events/EventSystem.h"
+#include "framework/core/pools/ObjectPool.h"
 
 namespace {
 

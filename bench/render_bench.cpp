@@ -10,16 +10,16 @@
 #include <sstream>
 #include <string>
 
-#include "device/Screen.h"
-#include "render/Camera.h"
-#include "render/DrawList.h"
-#include "render/GlyphAtlas.h"
-#include "render/SceneRenderer.h"
-#include "scene/World.h"
-#include "ui/Canvas.h"
-#include "ui/Font.h"
-#include "ui/Image.h"
-#include "ui/UiText.h"
+#include "platform/device/Screen.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/GlyphAtlas.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiText.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <unordered_set>
 #include <vector>
 
-#include "resources/AbstractRes.h"
-#include "log/EngineLog.h"
-#include "resources/ResFactory.h"
-#include "resources/ResLoader.h"
-#include "resources/ResMgr.h"
-#include "scene/World.h"
+#include "framework/data/resources/AbstractRes.h"
+#include "platform/log/EngineLog.h"
+#include "framework/data/resources/ResFactory.h"
+#include "framework/data/resources/ResLoader.h"
+#include "framework/data/resources/ResMgr.h"
+#include "platform/scene/World.h"
 
 namespace {
 

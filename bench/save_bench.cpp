@@ -5,11 +5,11 @@
 
 #include <filesystem>
 
-#include "saves/DataClassHandler.h"
-#include "files/FilePath.h"
-#include "io/Files.h"
-#include "io/Paths.h"
-#include "saves/SerializeHelper.h"
+#include "framework/data/saves/DataClassHandler.h"
+#include "framework/core/files/FilePath.h"
+#include "platform/io/Files.h"
+#include "platform/io/Paths.h"
+#include "framework/data/saves/SerializeHelper.h"
 
 namespace fs = std::filesystem;
 

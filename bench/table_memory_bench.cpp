@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "WideTable.h"
-#include "log/EngineLog.h"
-#include "log/Log.h"
-#include "tables/DataStreamReader.h"
+#include "bench/WideTable.h"
+#include "platform/log/EngineLog.h"
+#include "framework/core/log/Log.h"
+#include "framework/data/tables/DataStreamReader.h"
 
 namespace {
 std::atomic<long long> g_live{0};

@@ -11,8 +11,8 @@
 #include <mutex>
 #include <thread>
 
-#include "threads/TaskLoop.h"
-#include "threads/ThreadHandler.h"
+#include "framework/core/threads/TaskLoop.h"
+#include "framework/core/threads/ThreadHandler.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <queue>
 #include <vector>
 
-#include "time/Timer.h"
-#include "scene/World.h"
+#include "framework/core/time/Timer.h"
+#include "platform/scene/World.h"
 
 namespace {
 

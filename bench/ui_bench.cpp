@@ -7,14 +7,14 @@
 #include <sstream>
 #include <string>
 
-#include "layout/LayoutGroups.h"
-#include "pointer/GraphicRaycaster.h"
-#include "pointer/PointerRouter.h"
-#include "scene/World.h"
-#include "ui/Canvas.h"
-#include "ui/Font.h"
-#include "ui/Image.h"
-#include "ui/TextGenerator.h"
+#include "platform/layout/LayoutGroups.h"
+#include "platform/pointer/GraphicRaycaster.h"
+#include "platform/pointer/PointerRouter.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/TextGenerator.h"
 
 namespace {
 

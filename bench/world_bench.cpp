@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "scene/World.h"
+#include "platform/scene/World.h"
 
 namespace {
 

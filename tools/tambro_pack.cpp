@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Packer.h"
+#include "tools/pack/Packer.h"
 
 int main(int argc, char** argv) {
     if (argc < 3) {

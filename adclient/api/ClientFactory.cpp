@@ -1,11 +1,11 @@
-#include "api/ClientFactory.h"
+#include "adclient/api/ClientFactory.h"
 
-#include "device/Device.h"
-#include "null/DummyClients.h"
-#include "platforms/android/FormatClients.h"
-#include "platforms/android/GlobalClients.h"
-#include "platforms/android/TrackerClient.h"
-#include "platforms/ios/Clients.h"
+#include "platform/device/Device.h"
+#include "adclient/null/DummyClients.h"
+#include "adclient/platforms/android/FormatClients.h"
+#include "adclient/platforms/android/GlobalClients.h"
+#include "adclient/platforms/android/TrackerClient.h"
+#include "adclient/platforms/ios/Clients.h"
 
 namespace CorvaneAdSdk::Platforms {
 

@@ -8,14 +8,14 @@
 #include <string>
 #include <string_view>
 
-#include "api/Enums.h"
-#include "api/LineItemFilter.h"
-#include "data/Data.h"
-#include "data/NetworkConfig.h"
-#include "events/AdEvents.h"
-#include "formats/EventArgs.h"
-#include "layout/NativeAdLayout.h"
-#include "tracker/TrackerEvents.h"
+#include "adclient/api/Enums.h"
+#include "adclient/api/LineItemFilter.h"
+#include "adclient/data/Data.h"
+#include "adclient/data/NetworkConfig.h"
+#include "adclient/events/AdEvents.h"
+#include "adclient/formats/EventArgs.h"
+#include "adclient/layout/NativeAdLayout.h"
+#include "adclient/tracker/TrackerEvents.h"
 
 namespace CorvaneAdSdk::Common {
 

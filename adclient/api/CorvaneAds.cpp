@@ -1,7 +1,7 @@
-#include "api/CorvaneAds.h"
+#include "adclient/api/CorvaneAds.h"
 
-#include "api/ClientFactory.h"
-#include "api/ProcessClient.h"
+#include "adclient/api/ClientFactory.h"
+#include "adclient/api/ProcessClient.h"
 
 namespace CorvaneAdSdk::Api {
 

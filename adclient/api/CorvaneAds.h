@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "api/Clients.h"
+#include "adclient/api/Clients.h"
 
 namespace CorvaneAdSdk::Api {
 

@@ -1,12 +1,12 @@
-#include "api/CorvaneAds.h"
+#include "adclient/api/CorvaneAds.h"
 
 #include <gtest/gtest.h>
 
-#include "api/ClientFactory.h"
-#include "api/ProcessClient.h"
-#include "device/Device.h"
-#include "formats/FormatAds.h"
-#include "java/JavaVm.h"
+#include "adclient/api/ClientFactory.h"
+#include "adclient/api/ProcessClient.h"
+#include "platform/device/Device.h"
+#include "adclient/formats/FormatAds.h"
+#include "platform/java/JavaVm.h"
 
 namespace CorvaneAdSdk::Api {
 namespace {

@@ -1,8 +1,8 @@
-#include "api/Enums.h"
+#include "adclient/api/Enums.h"
 
 #include <array>
 
-#include "text/Text.h"
+#include "platform/text/Text.h"
 
 namespace CorvaneAdSdk::Api {
 

@@ -4,7 +4,7 @@
 // asks it on its own threads, for as long as it holds it.
 #include <memory>
 
-#include "data/Data.h"
+#include "adclient/data/Data.h"
 
 namespace CorvaneAdSdk::Api {
 

@@ -1,4 +1,4 @@
-#include "api/ProcessClient.h"
+#include "adclient/api/ProcessClient.h"
 
 #include <vector>
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <mutex>
 
-#include "events/SharedSlot.h"
+#include "adclient/events/SharedSlot.h"
 
 namespace CorvaneAdSdk {
 

@@ -1,9 +1,9 @@
-#include "data/Data.h"
+#include "adclient/data/Data.h"
 
 #include <array>
 #include <stdexcept>
 
-#include "text/Text.h"
+#include "platform/text/Text.h"
 
 namespace CorvaneAdSdk::Api {
 

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "api/Enums.h"
+#include "adclient/api/Enums.h"
 
 namespace CorvaneAdSdk {
 

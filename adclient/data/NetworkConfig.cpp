@@ -1,4 +1,4 @@
-#include "data/NetworkConfig.h"
+#include "adclient/data/NetworkConfig.h"
 
 namespace CorvaneAdSdk::Api {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "java/Java.h"
+#include "platform/java/Java.h"
 
 namespace CorvaneAdSdk::Api {
 

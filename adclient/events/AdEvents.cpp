@@ -1,4 +1,4 @@
-#include "events/AdEvents.h"
+#include "adclient/events/AdEvents.h"
 
 namespace CorvaneAdSdk {
 

@@ -2,8 +2,8 @@
 // The event sets of the ad formats, shared by the format objects and their
 // clients, and the pass-on that makes an object raise its client's events
 // with itself as the sender.
-#include "events/Event.h"
-#include "formats/EventArgs.h"
+#include "adclient/events/Event.h"
+#include "adclient/formats/EventArgs.h"
 
 namespace CorvaneAdSdk {
 

@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "events/SharedSlot.h"
-#include "scene/Delegate.h"
+#include "adclient/events/SharedSlot.h"
+#include "platform/scene/Delegate.h"
 
 namespace CorvaneAdSdk {
 

@@ -1,4 +1,4 @@
-#include "events/Event.h"
+#include "adclient/events/Event.h"
 
 #include <gtest/gtest.h>
 

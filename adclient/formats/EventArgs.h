@@ -4,7 +4,7 @@
 // event (a rewarded video's close) stays valid.
 #include <memory>
 
-#include "data/Data.h"
+#include "adclient/data/Data.h"
 
 namespace CorvaneAdSdk::Api {
 

@@ -1,6 +1,6 @@
-#include "formats/FormatAds.h"
+#include "adclient/formats/FormatAds.h"
 
-#include "api/ClientFactory.h"
+#include "adclient/api/ClientFactory.h"
 
 namespace CorvaneAdSdk::Api {
 

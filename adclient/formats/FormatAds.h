@@ -14,7 +14,7 @@
 #include <memory>
 #include <string_view>
 
-#include "api/Clients.h"
+#include "adclient/api/Clients.h"
 
 namespace CorvaneAdSdk::Api {
 

@@ -1,8 +1,8 @@
-#include "layout/NativeAdLayout.h"
+#include "adclient/layout/NativeAdLayout.h"
 
 #include <gtest/gtest.h>
 
-#include "assets/Asset.h"
+#include "platform/assets/Asset.h"
 
 namespace CorvaneAdSdk::Api {
 namespace {

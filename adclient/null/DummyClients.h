@@ -3,7 +3,7 @@
 // platform behind them. Every operation does nothing or answers false, ""
 // or an absent object; handlers can be added and removed, and nothing ever
 // raises them. The factory's choice where the platform has no ad network SDK.
-#include "api/Clients.h"
+#include "adclient/api/Clients.h"
 
 namespace CorvaneAdSdk::Common {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "adnetwork/AdNetworkStandIn.h"
-#include "api/ProcessClient.h"
-#include "device/Device.h"
-#include "java/JavaVm.h"
+#include "platform/adnetwork/AdNetworkStandIn.h"
+#include "adclient/api/ProcessClient.h"
+#include "platform/device/Device.h"
+#include "platform/java/JavaVm.h"
 
 namespace CorvaneAdSdk::Testing {
 

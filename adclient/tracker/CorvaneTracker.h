@@ -9,7 +9,7 @@
 // hand them to the main thread.
 #include <memory>
 
-#include "api/Clients.h"
+#include "adclient/api/Clients.h"
 
 namespace CorvaneAdSdk::Api {
 

@@ -1,9 +1,9 @@
-#include "tracker/CorvaneTracker.h"
+#include "adclient/tracker/CorvaneTracker.h"
 
 #include <gtest/gtest.h>
 
-#include "platforms/android/TrackerClient.h"
-#include "testing/AndroidSdk.h"
+#include "adclient/platforms/android/TrackerClient.h"
+#include "adclient/testing/AndroidSdk.h"
 
 namespace CorvaneAdSdk::Api {
 namespace {

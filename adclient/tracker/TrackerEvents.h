@@ -1,8 +1,8 @@
 #pragma once
 // The tracker's 24 events: one per step of a line item's life, then one per
 // step of an ad unit's. Shared by the tracker and its clients.
-#include "events/Event.h"
-#include "tracker/TrackerInfo.h"
+#include "adclient/events/Event.h"
+#include "adclient/tracker/TrackerInfo.h"
 
 namespace CorvaneAdSdk {
 

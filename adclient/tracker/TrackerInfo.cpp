@@ -1,4 +1,4 @@
-#include "tracker/TrackerInfo.h"
+#include "adclient/tracker/TrackerInfo.h"
 
 #include <stdexcept>
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "data/Data.h"
+#include "adclient/data/Data.h"
 
 namespace CorvaneAdSdk::Common {
 

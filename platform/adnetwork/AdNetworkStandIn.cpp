@@ -1,4 +1,4 @@
-#include "adnetwork/AdNetworkStandIn.h"
+#include "platform/adnetwork/AdNetworkStandIn.h"
 
 #include <algorithm>
 

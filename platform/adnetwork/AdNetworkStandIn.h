@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-#include "java/JavaVm.h"
+#include "platform/java/JavaVm.h"
 
 namespace Hostrun {
 

@@ -1,14 +1,14 @@
-#include "anim/AnimatedElement.h"
+#include "platform/anim/AnimatedElement.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "log/EngineLog.h"
-#include "scene/Scenit.h"
-#include "scene/World.h"
-#include "tween/Tweens.h"
-#include "ui/Graphic.h"
+#include "platform/log/EngineLog.h"
+#include "platform/scene/Scenit.h"
+#include "platform/scene/World.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Graphic.h"
 
 namespace Hostrun {
 

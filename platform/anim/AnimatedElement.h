@@ -16,11 +16,11 @@
 #include <string>
 #include <string_view>
 
-#include "math/Math.h"
-#include "scene/Behaviour.h"
-#include "scene/Delegate.h"
-#include "tween/Ease.h"
-#include "tween/Tween.h"
+#include "platform/math/Math.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Delegate.h"
+#include "platform/tween/Ease.h"
+#include "platform/tween/Tween.h"
 
 namespace Hostrun {
 

@@ -1,4 +1,4 @@
-#include "anim/AnimatedElement.h"
+#include "platform/anim/AnimatedElement.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "scene/Scenit.h"
-#include "scene/World.h"
-#include "ui/Image.h"
+#include "platform/scene/Scenit.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Image.h"
 
 using namespace Hostrun;
 

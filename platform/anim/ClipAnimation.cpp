@@ -1,10 +1,10 @@
-#include "anim/ClipAnimation.h"
+#include "platform/anim/ClipAnimation.h"
 
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "scene/Fields.h"
-#include "scene/World.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/World.h"
 
 namespace Hostrun {
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "scene/Behaviour.h"
+#include "platform/scene/Behaviour.h"
 
 namespace Hostrun {
 

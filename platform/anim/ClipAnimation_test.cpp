@@ -1,12 +1,12 @@
-#include "anim/ClipAnimation.h"
+#include "platform/anim/ClipAnimation.h"
 
 #include <gtest/gtest.h>
 
-#include "anim/EngineBehaviours.h"
-#include "assets/Template.h"
-#include "scene/Scenit.h"
-#include "scene/World.h"
-#include "testing/AssetTestSupport.h"
+#include "platform/anim/EngineBehaviours.h"
+#include "platform/assets/Template.h"
+#include "platform/scene/Scenit.h"
+#include "platform/scene/World.h"
+#include "platform/testing/AssetTestSupport.h"
 
 using namespace Hostrun;
 

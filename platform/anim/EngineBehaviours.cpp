@@ -1,13 +1,13 @@
-#include "anim/EngineBehaviours.h"
+#include "platform/anim/EngineBehaviours.h"
 
-#include "anim/AnimatedElement.h"
-#include "anim/ClipAnimation.h"
-#include "anim/Skeletal.h"
-#include "audio/AudioSource.h"
-#include "particles/ParticleSystem.h"
-#include "render/Mesh.h"
-#include "scene/Physics.h"
-#include "scene/Registry.h"
+#include "platform/anim/AnimatedElement.h"
+#include "platform/anim/ClipAnimation.h"
+#include "platform/anim/Skeletal.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/particles/ParticleSystem.h"
+#include "platform/render/Mesh.h"
+#include "platform/scene/Physics.h"
+#include "platform/scene/Registry.h"
 
 namespace Hostrun {
 

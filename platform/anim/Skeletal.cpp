@@ -1,13 +1,13 @@
-#include "anim/Skeletal.h"
+#include "platform/anim/Skeletal.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "assets/Asset.h"
-#include "assets/BuiltIns.h"
-#include "log/EngineLog.h"
+#include "platform/assets/Asset.h"
+#include "platform/assets/BuiltIns.h"
+#include "platform/log/EngineLog.h"
 
 namespace Hostrun {
 

@@ -21,11 +21,11 @@
 #include <string_view>
 #include <vector>
 
-#include "math/Color.h"
-#include "scene/Behaviour.h"
-#include "scene/Delegate.h"
-#include "scene/Object.h"
-#include "scene/World.h"
+#include "platform/math/Color.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Delegate.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/World.h"
 
 namespace Hostrun {
 

@@ -1,4 +1,4 @@
-#include "anim/Skeletal.h"
+#include "platform/anim/Skeletal.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "anim/EngineBehaviours.h"
-#include "assets/BuiltIns.h"
-#include "assets/Template.h"
-#include "scene/Scenit.h"
-#include "testing/AssetTestSupport.h"
+#include "platform/anim/EngineBehaviours.h"
+#include "platform/assets/BuiltIns.h"
+#include "platform/assets/Template.h"
+#include "platform/scene/Scenit.h"
+#include "platform/testing/AssetTestSupport.h"
 
 using namespace Hostrun;
 

@@ -1,4 +1,4 @@
-#include "assets/Asset.h"
+#include "platform/assets/Asset.h"
 
 #include <png.h>
 #include <sndfile.h>
@@ -8,9 +8,9 @@
 #include <stdexcept>
 #include <unordered_map>
 
-#include "assets/Bundle.h"
-#include "scene/Registry.h"
-#include "scene/World.h"
+#include "platform/assets/Bundle.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/World.h"
 
 namespace Hostrun {
 

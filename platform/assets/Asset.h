@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "scene/Object.h"
+#include "platform/scene/Object.h"
 
 namespace Hostrun {
 

@@ -1,11 +1,11 @@
-#include "assets/AssetDecode.h"
+#include "platform/assets/AssetDecode.h"
 
 #include <nlohmann/json.hpp>
 
-#include "io/Paths.h"
-#include "scene/Registry.h"
-#include "assets/Template.h"
-#include "ui/Font.h"
+#include "platform/io/Paths.h"
+#include "platform/scene/Registry.h"
+#include "platform/assets/Template.h"
+#include "platform/ui/Font.h"
 
 namespace Hostrun::detail {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "assets/Asset.h"
+#include "platform/assets/Asset.h"
 
 namespace Hostrun::detail {
 

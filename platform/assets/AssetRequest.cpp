@@ -1,11 +1,11 @@
-#include "assets/AssetRequest.h"
+#include "platform/assets/AssetRequest.h"
 
 #include <algorithm>
 #include <stdexcept>
 #include <vector>
 
-#include "log/EngineLog.h"
-#include "scene/World.h"
+#include "platform/log/EngineLog.h"
+#include "platform/scene/World.h"
 
 namespace Hostrun {
 

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "assets/Asset.h"
+#include "platform/assets/Asset.h"
 
 namespace Hostrun {
 

@@ -1,10 +1,10 @@
-#include "assets/Asset.h"
+#include "platform/assets/Asset.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include "testing/AssetTestSupport.h"
-#include "scene/World.h"
+#include "platform/testing/AssetTestSupport.h"
+#include "platform/scene/World.h"
 
 using namespace Hostrun;
 using Hostrun::Testing::MakePng;

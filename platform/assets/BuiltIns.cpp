@@ -1,16 +1,16 @@
-#include "assets/BuiltIns.h"
+#include "platform/assets/BuiltIns.h"
 
 #include <filesystem>
 #include <optional>
 #include <unordered_map>
 
-#include "assets/AssetDecode.h"
-#include "log/EngineLog.h"
-#include "io/Files.h"
-#include "io/Paths.h"
-#include "assets/Template.h"
-#include "scene/World.h"
-#include "io/ZipArchive.h"
+#include "platform/assets/AssetDecode.h"
+#include "platform/log/EngineLog.h"
+#include "platform/io/Files.h"
+#include "platform/io/Paths.h"
+#include "platform/assets/Template.h"
+#include "platform/scene/World.h"
+#include "platform/io/ZipArchive.h"
 
 namespace Hostrun {
 

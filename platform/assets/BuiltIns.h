@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "assets/Asset.h"
-#include "assets/AssetRequest.h"
+#include "platform/assets/Asset.h"
+#include "platform/assets/AssetRequest.h"
 
 namespace Hostrun {
 

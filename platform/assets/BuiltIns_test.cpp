@@ -1,15 +1,15 @@
-#include "assets/BuiltIns.h"
+#include "platform/assets/BuiltIns.h"
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include "testing/AssetTestSupport.h"
-#include "io/Paths.h"
-#include "scene/Registry.h"
-#include "assets/Template.h"
-#include "scene/World.h"
-#include "testing/ZipWriteForTests.h"
+#include "platform/testing/AssetTestSupport.h"
+#include "platform/io/Paths.h"
+#include "platform/scene/Registry.h"
+#include "platform/assets/Template.h"
+#include "platform/scene/World.h"
+#include "platform/testing/ZipWriteForTests.h"
 
 using namespace Hostrun;
 using Hostrun::Testing::LogCapture;

@@ -1,10 +1,10 @@
-#include "assets/Bundle.h"
+#include "platform/assets/Bundle.h"
 
-#include "assets/AssetDecode.h"
-#include "log/EngineLog.h"
-#include "assets/Template.h"
-#include "scene/World.h"
-#include "io/ZipArchive.h"
+#include "platform/assets/AssetDecode.h"
+#include "platform/log/EngineLog.h"
+#include "platform/assets/Template.h"
+#include "platform/scene/World.h"
+#include "platform/io/ZipArchive.h"
 
 namespace Hostrun {
 

@@ -14,8 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "assets/Asset.h"
-#include "assets/AssetRequest.h"
+#include "platform/assets/Asset.h"
+#include "platform/assets/AssetRequest.h"
 
 namespace Hostrun {
 

@@ -1,11 +1,11 @@
-#include "assets/SceneRequest.h"
+#include "platform/assets/SceneRequest.h"
 
 #include <algorithm>
 #include <stdexcept>
 #include <vector>
 
-#include "assets/AssetRequest.h"
-#include "log/EngineLog.h"
+#include "platform/assets/AssetRequest.h"
+#include "platform/log/EngineLog.h"
 
 namespace Hostrun {
 

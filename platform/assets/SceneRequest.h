@@ -21,7 +21,7 @@
 #include <memory>
 #include <string>
 
-#include "scene/World.h"
+#include "platform/scene/World.h"
 
 namespace Hostrun {
 

@@ -1,8 +1,8 @@
-#include "assets/SceneRequest.h"
+#include "platform/assets/SceneRequest.h"
 
 #include <gtest/gtest.h>
 
-#include "scene/Scenit.h"
+#include "platform/scene/Scenit.h"
 
 using namespace Hostrun;
 

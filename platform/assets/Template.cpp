@@ -1,11 +1,11 @@
-#include "assets/Template.h"
+#include "platform/assets/Template.h"
 
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "log/EngineLog.h"
-#include "scene/Registry.h"
-#include "scene/Scenit.h"
+#include "platform/log/EngineLog.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/Scenit.h"
 
 namespace Hostrun {
 

@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "assets/Asset.h"
+#include "platform/assets/Asset.h"
 
 namespace Hostrun {
 

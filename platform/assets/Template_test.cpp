@@ -1,13 +1,13 @@
-#include "assets/Template.h"
+#include "platform/assets/Template.h"
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include "testing/AssetTestSupport.h"
-#include "assets/BuiltIns.h"
-#include "scene/Registry.h"
-#include "scene/World.h"
+#include "platform/testing/AssetTestSupport.h"
+#include "platform/assets/BuiltIns.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/World.h"
 
 using namespace Hostrun;
 using Hostrun::Testing::LogCapture;

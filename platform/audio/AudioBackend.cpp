@@ -1,4 +1,4 @@
-#include "audio/AudioBackend.h"
+#include "platform/audio/AudioBackend.h"
 
 #include <algorithm>
 

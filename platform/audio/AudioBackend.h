@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "assets/Asset.h"
+#include "platform/assets/Asset.h"
 
 namespace Hostrun {
 

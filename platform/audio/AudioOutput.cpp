@@ -1,9 +1,9 @@
-#include "audio/AudioOutput.h"
+#include "platform/audio/AudioOutput.h"
 
 #include <algorithm>
 
-#include "audio/AudioSource.h"
-#include "log/EngineLog.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/log/EngineLog.h"
 
 namespace Hostrun {
 

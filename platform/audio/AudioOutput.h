@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "audio/AudioBackend.h"
-#include "scene/World.h"
+#include "platform/audio/AudioBackend.h"
+#include "platform/scene/World.h"
 
 namespace Hostrun {
 

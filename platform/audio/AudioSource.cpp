@@ -1,13 +1,13 @@
-#include "audio/AudioSource.h"
+#include "platform/audio/AudioSource.h"
 
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "assets/BuiltIns.h"
-#include "audio/AudioOutput.h"
-#include "log/EngineLog.h"
-#include "scene/Scenit.h"
+#include "platform/assets/BuiltIns.h"
+#include "platform/audio/AudioOutput.h"
+#include "platform/log/EngineLog.h"
+#include "platform/scene/Scenit.h"
 
 namespace Hostrun {
 

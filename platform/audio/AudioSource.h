@@ -15,9 +15,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "assets/Asset.h"
-#include "scene/Behaviour.h"
-#include "scene/Object.h"
+#include "platform/assets/Asset.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Object.h"
 
 namespace Hostrun {
 

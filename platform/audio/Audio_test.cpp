@@ -7,12 +7,12 @@
 #include <sstream>
 #include <vector>
 
-#include "assets/AssetDecode.h"
-#include "audio/AudioOutput.h"
-#include "audio/AudioSource.h"
-#include "scene/Scenit.h"
-#include "scene/World.h"
-#include "testing/AssetTestSupport.h"
+#include "platform/assets/AssetDecode.h"
+#include "platform/audio/AudioOutput.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/scene/Scenit.h"
+#include "platform/scene/World.h"
+#include "platform/testing/AssetTestSupport.h"
 
 using namespace Hostrun;
 using Hostrun::Testing::MakeWav;

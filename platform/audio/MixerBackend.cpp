@@ -9,9 +9,9 @@
 #include <map>
 #include <vector>
 
-#include "audio/AudioBackend.h"
-#include "log/EngineLog.h"
-#include "scene/Object.h"
+#include "platform/audio/AudioBackend.h"
+#include "platform/log/EngineLog.h"
+#include "platform/scene/Object.h"
 
 namespace Hostrun {
 

@@ -1,4 +1,4 @@
-#include "device/Android.h"
+#include "platform/device/Android.h"
 
 #include <map>
 #include <mutex>

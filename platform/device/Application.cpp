@@ -1,8 +1,8 @@
-#include "device/Application.h"
+#include "platform/device/Application.h"
 
 #include <algorithm>
 
-#include "scene/World.h"
+#include "platform/scene/World.h"
 
 namespace Hostrun {
 

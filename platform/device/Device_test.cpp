@@ -1,10 +1,10 @@
-#include "device/Device.h"
+#include "platform/device/Device.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "device/Input.h"
+#include "platform/device/Input.h"
 
 using namespace Hostrun;
 

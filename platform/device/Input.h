@@ -11,7 +11,7 @@
 #include <deque>
 #include <vector>
 
-#include "math/Math.h"
+#include "platform/math/Math.h"
 
 namespace Hostrun {
 

@@ -1,4 +1,4 @@
-#include "device/ProcessMemory.h"
+#include "platform/device/ProcessMemory.h"
 
 #include <malloc.h>
 #include <unistd.h>

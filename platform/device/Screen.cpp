@@ -1,12 +1,12 @@
-#include "device/Screen.h"
+#include "platform/device/Screen.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <utility>
 
-#include "scene/World.h"
-#include "text/Text.h"
+#include "platform/scene/World.h"
+#include "platform/text/Text.h"
 
 namespace Hostrun {
 

@@ -17,7 +17,7 @@
 // orientation and the switches belong to the live world.
 #include <optional>
 
-#include "math/Math.h"
+#include "platform/math/Math.h"
 
 namespace Hostrun {
 

@@ -1,12 +1,12 @@
-#include "device/Screen.h"
+#include "platform/device/Screen.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
-#include "device/Android.h"
-#include "device/Device.h"
+#include "platform/device/Android.h"
+#include "platform/device/Device.h"
 
 using namespace Hostrun;
 

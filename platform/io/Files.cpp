@@ -1,4 +1,4 @@
-#include "io/Files.h"
+#include "platform/io/Files.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

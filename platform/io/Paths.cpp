@@ -1,4 +1,4 @@
-#include "io/Paths.h"
+#include "platform/io/Paths.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,13 +1,13 @@
-#include "io/StoredSettings.h"
+#include "platform/io/StoredSettings.h"
 
 #include <charconv>
 #include <filesystem>
 #include <mutex>
 #include <nlohmann/json.hpp>
 
-#include "log/EngineLog.h"
-#include "io/Files.h"
-#include "io/Paths.h"
+#include "platform/log/EngineLog.h"
+#include "platform/io/Files.h"
+#include "platform/io/Paths.h"
 
 namespace Hostrun {
 

@@ -1,4 +1,4 @@
-#include "io/StoredSettings.h"
+#include "platform/io/StoredSettings.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "log/EngineLog.h"
-#include "io/Files.h"
-#include "io/Paths.h"
+#include "platform/log/EngineLog.h"
+#include "platform/io/Files.h"
+#include "platform/io/Paths.h"
 
 using namespace Hostrun;
 namespace fs = std::filesystem;

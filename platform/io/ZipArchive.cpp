@@ -1,4 +1,4 @@
-#include "io/ZipArchive.h"
+#include "platform/io/ZipArchive.h"
 
 #include <zip.h>
 
@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <mutex>
 
-#include "io/Files.h"
-#include "io/Paths.h"
+#include "platform/io/Files.h"
+#include "platform/io/Paths.h"
 
 namespace Hostrun {
 

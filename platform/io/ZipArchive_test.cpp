@@ -1,4 +1,4 @@
-#include "io/ZipArchive.h"
+#include "platform/io/ZipArchive.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -10,7 +10,7 @@
 #include <sstream>
 #include <thread>
 
-#include "testing/ZipWriteForTests.h"
+#include "platform/testing/ZipWriteForTests.h"
 
 using namespace Hostrun;
 using Hostrun::Testing::WriteZip;

@@ -1,4 +1,4 @@
-#include "java/Java.h"
+#include "platform/java/Java.h"
 
 #include <algorithm>
 #include <atomic>
@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "java/JavaVm.h"
-#include "text/Text.h"
+#include "platform/java/JavaVm.h"
+#include "platform/text/Text.h"
 
 namespace Hostrun {
 

@@ -1,4 +1,4 @@
-#include "java/JavaVm.h"
+#include "platform/java/JavaVm.h"
 
 #include <algorithm>
 

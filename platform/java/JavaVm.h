@@ -25,7 +25,7 @@
 #include <thread>
 #include <vector>
 
-#include "java/Java.h"
+#include "platform/java/Java.h"
 
 namespace Hostrun {
 

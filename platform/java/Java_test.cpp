@@ -4,8 +4,8 @@
 #include <future>
 #include <thread>
 
-#include "java/Java.h"
-#include "java/JavaVm.h"
+#include "platform/java/Java.h"
+#include "platform/java/JavaVm.h"
 
 namespace Hostrun {
 namespace {

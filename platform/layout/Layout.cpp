@@ -1,12 +1,12 @@
-#include "layout/Layout.h"
+#include "platform/layout/Layout.h"
 
 #include <algorithm>
 #include <climits>
 
-#include "scene/BehaviourCast.h"
-#include "scene/Scenit.h"
-#include "ui/CanvasUpdates.h"
-#include "ui/RectTransform.h"
+#include "platform/scene/BehaviourCast.h"
+#include "platform/scene/Scenit.h"
+#include "platform/ui/CanvasUpdates.h"
+#include "platform/ui/RectTransform.h"
 
 namespace Hostrun {
 

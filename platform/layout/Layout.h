@@ -9,7 +9,7 @@
 // off, a group's fields) marks its layout for rebuild; the rebuild runs at
 // the end of the frame, or at once through Rebuild. Moving scenits in or out
 // of a group is not noticed: call the group's SetDirty.
-#include "math/Math.h"
+#include "platform/math/Math.h"
 
 namespace Hostrun {
 

@@ -1,12 +1,12 @@
-#include "layout/LayoutGroups.h"
+#include "platform/layout/LayoutGroups.h"
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
-#include "scene/BehaviourCast.h"
-#include "scene/Fields.h"
-#include "scene/Scenit.h"
+#include "platform/scene/BehaviourCast.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/Scenit.h"
 
 namespace Hostrun {
 

@@ -6,10 +6,10 @@
 // After changing a field, call SetDirty.
 #include <vector>
 
-#include "layout/Layout.h"
-#include "scene/Behaviour.h"
-#include "ui/Alignment.h"
-#include "ui/RectTransform.h"
+#include "platform/layout/Layout.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/ui/Alignment.h"
+#include "platform/ui/RectTransform.h"
 
 namespace Hostrun {
 

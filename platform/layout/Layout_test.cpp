@@ -1,10 +1,10 @@
 // Layout groups, the fitter and the end-of-frame rebuild.
-#include "layout/LayoutGroups.h"
+#include "platform/layout/LayoutGroups.h"
 
 #include <gtest/gtest.h>
 
-#include "testing/UiTestSupport.h"
-#include "ui/UiText.h"
+#include "platform/testing/UiTestSupport.h"
+#include "platform/ui/UiText.h"
 
 using namespace Hostrun;
 using Hostrun::Testing::UiWorld;

@@ -1,4 +1,4 @@
-#include "log/EngineLog.h"
+#include "platform/log/EngineLog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "math/Math.h"
+#include "platform/math/Math.h"
 
 #include <algorithm>
 #include <numbers>

@@ -1,11 +1,11 @@
-#include "net/HttpStream.h"
+#include "platform/net/HttpStream.h"
 
 #include <curl/curl.h>
 
 #include <cmath>
 #include <stdexcept>
 
-#include "text/Text.h"
+#include "platform/text/Text.h"
 
 namespace Hostrun {
 

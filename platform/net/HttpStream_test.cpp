@@ -1,4 +1,4 @@
-#include "net/HttpStream.h"
+#include "platform/net/HttpStream.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <optional>
 #include <thread>
 
-#include "testing/AssetTestSupport.h"
-#include "testing/LoopbackHttpForTests.h"
-#include "testing/NginxForTests.h"
+#include "platform/testing/AssetTestSupport.h"
+#include "platform/testing/LoopbackHttpForTests.h"
+#include "platform/testing/NginxForTests.h"
 
 using namespace Hostrun;
 

@@ -1,4 +1,4 @@
-#include "net/Url.h"
+#include "platform/net/Url.h"
 
 namespace Hostrun::Url {
 

@@ -1,4 +1,4 @@
-#include "net/UrlRequest.h"
+#include "platform/net/UrlRequest.h"
 
 #include <curl/curl.h>
 
@@ -10,13 +10,13 @@
 #include <stdexcept>
 #include <unordered_set>
 
-#include "assets/Asset.h"
-#include "assets/AssetDecode.h"
-#include "assets/AssetRequest.h"
-#include "log/EngineLog.h"
-#include "io/Files.h"
-#include "text/Text.h"
-#include "scene/World.h"
+#include "platform/assets/Asset.h"
+#include "platform/assets/AssetDecode.h"
+#include "platform/assets/AssetRequest.h"
+#include "platform/log/EngineLog.h"
+#include "platform/io/Files.h"
+#include "platform/text/Text.h"
+#include "platform/scene/World.h"
 
 namespace Hostrun {
 

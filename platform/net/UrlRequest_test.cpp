@@ -1,4 +1,4 @@
-#include "net/UrlRequest.h"
+#include "platform/net/UrlRequest.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +7,11 @@
 #include <optional>
 #include <thread>
 
-#include "assets/Asset.h"
-#include "assets/AssetRequest.h"
-#include "testing/AssetTestSupport.h"
-#include "testing/LoopbackHttpForTests.h"
-#include "scene/World.h"
+#include "platform/assets/Asset.h"
+#include "platform/assets/AssetRequest.h"
+#include "platform/testing/AssetTestSupport.h"
+#include "platform/testing/LoopbackHttpForTests.h"
+#include "platform/scene/World.h"
 
 using namespace Hostrun;
 using Hostrun::Testing::MakePng;

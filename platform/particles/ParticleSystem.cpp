@@ -1,11 +1,11 @@
-#include "particles/ParticleSystem.h"
+#include "platform/particles/ParticleSystem.h"
 
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <numbers>
 
-#include "scene/Scenit.h"
+#include "platform/scene/Scenit.h"
 
 namespace Hostrun {
 

@@ -17,10 +17,10 @@
 #include <random>
 #include <vector>
 
-#include "math/Color.h"
-#include "math/Math.h"
-#include "scene/Behaviour.h"
-#include "scene/World.h"
+#include "platform/math/Color.h"
+#include "platform/math/Math.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/World.h"
 
 namespace Hostrun {
 

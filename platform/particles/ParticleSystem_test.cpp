@@ -1,9 +1,9 @@
-#include "particles/ParticleSystem.h"
+#include "platform/particles/ParticleSystem.h"
 
 #include <gtest/gtest.h>
 
-#include "scene/Scenit.h"
-#include "scene/World.h"
+#include "platform/scene/Scenit.h"
+#include "platform/scene/World.h"
 
 using namespace Hostrun;
 

@@ -7,8 +7,8 @@
 // disabled raycaster hits nothing.
 #include <vector>
 
-#include "pointer/PointerEvents.h"
-#include "scene/Behaviour.h"
+#include "platform/pointer/PointerEvents.h"
+#include "platform/scene/Behaviour.h"
 
 namespace Hostrun {
 

@@ -7,11 +7,11 @@
 #include <exception>
 #include <vector>
 
-#include "math/Math.h"
-#include "scene/Behaviour.h"
-#include "scene/BehaviourCast.h"
-#include "scene/Object.h"
-#include "scene/Scenit.h"
+#include "platform/math/Math.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/BehaviourCast.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Scenit.h"
 
 namespace Hostrun {
 

@@ -1,17 +1,17 @@
-#include "pointer/PointerRouter.h"
+#include "platform/pointer/PointerRouter.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "log/EngineLog.h"
-#include "pointer/GraphicRaycaster.h"
-#include "render/Camera.h"
-#include "scene/Fields.h"
-#include "scene/World.h"
-#include "ui/Canvas.h"
-#include "ui/CanvasUpdates.h"
-#include "ui/Graphic.h"
-#include "ui/Mask.h"
+#include "platform/log/EngineLog.h"
+#include "platform/pointer/GraphicRaycaster.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasUpdates.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Mask.h"
 
 namespace Hostrun {
 

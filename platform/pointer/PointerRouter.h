@@ -14,8 +14,8 @@
 #include <map>
 #include <vector>
 
-#include "pointer/PointerEvents.h"
-#include "scene/Behaviour.h"
+#include "platform/pointer/PointerEvents.h"
+#include "platform/scene/Behaviour.h"
 
 namespace Hostrun {
 

@@ -1,13 +1,13 @@
 // Pointer events through the same input the window fills: which of
 // overlapping graphics takes a click, what lets a click through, drags and
 // their threshold, touches, and handlers added by any code.
-#include "pointer/PointerRouter.h"
+#include "platform/pointer/PointerRouter.h"
 
 #include <gtest/gtest.h>
 
-#include "testing/UiTestSupport.h"
-#include "ui/Mask.h"
-#include "widgets/Button.h"
+#include "platform/testing/UiTestSupport.h"
+#include "platform/ui/Mask.h"
+#include "platform/widgets/Button.h"
 
 using namespace Hostrun;
 using Hostrun::Testing::UiWorld;

@@ -1,8 +1,8 @@
-#include "pool/InstancePools.h"
+#include "platform/pool/InstancePools.h"
 
 #include <algorithm>
 
-#include "log/EngineLog.h"
+#include "platform/log/EngineLog.h"
 
 namespace Hostrun {
 

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "math/Math.h"
-#include "scene/Object.h"
-#include "scene/Scenit.h"
-#include "scene/World.h"
+#include "platform/math/Math.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Scenit.h"
+#include "platform/scene/World.h"
 
 namespace Hostrun {
 

@@ -1,10 +1,10 @@
-#include "pool/InstancePools.h"
+#include "platform/pool/InstancePools.h"
 
 #include <gtest/gtest.h>
 
-#include "scene/Scenit.h"
-#include "scene/World.h"
-#include "testing/AssetTestSupport.h"
+#include "platform/scene/Scenit.h"
+#include "platform/scene/World.h"
+#include "platform/testing/AssetTestSupport.h"
 
 using namespace Hostrun;
 

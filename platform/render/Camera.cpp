@@ -1,14 +1,14 @@
-#include "render/Camera.h"
+#include "platform/render/Camera.h"
 
 #include <cmath>
 #include <numbers>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "device/Screen.h"
-#include "render/RenderTexture.h"
-#include "scene/Fields.h"
-#include "scene/World.h"
+#include "platform/device/Screen.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/World.h"
 
 namespace Hostrun {
 

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "math/Color.h"
-#include "math/Math.h"
-#include "scene/Behaviour.h"
-#include "scene/Object.h"
+#include "platform/math/Color.h"
+#include "platform/math/Math.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Object.h"
 
 namespace Hostrun {
 

@@ -22,9 +22,9 @@
 #include <memory>
 #include <vector>
 
-#include "math/Math.h"
-#include "scene/Behaviour.h"
-#include "scene/Object.h"
+#include "platform/math/Math.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Object.h"
 
 namespace Hostrun {
 

@@ -1,11 +1,11 @@
-#include "render/CameraShake.h"
+#include "platform/render/CameraShake.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "scene/Scenit.h"
-#include "scene/World.h"
+#include "platform/scene/Scenit.h"
+#include "platform/scene/World.h"
 
 using namespace Hostrun;
 

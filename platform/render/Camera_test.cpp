@@ -1,14 +1,14 @@
 // Cameras: round trips between world, viewport and screen points for both
 // projections, and screen points into rectangles.
-#include "render/Camera.h"
+#include "platform/render/Camera.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "device/Screen.h"
-#include "scene/World.h"
-#include "ui/RectTransform.h"
+#include "platform/device/Screen.h"
+#include "platform/scene/World.h"
+#include "platform/ui/RectTransform.h"
 
 using namespace Hostrun;
 

@@ -1,20 +1,20 @@
-#include "render/DrawList.h"
+#include "platform/render/DrawList.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "render/Camera.h"
-#include "render/GlyphAtlas.h"
-#include "render/Render.h"
-#include "scene/BehaviourCast.h"
-#include "scene/World.h"
-#include "ui/Canvas.h"
-#include "ui/Font.h"
-#include "ui/Graphic.h"
-#include "ui/Image.h"
-#include "ui/Mask.h"
-#include "ui/UiText.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GlyphAtlas.h"
+#include "platform/render/Render.h"
+#include "platform/scene/BehaviourCast.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Mask.h"
+#include "platform/ui/UiText.h"
 
 namespace Hostrun {
 

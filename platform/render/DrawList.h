@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "math/Color.h"
-#include "math/Math.h"
+#include "platform/math/Color.h"
+#include "platform/math/Math.h"
 
 namespace Hostrun {
 

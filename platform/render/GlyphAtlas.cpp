@@ -1,9 +1,9 @@
-#include "render/GlyphAtlas.h"
+#include "platform/render/GlyphAtlas.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "ui/Font.h"
+#include "platform/ui/Font.h"
 
 namespace Hostrun {
 

@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "math/Math.h"
+#include "platform/math/Math.h"
 
 namespace Hostrun {
 

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "assets/Asset.h"
-#include "math/Math.h"
-#include "scene/Behaviour.h"
+#include "platform/assets/Asset.h"
+#include "platform/math/Math.h"
+#include "platform/scene/Behaviour.h"
 
 namespace Hostrun {
 

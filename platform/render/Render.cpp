@@ -1,15 +1,15 @@
-#include "render/Render.h"
+#include "platform/render/Render.h"
 
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "assets/BuiltIns.h"
-#include "render/CameraShake.h"
-#include "render/Shaders.h"
-#include "scene/Fields.h"
-#include "scene/Registry.h"
-#include "scene/Scenit.h"
-#include "ui/Image.h"
+#include "platform/assets/BuiltIns.h"
+#include "platform/render/CameraShake.h"
+#include "platform/render/Shaders.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/Scenit.h"
+#include "platform/ui/Image.h"
 
 namespace Hostrun {
 

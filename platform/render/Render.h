@@ -15,11 +15,11 @@
 #include <string>
 #include <string_view>
 
-#include "assets/Asset.h"
-#include "math/Color.h"
-#include "math/Math.h"
-#include "particles/ParticleSystem.h"
-#include "scene/Behaviour.h"
+#include "platform/assets/Asset.h"
+#include "platform/math/Color.h"
+#include "platform/math/Math.h"
+#include "platform/particles/ParticleSystem.h"
+#include "platform/scene/Behaviour.h"
 
 namespace Hostrun {
 

@@ -1,4 +1,4 @@
-#include "render/RenderTexture.h"
+#include "platform/render/RenderTexture.h"
 
 #include <algorithm>
 #include <cstdint>

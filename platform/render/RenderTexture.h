@@ -7,7 +7,7 @@
 // world's end destroys the rest. Main thread only.
 #include <memory>
 
-#include "assets/Asset.h"
+#include "platform/assets/Asset.h"
 
 namespace Hostrun {
 

@@ -1,17 +1,17 @@
 // The renderer's data: built-in shaders by name, materials made from
 // configuration files and templates, and the glyph atlas's cache.
-#include "render/Render.h"
+#include "platform/render/Render.h"
 
 #include <gtest/gtest.h>
 
-#include "assets/BuiltIns.h"
-#include "assets/Template.h"
-#include "render/GlyphAtlas.h"
-#include "render/Shaders.h"
-#include "testing/AssetTestSupport.h"
-#include "testing/UiTestSupport.h"
-#include "ui/Image.h"
-#include "ui/UiTypes.h"
+#include "platform/assets/BuiltIns.h"
+#include "platform/assets/Template.h"
+#include "platform/render/GlyphAtlas.h"
+#include "platform/render/Shaders.h"
+#include "platform/testing/AssetTestSupport.h"
+#include "platform/testing/UiTestSupport.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiTypes.h"
 
 using namespace Hostrun;
 

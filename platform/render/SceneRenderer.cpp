@@ -1,4 +1,4 @@
-#include "render/SceneRenderer.h"
+#include "platform/render/SceneRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,12 +6,12 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "assets/Asset.h"
-#include "io/Files.h"
-#include "log/EngineLog.h"
-#include "render/GlyphAtlas.h"
-#include "render/SdlBackend.h"
-#include "ui/Font.h"
+#include "platform/assets/Asset.h"
+#include "platform/io/Files.h"
+#include "platform/log/EngineLog.h"
+#include "platform/render/GlyphAtlas.h"
+#include "platform/render/SdlBackend.h"
+#include "platform/ui/Font.h"
 
 namespace Hostrun {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "render/DrawList.h"
+#include "platform/render/DrawList.h"
 
 namespace Hostrun {
 

@@ -1,20 +1,20 @@
 // The scene renderer, off screen with the software backend: what a scene of
 // canvases, graphics, sprites and particles looks like at chosen pixels.
-#include "render/SceneRenderer.h"
+#include "platform/render/SceneRenderer.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "assets/Asset.h"
-#include "io/Files.h"
-#include "render/GlyphAtlas.h"
-#include "render/Shaders.h"
-#include "testing/AssetTestSupport.h"
-#include "testing/RenderTestSupport.h"
-#include "ui/Mask.h"
-#include "ui/UiText.h"
-#include "widgets/Button.h"
+#include "platform/assets/Asset.h"
+#include "platform/io/Files.h"
+#include "platform/render/GlyphAtlas.h"
+#include "platform/render/Shaders.h"
+#include "platform/testing/AssetTestSupport.h"
+#include "platform/testing/RenderTestSupport.h"
+#include "platform/ui/Mask.h"
+#include "platform/ui/UiText.h"
+#include "platform/widgets/Button.h"
 
 using namespace Hostrun;
 using Testing::DrawnWorld;

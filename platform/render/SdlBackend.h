@@ -5,7 +5,7 @@
 
 #include <SDL.h>
 
-#include "render/SceneRenderer.h"
+#include "platform/render/SceneRenderer.h"
 
 namespace Hostrun {
 

@@ -21,7 +21,7 @@
 #include <span>
 #include <string_view>
 
-#include "render/Render.h"
+#include "platform/render/Render.h"
 
 namespace Hostrun {
 

@@ -5,8 +5,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "scene/Object.h"
-#include "scene/Routine.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Routine.h"
 
 namespace Hostrun {
 

@@ -10,8 +10,8 @@
 #include <typeinfo>
 #include <unordered_map>
 
-#include "scene/Behaviour.h"
-#include "scene/Scenit.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Scenit.h"
 
 namespace Hostrun {
 

@@ -1,6 +1,6 @@
-#include "scene/Boxed.h"
+#include "platform/scene/Boxed.h"
 
-#include "text/Text.h"
+#include "platform/text/Text.h"
 
 namespace Hostrun {
 

@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <variant>
 
-#include "scene/Object.h"
+#include "platform/scene/Object.h"
 
 namespace Hostrun {
 

@@ -1,4 +1,4 @@
-#include "scene/Delegate.h"
+#include "platform/scene/Delegate.h"
 
 #include <gtest/gtest.h>
 

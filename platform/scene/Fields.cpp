@@ -1,9 +1,9 @@
-#include "scene/Fields.h"
+#include "platform/scene/Fields.h"
 
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "scene/Scenit.h"
+#include "platform/scene/Scenit.h"
 
 namespace Hostrun::Fields {
 

@@ -16,9 +16,9 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "math/Color.h"
-#include "math/Math.h"
-#include "scene/Object.h"
+#include "platform/math/Color.h"
+#include "platform/math/Math.h"
+#include "platform/scene/Object.h"
 
 namespace Hostrun {
 
@@ -79,7 +79,7 @@ void ReadEnum(const nlohmann::json& j, const char* key, E& out,
 }  // namespace Fields
 }  // namespace Hostrun
 
-#include "scene/Scenit.h"
+#include "platform/scene/Scenit.h"
 
 template <class T>
 void Hostrun::Fields::ResolveInto(Handle<T>& into, Scenit* from, const std::string& path) {

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "scene/Object.h"
+#include "platform/scene/Object.h"
 
 using namespace Hostrun;
 

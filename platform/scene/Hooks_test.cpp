@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "log/EngineLog.h"
-#include "scene/World.h"
+#include "platform/log/EngineLog.h"
+#include "platform/scene/World.h"
 
 using namespace Hostrun;
 

@@ -1,11 +1,11 @@
-#include "scene/Physics.h"
+#include "platform/scene/Physics.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "scene/Fields.h"
-#include "scene/Scenit.h"
-#include "scene/World.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/Scenit.h"
+#include "platform/scene/World.h"
 
 namespace Hostrun {
 

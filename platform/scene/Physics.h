@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "math/Math.h"
-#include "scene/Behaviour.h"
+#include "platform/math/Math.h"
+#include "platform/scene/Behaviour.h"
 
 namespace Hostrun {
 

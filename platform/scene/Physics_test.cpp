@@ -1,12 +1,12 @@
-#include "scene/Physics.h"
+#include "platform/scene/Physics.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "scene/Scenit.h"
-#include "scene/World.h"
+#include "platform/scene/Scenit.h"
+#include "platform/scene/World.h"
 
 using namespace Hostrun;
 

@@ -14,8 +14,8 @@
 #include <typeindex>
 #include <unordered_map>
 
-#include "scene/Behaviour.h"
-#include "scene/TypeName.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/TypeName.h"
 
 namespace Hostrun {
 

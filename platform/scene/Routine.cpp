@@ -1,12 +1,12 @@
-#include "scene/Routine.h"
+#include "platform/scene/Routine.h"
 
 #include <exception>
 #include <string>
 
-#include "scene/Behaviour.h"
-#include "log/EngineLog.h"
-#include "scene/Scenit.h"
-#include "scene/World.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/log/EngineLog.h"
+#include "platform/scene/Scenit.h"
+#include "platform/scene/World.h"
 
 namespace Hostrun {
 

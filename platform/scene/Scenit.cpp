@@ -1,11 +1,11 @@
-#include "scene/Scenit.h"
+#include "platform/scene/Scenit.h"
 
 #include <algorithm>
 #include <cassert>
 #include <stdexcept>
 
-#include "log/EngineLog.h"
-#include "scene/World.h"
+#include "platform/log/EngineLog.h"
+#include "platform/scene/World.h"
 
 namespace Hostrun {
 

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "scene/Behaviour.h"
-#include "math/Math.h"
-#include "scene/Object.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/math/Math.h"
+#include "platform/scene/Object.h"
 
 namespace Hostrun {
 

@@ -1,8 +1,8 @@
-#include "scene/Signal.h"
+#include "platform/scene/Signal.h"
 
 #include <string>
 
-#include "log/EngineLog.h"
+#include "platform/log/EngineLog.h"
 
 namespace Hostrun::detail {
 

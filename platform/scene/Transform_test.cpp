@@ -2,7 +2,7 @@
 // angles near the gimbal pole.
 #include <gtest/gtest.h>
 
-#include "scene/World.h"
+#include "platform/scene/World.h"
 
 using namespace Hostrun;
 

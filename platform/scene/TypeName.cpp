@@ -1,4 +1,4 @@
-#include "scene/TypeName.h"
+#include "platform/scene/TypeName.h"
 
 #include <cxxabi.h>
 
@@ -8,7 +8,7 @@
 #include <typeindex>
 #include <unordered_map>
 
-#include "scene/Object.h"
+#include "platform/scene/Object.h"
 
 namespace Hostrun {
 

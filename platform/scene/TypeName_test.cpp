@@ -1,4 +1,4 @@
-#include "scene/TypeName.h"
+#include "platform/scene/TypeName.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "scene/World.h"
+#include "platform/scene/World.h"
 
 #include <algorithm>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
 
-#include "log/EngineLog.h"
-#include "io/StoredSettings.h"
+#include "platform/log/EngineLog.h"
+#include "platform/io/StoredSettings.h"
 
 namespace Hostrun {
 

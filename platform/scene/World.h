@@ -34,9 +34,9 @@
 #include <typeinfo>
 #include <vector>
 
-#include "device/Input.h"
-#include "scene/Routine.h"
-#include "scene/Scenit.h"
+#include "platform/device/Input.h"
+#include "platform/scene/Routine.h"
+#include "platform/scene/Scenit.h"
 
 namespace Hostrun {
 

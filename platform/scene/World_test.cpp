@@ -1,11 +1,11 @@
-#include "scene/World.h"
+#include "platform/scene/World.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "log/EngineLog.h"
+#include "platform/log/EngineLog.h"
 
 using namespace Hostrun;
 

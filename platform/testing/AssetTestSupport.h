@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "log/EngineLog.h"
+#include "platform/log/EngineLog.h"
 
 namespace Hostrun::Testing {
 

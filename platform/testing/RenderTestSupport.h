@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "render/Camera.h"
-#include "render/SceneRenderer.h"
-#include "testing/UiTestSupport.h"
-#include "ui/Font.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/testing/UiTestSupport.h"
+#include "platform/ui/Font.h"
 
 namespace Hostrun::Testing {
 

@@ -7,15 +7,15 @@
 #include <stdexcept>
 #include <string>
 
-#include "assets/Asset.h"
-#include "pointer/GraphicRaycaster.h"
-#include "pointer/PointerRouter.h"
-#include "device/Screen.h"
-#include "scene/World.h"
-#include "ui/Canvas.h"
-#include "ui/Font.h"
-#include "ui/Image.h"
-#include "ui/RectTransform.h"
+#include "platform/assets/Asset.h"
+#include "platform/pointer/GraphicRaycaster.h"
+#include "platform/pointer/PointerRouter.h"
+#include "platform/device/Screen.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 namespace Hostrun::Testing {
 

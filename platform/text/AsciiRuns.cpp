@@ -1,4 +1,4 @@
-#include "text/AsciiRuns.h"
+#include "platform/text/AsciiRuns.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>

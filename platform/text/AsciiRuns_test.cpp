@@ -1,4 +1,4 @@
-#include "text/AsciiRuns.h"
+#include "platform/text/AsciiRuns.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "text/DateTime.h"
+#include "platform/text/DateTime.h"
 
 #include <ctime>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "text/Text.h"
+#include "platform/text/Text.h"
 
 #include <cstring>
 
@@ -11,8 +11,8 @@
 #include <variant>
 #include <vector>
 
-#include "scene/TypeName.h"
-#include "text/AsciiRuns.h"
+#include "platform/scene/TypeName.h"
+#include "platform/text/AsciiRuns.h"
 
 namespace Hostrun::Text {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "scene/Boxed.h"
+#include "platform/scene/Boxed.h"
 
 namespace Hostrun::Text {
 

@@ -1,6 +1,6 @@
-#include "text/Text.h"
+#include "platform/text/Text.h"
 
-#include "testing/TestLocale.h"
+#include "platform/testing/TestLocale.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tween/Ease.h"
+#include "platform/tween/Ease.h"
 
 #include <array>
 #include <numbers>

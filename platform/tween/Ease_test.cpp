@@ -1,4 +1,4 @@
-#include "tween/Ease.h"
+#include "platform/tween/Ease.h"
 
 #include <gtest/gtest.h>
 #include <tweeny/easing.h>

@@ -1,4 +1,4 @@
-#include "tween/Tween.h"
+#include "platform/tween/Tween.h"
 
 #include <algorithm>
 #include <atomic>
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <exception>
 
-#include "log/EngineLog.h"
+#include "platform/log/EngineLog.h"
 
 namespace Hostrun {
 

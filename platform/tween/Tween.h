@@ -25,11 +25,11 @@
 #include <memory>
 #include <vector>
 
-#include "math/Color.h"
-#include "math/Math.h"
-#include "scene/Object.h"
-#include "scene/World.h"
-#include "tween/Ease.h"
+#include "platform/math/Color.h"
+#include "platform/math/Math.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/World.h"
+#include "platform/tween/Ease.h"
 
 namespace Hostrun {
 

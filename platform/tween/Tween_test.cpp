@@ -1,4 +1,4 @@
-#include "tween/Tween.h"
+#include "platform/tween/Tween.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "log/EngineLog.h"
-#include "scene/Scenit.h"
-#include "scene/World.h"
-#include "testing/AssetTestSupport.h"
-#include "tween/Tweens.h"
+#include "platform/log/EngineLog.h"
+#include "platform/scene/Scenit.h"
+#include "platform/scene/World.h"
+#include "platform/testing/AssetTestSupport.h"
+#include "platform/tween/Tweens.h"
 
 using namespace Hostrun;
 

@@ -1,4 +1,4 @@
-#include "tween/Tweens.h"
+#include "platform/tween/Tweens.h"
 
 #include <algorithm>
 #include <cmath>

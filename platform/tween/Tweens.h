@@ -13,10 +13,10 @@
 #include <type_traits>
 #include <vector>
 
-#include "math/Color.h"
-#include "math/Math.h"
-#include "scene/Scenit.h"
-#include "tween/Tween.h"
+#include "platform/math/Color.h"
+#include "platform/math/Math.h"
+#include "platform/scene/Scenit.h"
+#include "platform/tween/Tween.h"
 
 namespace Hostrun {
 

@@ -1,6 +1,6 @@
-#include "ui/Alignment.h"
+#include "platform/ui/Alignment.h"
 
-#include "scene/Fields.h"
+#include "platform/scene/Fields.h"
 
 namespace Hostrun {
 

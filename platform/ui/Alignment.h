@@ -2,7 +2,7 @@
 // Where content sits in a rectangle: nine anchors, rows from the top.
 #include <nlohmann/json_fwd.hpp>
 
-#include "math/Math.h"
+#include "platform/math/Math.h"
 
 namespace Hostrun {
 

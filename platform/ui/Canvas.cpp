@@ -1,15 +1,15 @@
-#include "ui/Canvas.h"
+#include "platform/ui/Canvas.h"
 
 #include <cmath>
 #include <numbers>
 
-#include "render/Camera.h"
-#include "device/Screen.h"
-#include "scene/BehaviourCast.h"
-#include "scene/Fields.h"
-#include "scene/Scenit.h"
-#include "ui/CanvasUpdates.h"
-#include "ui/RectTransform.h"
+#include "platform/render/Camera.h"
+#include "platform/device/Screen.h"
+#include "platform/scene/BehaviourCast.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/Scenit.h"
+#include "platform/ui/CanvasUpdates.h"
+#include "platform/ui/RectTransform.h"
 
 namespace Hostrun {
 

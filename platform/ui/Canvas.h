@@ -10,10 +10,10 @@
 // frame and when ForceUpdateCanvases runs.
 #include <string>
 
-#include "math/Math.h"
-#include "render/Camera.h"
-#include "scene/Behaviour.h"
-#include "scene/Object.h"
+#include "platform/math/Math.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Object.h"
 
 namespace Hostrun {
 

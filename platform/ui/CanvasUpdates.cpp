@@ -1,11 +1,11 @@
-#include "ui/CanvasUpdates.h"
+#include "platform/ui/CanvasUpdates.h"
 
 #include <algorithm>
 
-#include "layout/Layout.h"
-#include "pointer/PointerRouter.h"
-#include "ui/Canvas.h"
-#include "ui/RectTransform.h"
+#include "platform/layout/Layout.h"
+#include "platform/pointer/PointerRouter.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 
 namespace Hostrun {
 

@@ -6,8 +6,8 @@
 // placed.
 #include <vector>
 
-#include "scene/Object.h"
-#include "scene/World.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/World.h"
 
 namespace Hostrun {
 

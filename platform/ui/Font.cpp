@@ -1,13 +1,13 @@
-#include "ui/Font.h"
+#include "platform/ui/Font.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <cmath>
 
-#include "assets/BuiltIns.h"
-#include "render/GlyphAtlas.h"
-#include "scene/World.h"
+#include "platform/assets/BuiltIns.h"
+#include "platform/render/GlyphAtlas.h"
+#include "platform/scene/World.h"
 
 namespace Hostrun {
 

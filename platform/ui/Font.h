@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "assets/Asset.h"
+#include "platform/assets/Asset.h"
 
 namespace Hostrun {
 

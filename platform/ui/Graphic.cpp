@@ -1,15 +1,15 @@
-#include "ui/Graphic.h"
+#include "platform/ui/Graphic.h"
 
 #include <cmath>
 #include <stdexcept>
 #include <string>
 
-#include "assets/BuiltIns.h"
-#include "layout/Layout.h"
-#include "render/Render.h"
-#include "scene/Fields.h"
-#include "scene/Scenit.h"
-#include "ui/Canvas.h"
+#include "platform/assets/BuiltIns.h"
+#include "platform/layout/Layout.h"
+#include "platform/render/Render.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/Scenit.h"
+#include "platform/ui/Canvas.h"
 
 namespace Hostrun {
 

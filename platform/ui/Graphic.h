@@ -8,11 +8,11 @@
 // active and enabled, is neither drawn nor hit.
 #include <vector>
 
-#include "math/Color.h"
-#include "math/Math.h"
-#include "scene/Behaviour.h"
-#include "ui/RectTransform.h"
-#include "ui/VertexHelper.h"
+#include "platform/math/Color.h"
+#include "platform/math/Math.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/VertexHelper.h"
 
 namespace Hostrun {
 

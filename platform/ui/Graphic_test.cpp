@@ -1,12 +1,12 @@
 // Graphics and canvases: image fills, the mesh-effect hook and its vertex
 // helper, and canvas scaling and sorting.
-#include "ui/Graphic.h"
+#include "platform/ui/Graphic.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "testing/UiTestSupport.h"
+#include "platform/testing/UiTestSupport.h"
 
 using namespace Hostrun;
 using Hostrun::Testing::UiWorld;

@@ -1,4 +1,4 @@
-#include "ui/Image.h"
+#include "platform/ui/Image.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "assets/BuiltIns.h"
-#include "scene/Fields.h"
+#include "platform/assets/BuiltIns.h"
+#include "platform/scene/Fields.h"
 
 namespace Hostrun {
 

@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "assets/Asset.h"
-#include "layout/Layout.h"
-#include "render/Render.h"
-#include "scene/Behaviour.h"
-#include "scene/Object.h"
-#include "ui/Graphic.h"
+#include "platform/assets/Asset.h"
+#include "platform/layout/Layout.h"
+#include "platform/render/Render.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Object.h"
+#include "platform/ui/Graphic.h"
 
 namespace Hostrun {
 

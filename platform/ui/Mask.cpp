@@ -1,11 +1,11 @@
-#include "ui/Mask.h"
+#include "platform/ui/Mask.h"
 
 #include <algorithm>
 
-#include "scene/BehaviourCast.h"
-#include "scene/Scenit.h"
-#include "ui/Canvas.h"
-#include "ui/Graphic.h"
+#include "platform/scene/BehaviourCast.h"
+#include "platform/scene/Scenit.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
 
 namespace Hostrun {
 

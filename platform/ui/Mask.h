@@ -2,8 +2,8 @@
 // A mask clips what lies below its scenit to its rectangle: graphics under an
 // enabled mask are hit by the pointer only inside the mask, and are drawn
 // only there (ClipRect gives the part of the canvas they may draw in).
-#include "math/Math.h"
-#include "scene/Behaviour.h"
+#include "platform/math/Math.h"
+#include "platform/scene/Behaviour.h"
 
 namespace Hostrun {
 

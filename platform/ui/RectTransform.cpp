@@ -1,12 +1,12 @@
-#include "ui/RectTransform.h"
+#include "platform/ui/RectTransform.h"
 
 #include <cmath>
 
-#include "layout/Layout.h"
-#include "render/Camera.h"
-#include "scene/BehaviourCast.h"
-#include "scene/Fields.h"
-#include "scene/Scenit.h"
+#include "platform/layout/Layout.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/BehaviourCast.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/Scenit.h"
 
 namespace Hostrun {
 

@@ -14,9 +14,9 @@
 #include <array>
 #include <optional>
 
-#include "math/Math.h"
-#include "scene/Behaviour.h"
-#include "scene/Object.h"
+#include "platform/math/Math.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Object.h"
 
 namespace Hostrun {
 

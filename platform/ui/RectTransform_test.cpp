@@ -1,11 +1,11 @@
 // Rectangles against their parents: corners through a stretched, turned and
 // scaled parent, offsets and anchored positions, and what a parent's change
 // does to the rectangles below it.
-#include "ui/RectTransform.h"
+#include "platform/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
 
-#include "scene/World.h"
+#include "platform/scene/World.h"
 
 using namespace Hostrun;
 

@@ -1,11 +1,11 @@
-#include "ui/TextGenerator.h"
+#include "platform/ui/TextGenerator.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 
-#include "text/Text.h"
-#include "ui/Font.h"
+#include "platform/text/Text.h"
+#include "platform/ui/Font.h"
 
 namespace Hostrun {
 

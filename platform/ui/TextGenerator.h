@@ -18,10 +18,10 @@
 #include <string_view>
 #include <vector>
 
-#include "math/Color.h"
-#include "math/Math.h"
-#include "ui/Alignment.h"
-#include "ui/VertexHelper.h"
+#include "platform/math/Color.h"
+#include "platform/math/Math.h"
+#include "platform/ui/Alignment.h"
+#include "platform/ui/VertexHelper.h"
 
 namespace Hostrun {
 

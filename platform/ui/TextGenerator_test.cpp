@@ -1,18 +1,18 @@
 // The text generator over the real font: four vertices per UTF-16 unit plus
 // the caret's quad, widths from the font's advances, rich-text tags that take
 // no room, wrapping and alignment; and the text element on top of it.
-#include "ui/TextGenerator.h"
+#include "platform/ui/TextGenerator.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
 #include <gtest/gtest.h>
 
-#include "assets/BuiltIns.h"
-#include "testing/AssetTestSupport.h"
-#include "testing/UiTestSupport.h"
-#include "ui/Font.h"
-#include "ui/UiText.h"
+#include "platform/assets/BuiltIns.h"
+#include "platform/testing/AssetTestSupport.h"
+#include "platform/testing/UiTestSupport.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/UiText.h"
 
 using namespace Hostrun;
 

@@ -3,17 +3,17 @@
 // references inside the copy.
 #include <gtest/gtest.h>
 
-#include "assets/Template.h"
-#include "layout/LayoutGroups.h"
-#include "testing/AssetTestSupport.h"
-#include "testing/UiTestSupport.h"
-#include "ui/Mask.h"
-#include "ui/UiText.h"
-#include "ui/UiTypes.h"
-#include "widgets/Button.h"
-#include "widgets/Slider.h"
-#include "widgets/ScrollView.h"
-#include "widgets/Toggle.h"
+#include "platform/assets/Template.h"
+#include "platform/layout/LayoutGroups.h"
+#include "platform/testing/AssetTestSupport.h"
+#include "platform/testing/UiTestSupport.h"
+#include "platform/ui/Mask.h"
+#include "platform/ui/UiText.h"
+#include "platform/ui/UiTypes.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Slider.h"
+#include "platform/widgets/ScrollView.h"
+#include "platform/widgets/Toggle.h"
 
 using namespace Hostrun;
 

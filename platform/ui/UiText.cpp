@@ -1,13 +1,13 @@
-#include "ui/UiText.h"
+#include "platform/ui/UiText.h"
 
 #include <stdexcept>
 #include <vector>
 
-#include "assets/BuiltIns.h"
-#include "render/GlyphAtlas.h"
-#include "scene/Fields.h"
-#include "ui/Canvas.h"
-#include "ui/Font.h"
+#include "platform/assets/BuiltIns.h"
+#include "platform/render/GlyphAtlas.h"
+#include "platform/scene/Fields.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Font.h"
 
 namespace Hostrun {
 

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
-#include "layout/Layout.h"
-#include "ui/Graphic.h"
-#include "ui/TextGenerator.h"
+#include "platform/layout/Layout.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/TextGenerator.h"
 
 namespace Hostrun {
 

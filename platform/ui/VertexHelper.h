@@ -4,8 +4,8 @@
 // rewrite it before it becomes the graphic's mesh.
 #include <vector>
 
-#include "math/Color.h"
-#include "math/Math.h"
+#include "platform/math/Color.h"
+#include "platform/math/Math.h"
 
 namespace Hostrun {
 

@@ -1,9 +1,9 @@
 #pragma once
 // A button: a click over it (pressed and released there, not dragged away)
 // runs its click listeners while it is interactable.
-#include "pointer/PointerEvents.h"
-#include "scene/Signal.h"
-#include "widgets/Selectable.h"
+#include "platform/pointer/PointerEvents.h"
+#include "platform/scene/Signal.h"
+#include "platform/widgets/Selectable.h"
 
 namespace Hostrun {
 

@@ -1,13 +1,13 @@
-#include "widgets/ScrollView.h"
+#include "platform/widgets/ScrollView.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "scene/Fields.h"
-#include "scene/Scenit.h"
-#include "scene/World.h"
-#include "ui/RectTransform.h"
-#include "widgets/Slider.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/Scenit.h"
+#include "platform/scene/World.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/widgets/Slider.h"
 
 namespace Hostrun {
 

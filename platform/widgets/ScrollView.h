@@ -9,12 +9,12 @@
 // 1 right and top); scrollbars follow it and move it.
 #include <string>
 
-#include "math/Math.h"
-#include "pointer/PointerEvents.h"
-#include "scene/Behaviour.h"
-#include "scene/Signal.h"
-#include "ui/RectTransform.h"
-#include "widgets/Slider.h"
+#include "platform/math/Math.h"
+#include "platform/pointer/PointerEvents.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Signal.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/widgets/Slider.h"
 
 namespace Hostrun {
 

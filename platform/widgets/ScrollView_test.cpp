@@ -1,12 +1,12 @@
 // The scroll view: normalized position and content position agree both ways,
 // elastic content springs back, inertia slows down, scrollbars follow.
-#include "widgets/ScrollView.h"
+#include "platform/widgets/ScrollView.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "testing/UiTestSupport.h"
+#include "platform/testing/UiTestSupport.h"
 
 using namespace Hostrun;
 using Hostrun::Testing::UiWorld;

@@ -1,8 +1,8 @@
-#include "widgets/Selectable.h"
+#include "platform/widgets/Selectable.h"
 
-#include "ui/Graphic.h"
-#include "ui/RectTransform.h"
-#include "widgets/Button.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/widgets/Button.h"
 
 namespace Hostrun {
 

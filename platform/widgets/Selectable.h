@@ -4,11 +4,11 @@
 // widget (what a later renderer tints); templates name it by path.
 #include <string>
 
-#include "scene/Behaviour.h"
-#include "scene/Fields.h"
-#include "ui/Graphic.h"
-#include "ui/RectTransform.h"
-#include "scene/Object.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Fields.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/scene/Object.h"
 
 namespace Hostrun {
 

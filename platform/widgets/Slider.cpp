@@ -1,10 +1,10 @@
-#include "widgets/Slider.h"
+#include "platform/widgets/Slider.h"
 
 #include <cmath>
 
-#include "scene/Scenit.h"
-#include "text/Text.h"
-#include "ui/RectTransform.h"
+#include "platform/scene/Scenit.h"
+#include "platform/text/Text.h"
+#include "platform/ui/RectTransform.h"
 
 namespace Hostrun {
 

@@ -11,10 +11,10 @@
 // steps when that is above 1. Scroll views set both.
 #include <string>
 
-#include "math/Math.h"
-#include "pointer/PointerEvents.h"
-#include "scene/Signal.h"
-#include "widgets/Selectable.h"
+#include "platform/math/Math.h"
+#include "platform/pointer/PointerEvents.h"
+#include "platform/scene/Signal.h"
+#include "platform/widgets/Selectable.h"
 
 namespace Hostrun {
 

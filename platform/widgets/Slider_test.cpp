@@ -1,10 +1,10 @@
 // Sliders and toggles under the pointer.
-#include "widgets/Slider.h"
+#include "platform/widgets/Slider.h"
 
 #include <gtest/gtest.h>
 
-#include "testing/UiTestSupport.h"
-#include "widgets/Toggle.h"
+#include "platform/testing/UiTestSupport.h"
+#include "platform/widgets/Toggle.h"
 
 using namespace Hostrun;
 using Hostrun::Testing::UiWorld;

@@ -1,8 +1,8 @@
-#include "widgets/Toggle.h"
+#include "platform/widgets/Toggle.h"
 
 #include <algorithm>
 
-#include "ui/Graphic.h"
+#include "platform/ui/Graphic.h"
 
 namespace Hostrun {
 

@@ -5,9 +5,9 @@
 // is enabled exactly while it is on.
 #include <vector>
 
-#include "pointer/PointerEvents.h"
-#include "scene/Signal.h"
-#include "widgets/Selectable.h"
+#include "platform/pointer/PointerEvents.h"
+#include "platform/scene/Signal.h"
+#include "platform/widgets/Selectable.h"
 
 namespace Hostrun {
 

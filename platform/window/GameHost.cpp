@@ -1,4 +1,4 @@
-#include "window/GameHost.h"
+#include "platform/window/GameHost.h"
 
 #include <atomic>
 #include <chrono>
@@ -8,12 +8,12 @@
 #include <string_view>
 #include <thread>
 
-#include "device/Screen.h"
-#include "io/Paths.h"
-#include "log/EngineLog.h"
-#include "render/SceneRenderer.h"
-#include "scene/World.h"
-#include "text/Text.h"
+#include "platform/device/Screen.h"
+#include "platform/io/Paths.h"
+#include "platform/log/EngineLog.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/scene/World.h"
+#include "platform/text/Text.h"
 
 namespace Hostrun {
 

@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "window/GameWindow.h"
+#include "platform/window/GameWindow.h"
 
 namespace Hostrun {
 

@@ -1,4 +1,4 @@
-#include "window/GameWindow.h"
+#include "platform/window/GameWindow.h"
 
 #include <SDL.h>
 
@@ -7,11 +7,11 @@
 #include <map>
 #include <utility>
 
-#include "device/Input.h"
-#include "device/Screen.h"
-#include "render/SceneRenderer.h"
-#include "render/SdlBackend.h"
-#include "scene/World.h"
+#include "platform/device/Input.h"
+#include "platform/device/Screen.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/SdlBackend.h"
+#include "platform/scene/World.h"
 
 namespace Hostrun {
 

@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "render/DrawList.h"
+#include "platform/render/DrawList.h"
 
 namespace Hostrun {
 

@@ -1,7 +1,7 @@
 // The window with SDL's display-less "dummy" video driver: desktop events
 // posted as a desktop would post them reach the world's input, and closing
 // the window ends the loop cleanly.
-#include "window/GameWindow.h"
+#include "platform/window/GameWindow.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "device/Screen.h"
-#include "io/Files.h"
-#include "io/Paths.h"
-#include "io/StoredSettings.h"
-#include "testing/AssetTestSupport.h"
-#include "testing/UiTestSupport.h"
-#include "widgets/Button.h"
-#include "window/GameHost.h"
+#include "platform/device/Screen.h"
+#include "platform/io/Files.h"
+#include "platform/io/Paths.h"
+#include "platform/io/StoredSettings.h"
+#include "platform/testing/AssetTestSupport.h"
+#include "platform/testing/UiTestSupport.h"
+#include "platform/widgets/Button.h"
+#include "platform/window/GameHost.h"
 
 using namespace Hostrun;
 

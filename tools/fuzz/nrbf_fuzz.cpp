@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <span>
 
-#include "log/EngineLog.h"
-#include "log/Log.h"
-#include "assettable/Nrbf.h"
+#include "platform/log/EngineLog.h"
+#include "framework/core/log/Log.h"
+#include "framework/data/assettable/Nrbf.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = [] {

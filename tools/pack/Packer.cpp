@@ -1,4 +1,4 @@
-#include "Packer.h"
+#include "tools/pack/Packer.h"
 
 #include <zip.h>
 

@@ -1,4 +1,4 @@
-#include "Packer.h"
+#include "tools/pack/Packer.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "io/ZipArchive.h"
+#include "platform/io/ZipArchive.h"
 
 namespace fs = std::filesystem;
 using Tambro::Tools::PackFolder;

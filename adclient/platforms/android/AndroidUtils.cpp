@@ -1,8 +1,8 @@
-#include "platforms/android/AndroidUtils.h"
+#include "adclient/platforms/android/AndroidUtils.h"
 
 #include <array>
 
-#include "platforms/android/DataClients.h"
+#include "adclient/platforms/android/DataClients.h"
 
 namespace CorvaneAdSdk::Platforms::Android {
 

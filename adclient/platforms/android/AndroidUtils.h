@@ -10,12 +10,12 @@
 #include <string>
 #include <string_view>
 
-#include "api/LineItemFilter.h"
-#include "data/Data.h"
-#include "data/NetworkConfig.h"
-#include "formats/EventArgs.h"
-#include "java/Java.h"
-#include "layout/NativeAdLayout.h"
+#include "adclient/api/LineItemFilter.h"
+#include "adclient/data/Data.h"
+#include "adclient/data/NetworkConfig.h"
+#include "adclient/formats/EventArgs.h"
+#include "platform/java/Java.h"
+#include "adclient/layout/NativeAdLayout.h"
 
 namespace CorvaneAdSdk::Platforms::Android {
 

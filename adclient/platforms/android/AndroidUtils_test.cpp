@@ -1,8 +1,8 @@
-#include "platforms/android/AndroidUtils.h"
+#include "adclient/platforms/android/AndroidUtils.h"
 
 #include <gtest/gtest.h>
 
-#include "testing/AndroidSdk.h"
+#include "adclient/testing/AndroidSdk.h"
 
 namespace CorvaneAdSdk::Platforms::Android {
 namespace {

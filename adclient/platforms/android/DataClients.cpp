@@ -1,6 +1,6 @@
-#include "platforms/android/DataClients.h"
+#include "adclient/platforms/android/DataClients.h"
 
-#include "platforms/android/AndroidUtils.h"
+#include "adclient/platforms/android/AndroidUtils.h"
 
 namespace CorvaneAdSdk::Platforms::Android {
 

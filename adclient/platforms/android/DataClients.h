@@ -6,8 +6,8 @@
 // every getter answers its empty value (""/0/false, Unknown, Serial,
 // BANNER_320_50, an empty list) and nested views are views over nothing, so
 // descriptions of what the SDK left out still read.
-#include "java/Java.h"
-#include "tracker/TrackerInfo.h"
+#include "platform/java/Java.h"
+#include "adclient/tracker/TrackerInfo.h"
 
 namespace CorvaneAdSdk::Platforms::Android {
 

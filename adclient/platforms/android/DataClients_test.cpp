@@ -1,8 +1,8 @@
-#include "platforms/android/DataClients.h"
+#include "adclient/platforms/android/DataClients.h"
 
 #include <gtest/gtest.h>
 
-#include "testing/AndroidSdk.h"
+#include "adclient/testing/AndroidSdk.h"
 
 namespace CorvaneAdSdk::Platforms::Android {
 namespace {

@@ -8,8 +8,8 @@
 // Destroy only calls the SDK's destroy(): later calls still reach that
 // object. Nothing is checked or caught but an absent line-item filter or
 // native layout, which makes no call.
-#include "api/Clients.h"
-#include "java/Java.h"
+#include "adclient/api/Clients.h"
+#include "platform/java/Java.h"
 
 namespace CorvaneAdSdk::Platforms::Android {
 

@@ -1,4 +1,4 @@
-#include "platforms/android/FormatClients.h"
+#include "adclient/platforms/android/FormatClients.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <functional>
 #include <thread>
 
-#include "formats/FormatAds.h"
-#include "platforms/android/AndroidUtils.h"
-#include "testing/AndroidSdk.h"
+#include "adclient/formats/FormatAds.h"
+#include "adclient/platforms/android/AndroidUtils.h"
+#include "adclient/testing/AndroidSdk.h"
 
 namespace CorvaneAdSdk::Platforms::Android {
 namespace {

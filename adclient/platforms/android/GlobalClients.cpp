@@ -1,7 +1,7 @@
-#include "platforms/android/GlobalClients.h"
+#include "adclient/platforms/android/GlobalClients.h"
 
-#include "api/ProcessClient.h"
-#include "platforms/android/AndroidUtils.h"
+#include "adclient/api/ProcessClient.h"
+#include "adclient/platforms/android/AndroidUtils.h"
 
 namespace CorvaneAdSdk::Platforms::Android {
 

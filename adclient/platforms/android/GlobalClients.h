@@ -5,8 +5,8 @@
 // made) and the screen utility (static ScreenUtil calls with the current
 // activity). Each operation is one Java call on the caller's thread; nothing
 // is checked or caught but an absent line-item filter, which makes no call.
-#include "api/Clients.h"
-#include "java/Java.h"
+#include "adclient/api/Clients.h"
+#include "platform/java/Java.h"
 
 namespace CorvaneAdSdk::Platforms::Android {
 

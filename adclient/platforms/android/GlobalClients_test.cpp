@@ -1,11 +1,11 @@
-#include "platforms/android/GlobalClients.h"
+#include "adclient/platforms/android/GlobalClients.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "api/CorvaneAds.h"
-#include "testing/AndroidSdk.h"
+#include "adclient/api/CorvaneAds.h"
+#include "adclient/testing/AndroidSdk.h"
 
 namespace CorvaneAdSdk::Platforms::Android {
 namespace {

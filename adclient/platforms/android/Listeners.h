@@ -7,9 +7,9 @@
 #include <span>
 #include <string_view>
 
-#include "events/AdEvents.h"
-#include "java/Java.h"
-#include "tracker/TrackerEvents.h"
+#include "adclient/events/AdEvents.h"
+#include "platform/java/Java.h"
+#include "adclient/tracker/TrackerEvents.h"
 
 namespace CorvaneAdSdk::Platforms::Android {
 

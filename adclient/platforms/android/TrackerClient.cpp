@@ -1,8 +1,8 @@
-#include "platforms/android/TrackerClient.h"
+#include "adclient/platforms/android/TrackerClient.h"
 
-#include "platforms/android/AndroidUtils.h"
-#include "platforms/android/DataClients.h"
-#include "platforms/android/Listeners.h"
+#include "adclient/platforms/android/AndroidUtils.h"
+#include "adclient/platforms/android/DataClients.h"
+#include "adclient/platforms/android/Listeners.h"
 
 namespace CorvaneAdSdk::Platforms::Android {
 

@@ -3,8 +3,8 @@
 // CorvaneAdsTracker.getInstance() as its TrackerListener when it is made,
 // never unregisters, and raises each of the 24 callbacks as the event of the
 // same name (the skips too), on the SDK's thread.
-#include "api/Clients.h"
-#include "java/Java.h"
+#include "adclient/api/Clients.h"
+#include "platform/java/Java.h"
 
 namespace CorvaneAdSdk::Platforms::Android {
 

@@ -1,4 +1,4 @@
-#include "platforms/ios/ClientHandle.h"
+#include "adclient/platforms/ios/ClientHandle.h"
 
 #include <algorithm>
 #include <condition_variable>

@@ -9,7 +9,7 @@
 #include <memory>
 #include <typeinfo>
 
-#include "events/Event.h"
+#include "adclient/events/Event.h"
 
 namespace CorvaneAdSdk::Platforms::iOS {
 

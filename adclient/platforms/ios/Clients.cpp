@@ -1,10 +1,10 @@
-#include "platforms/ios/Clients.h"
+#include "adclient/platforms/ios/Clients.h"
 
 #include <string>
 
-#include "api/ProcessClient.h"
-#include "log/EngineLog.h"
-#include "platforms/ios/DataClients.h"
+#include "adclient/api/ProcessClient.h"
+#include "platform/log/EngineLog.h"
+#include "adclient/platforms/ios/DataClients.h"
 
 namespace CorvaneAdSdk::Platforms::iOS {
 

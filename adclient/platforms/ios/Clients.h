@@ -10,12 +10,12 @@
 // mix view's sizes, and the whole splash ad (never ready).
 #include <atomic>
 
-#include "api/Clients.h"
-#include "api/CorvaneAds.h"
-#include "events/SharedSlot.h"
-#include "null/DummyClients.h"
-#include "platforms/ios/ClientHandle.h"
-#include "platforms/ios/EntryPoints.h"
+#include "adclient/api/Clients.h"
+#include "adclient/api/CorvaneAds.h"
+#include "adclient/events/SharedSlot.h"
+#include "adclient/null/DummyClients.h"
+#include "adclient/platforms/ios/ClientHandle.h"
+#include "adclient/platforms/ios/EntryPoints.h"
 
 namespace CorvaneAdSdk::Platforms::iOS {
 

@@ -1,4 +1,4 @@
-#include "platforms/ios/Clients.h"
+#include "adclient/platforms/ios/Clients.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platforms/ios/DataClients.h"
+#include "adclient/platforms/ios/DataClients.h"
 
 // A small native library: the entry points these tests use, recording what
 // they were asked. Every other entry point stays missing.

@@ -1,4 +1,4 @@
-#include "platforms/ios/DataClients.h"
+#include "adclient/platforms/ios/DataClients.h"
 
 #include <nlohmann/json.hpp>
 

@@ -6,11 +6,11 @@
 // also hold the values a notification carried.
 #include <string>
 
-#include "data/NetworkConfig.h"
-#include "formats/EventArgs.h"
-#include "layout/NativeAdLayout.h"
-#include "platforms/ios/EntryPoints.h"
-#include "tracker/TrackerInfo.h"
+#include "adclient/data/NetworkConfig.h"
+#include "adclient/formats/EventArgs.h"
+#include "adclient/layout/NativeAdLayout.h"
+#include "adclient/platforms/ios/EntryPoints.h"
+#include "adclient/tracker/TrackerInfo.h"
 
 namespace CorvaneAdSdk::Platforms::iOS {
 

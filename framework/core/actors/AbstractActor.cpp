@@ -1,12 +1,12 @@
-#include "actors/AbstractActor.h"
+#include "framework/core/actors/AbstractActor.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "log/Log.h"
-#include "pools/ObjectPool.h"
-#include "scene/TypeName.h"
-#include "scene/World.h"
+#include "framework/core/log/Log.h"
+#include "framework/core/pools/ObjectPool.h"
+#include "platform/scene/TypeName.h"
+#include "platform/scene/World.h"
 
 namespace Ostra {
 

@@ -15,10 +15,10 @@
 #include <typeinfo>
 #include <vector>
 
-#include "scene/Behaviour.h"
-#include "events/EventSystem.h"
-#include "scene/Object.h"
-#include "scene/Scenit.h"
+#include "platform/scene/Behaviour.h"
+#include "framework/core/events/EventSystem.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Scenit.h"
 
 namespace Ostra {
 

@@ -1,4 +1,4 @@
-#include "actors/AbstractActor.h"
+#include "framework/core/actors/AbstractActor.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "actors/AbstractModuleMgr.h"
-#include "scene/Scenit.h"
-#include "testing/TestSupport.h"
-#include "scene/TypeName.h"
-#include "scene/World.h"
+#include "framework/core/actors/AbstractModuleMgr.h"
+#include "platform/scene/Scenit.h"
+#include "framework/core/testing/TestSupport.h"
+#include "platform/scene/TypeName.h"
+#include "platform/scene/World.h"
 
 using namespace Ostra;
 using Hostrun::LogKind;

@@ -1,6 +1,6 @@
 #pragma once
 // Module bases: components that a module manager registers by class name.
-#include "actors/AbstractActor.h"
+#include "framework/core/actors/AbstractActor.h"
 
 namespace Ostra {
 

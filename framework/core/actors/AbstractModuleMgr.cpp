@@ -1,9 +1,9 @@
-#include "actors/AbstractModuleMgr.h"
+#include "framework/core/actors/AbstractModuleMgr.h"
 
 #include <typeinfo>
 
-#include "log/Log.h"
-#include "scene/TypeName.h"
+#include "framework/core/log/Log.h"
+#include "platform/scene/TypeName.h"
 
 namespace Ostra {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "actors/AbstractActor.h"
-#include "actors/AbstractModule.h"
+#include "framework/core/actors/AbstractActor.h"
+#include "framework/core/actors/AbstractModule.h"
 
 namespace Ostra {
 

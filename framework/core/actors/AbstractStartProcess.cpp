@@ -1,6 +1,6 @@
-#include "actors/AbstractStartProcess.h"
+#include "framework/core/actors/AbstractStartProcess.h"
 
-#include "log/Log.h"
+#include "framework/core/log/Log.h"
 
 namespace Ostra {
 

@@ -8,9 +8,9 @@
 // component is removed and destroyed.
 #include <memory>
 
-#include "actors/AbstractModule.h"
-#include "actors/ExecuteNodeContainer.h"
-#include "events/Run.h"
+#include "framework/core/actors/AbstractModule.h"
+#include "framework/core/actors/ExecuteNodeContainer.h"
+#include "framework/core/events/Run.h"
 
 namespace Ostra {
 

@@ -1,4 +1,4 @@
-#include "actors/AbstractStartProcess.h"
+#include "framework/core/actors/AbstractStartProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "actors/AbstractModuleMgr.h"
-#include "actors/ExecuteNodeContainer.h"
-#include "scene/Scenit.h"
-#include "testing/TestSupport.h"
-#include "text/Text.h"
-#include "scene/World.h"
+#include "framework/core/actors/AbstractModuleMgr.h"
+#include "framework/core/actors/ExecuteNodeContainer.h"
+#include "platform/scene/Scenit.h"
+#include "framework/core/testing/TestSupport.h"
+#include "platform/text/Text.h"
+#include "platform/scene/World.h"
 
 using namespace Ostra;
 using Hostrun::Scenit;

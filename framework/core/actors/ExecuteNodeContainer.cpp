@@ -1,4 +1,4 @@
-#include "actors/ExecuteNodeContainer.h"
+#include "framework/core/actors/ExecuteNodeContainer.h"
 
 namespace Ostra {
 

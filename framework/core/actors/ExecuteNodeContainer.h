@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "scene/Delegate.h"
-#include "actors/ExecuteNode.h"
+#include "platform/scene/Delegate.h"
+#include "framework/core/actors/ExecuteNode.h"
 
 namespace Ostra {
 

@@ -1,7 +1,7 @@
-#include "app/AbstractApplicationMgr.h"
+#include "framework/core/app/AbstractApplicationMgr.h"
 
-#include "events/EventSystem.h"
-#include "log/Log.h"
+#include "framework/core/events/EventSystem.h"
+#include "framework/core/log/Log.h"
 
 namespace Ostra {
 

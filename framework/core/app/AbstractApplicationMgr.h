@@ -2,8 +2,8 @@
 // The base of the game's application manager: runs the start order at its
 // first frame and turns the engine's focus, pause and quit notifications into
 // framework events on the global bus.
-#include "app/MonoSingleton.h"
-#include "events/Run.h"
+#include "framework/core/app/MonoSingleton.h"
+#include "framework/core/events/Run.h"
 
 namespace Ostra {
 

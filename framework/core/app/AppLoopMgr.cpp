@@ -1,10 +1,10 @@
-#include "app/AppLoopMgr.h"
+#include "framework/core/app/AppLoopMgr.h"
 
 #include <algorithm>
 #include <exception>
 #include <iterator>
 
-#include "log/Log.h"
+#include "framework/core/log/Log.h"
 
 namespace Ostra {
 

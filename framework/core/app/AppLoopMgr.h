@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/MonoSingleton.h"
-#include "events/Run.h"
+#include "framework/core/app/MonoSingleton.h"
+#include "framework/core/events/Run.h"
 
 namespace Ostra {
 

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "app/AbstractApplicationMgr.h"
-#include "app/AppLoopMgr.h"
-#include "app/ERunner.h"
-#include "events/EventSystem.h"
-#include "testing/TestSupport.h"
-#include "scene/World.h"
+#include "framework/core/app/AbstractApplicationMgr.h"
+#include "framework/core/app/AppLoopMgr.h"
+#include "framework/core/app/ERunner.h"
+#include "framework/core/events/EventSystem.h"
+#include "framework/core/testing/TestSupport.h"
+#include "platform/scene/World.h"
 
 using namespace Ostra;
 using Hostrun::Boxed;

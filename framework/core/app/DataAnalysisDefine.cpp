@@ -1,4 +1,4 @@
-#include "app/DataAnalysisDefine.h"
+#include "framework/core/app/DataAnalysisDefine.h"
 
 namespace Ostra {
 

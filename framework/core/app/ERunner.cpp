@@ -1,6 +1,6 @@
-#include "app/ERunner.h"
+#include "framework/core/app/ERunner.h"
 
-#include "log/Log.h"
+#include "framework/core/log/Log.h"
 
 namespace Ostra {
 

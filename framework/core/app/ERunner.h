@@ -7,7 +7,7 @@
 #include <functional>
 #include <type_traits>
 
-#include "events/Run.h"
+#include "framework/core/events/Run.h"
 
 namespace Ostra {
 

@@ -1,6 +1,6 @@
-#include "app/MonoSingleton.h"
+#include "framework/core/app/MonoSingleton.h"
 
-#include "app/ScenitHelper.h"
+#include "framework/core/app/ScenitHelper.h"
 
 namespace Ostra {
 

@@ -18,13 +18,13 @@
 #include <string>
 #include <string_view>
 
-#include "scene/Behaviour.h"
-#include "scene/Object.h"
-#include "scene/Scenit.h"
-#include "app/Singleton.h"
-#include "app/SingletonPaths.h"
-#include "scene/TypeName.h"
-#include "scene/World.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Scenit.h"
+#include "framework/core/app/Singleton.h"
+#include "framework/core/app/SingletonPaths.h"
+#include "platform/scene/TypeName.h"
+#include "platform/scene/World.h"
 
 namespace Ostra {
 

@@ -1,8 +1,8 @@
-#include "app/ScenitHelper.h"
+#include "framework/core/app/ScenitHelper.h"
 
 #include <vector>
 
-#include "scene/World.h"
+#include "platform/scene/World.h"
 
 namespace Ostra {
 

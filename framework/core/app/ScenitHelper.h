@@ -3,7 +3,7 @@
 #include <span>
 #include <string_view>
 
-#include "scene/Scenit.h"
+#include "platform/scene/Scenit.h"
 
 namespace Ostra {
 

@@ -7,7 +7,7 @@
 #include <exception>
 #include <mutex>
 
-#include "log/Log.h"
+#include "framework/core/log/Log.h"
 
 namespace Ostra {
 

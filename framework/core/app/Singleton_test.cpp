@@ -1,4 +1,4 @@
-#include "app/Singleton.h"
+#include "framework/core/app/Singleton.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 #include <thread>
 #include <vector>
 
-#include "app/AppLoopMgr.h"
-#include "app/MonoSingleton.h"
-#include "testing/TestSupport.h"
-#include "scene/World.h"
+#include "framework/core/app/AppLoopMgr.h"
+#include "framework/core/app/MonoSingleton.h"
+#include "framework/core/testing/TestSupport.h"
+#include "platform/scene/World.h"
 
 using namespace Ostra;
 using Hostrun::Scenit;

@@ -1,8 +1,8 @@
-#include "app/UtilityMgr.h"
+#include "framework/core/app/UtilityMgr.h"
 
-#include "device/Device.h"
-#include "log/Log.h"
-#include "text/Text.h"
+#include "platform/device/Device.h"
+#include "framework/core/log/Log.h"
+#include "platform/text/Text.h"
 
 namespace Ostra {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "app/DataAnalysisDefine.h"
-#include "app/Singleton.h"
+#include "framework/core/app/DataAnalysisDefine.h"
+#include "framework/core/app/Singleton.h"
 
 namespace Ostra {
 

@@ -1,12 +1,12 @@
-#include "app/UtilityMgr.h"
+#include "framework/core/app/UtilityMgr.h"
 
 #include <gtest/gtest.h>
 
-#include "device/Device.h"
-#include "app/EngineDefine.h"
-#include "events/HostrunEvent_Object.h"
-#include "testing/TestSupport.h"
-#include "scene/World.h"
+#include "platform/device/Device.h"
+#include "framework/core/app/EngineDefine.h"
+#include "framework/core/events/HostrunEvent_Object.h"
+#include "framework/core/testing/TestSupport.h"
+#include "platform/scene/World.h"
 
 using namespace Ostra;
 using Hostrun::SystemLanguage;

@@ -1,4 +1,4 @@
-#include "bigint/BigIntHelper.h"
+#include "framework/core/bigint/BigIntHelper.h"
 
 namespace Ostra {
 

@@ -1,8 +1,8 @@
-#include "bigint/BigIntHelper.h"
+#include "framework/core/bigint/BigIntHelper.h"
 
 #include <gtest/gtest.h>
 
-#include "bigint/BigInteger.h"
+#include "framework/core/bigint/BigInteger.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "bigint/DigitsArray.h"
+#include "framework/core/bigint/DigitsArray.h"
 
 namespace Ostra {
 

@@ -1,4 +1,4 @@
-#include "bigint/BigInteger.h"
+#include "framework/core/bigint/BigInteger.h"
 
 #include <gmpxx.h>
 #include <gtest/gtest.h>

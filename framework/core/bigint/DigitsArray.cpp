@@ -1,4 +1,4 @@
-#include "bigint/DigitsArray.h"
+#include "framework/core/bigint/DigitsArray.h"
 
 #include <algorithm>
 #include <bit>

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "containers/Rect2D.h"
-#include "containers/VectorInt.h"
+#include "framework/core/containers/Rect2D.h"
+#include "framework/core/containers/VectorInt.h"
 
 namespace Ostra {
 namespace {

@@ -16,7 +16,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "containers/SCLinkedList.h"
+#include "framework/core/containers/SCLinkedList.h"
 
 namespace Ostra {
 

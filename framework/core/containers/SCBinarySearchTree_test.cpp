@@ -1,4 +1,4 @@
-#include "containers/SCBinarySearchTree.h"
+#include "framework/core/containers/SCBinarySearchTree.h"
 
 #include <gtest/gtest.h>
 

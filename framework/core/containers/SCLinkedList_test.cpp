@@ -1,4 +1,4 @@
-#include "containers/SCLinkedList.h"
+#include "framework/core/containers/SCLinkedList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "containers/VectorEngine.h"
+#include "framework/core/containers/VectorEngine.h"
 
 #include <gtest/gtest.h>
 

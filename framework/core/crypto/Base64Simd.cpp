@@ -1,4 +1,4 @@
-#include "crypto/Base64Simd.h"
+#include "framework/core/crypto/Base64Simd.h"
 
 #include <immintrin.h>
 

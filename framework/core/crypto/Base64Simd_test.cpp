@@ -1,4 +1,4 @@
-#include "crypto/Base64Simd.h"
+#include "framework/core/crypto/Base64Simd.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "crypto/EncryptUtil.h"
-#include "text/Text.h"
+#include "framework/core/crypto/EncryptUtil.h"
+#include "platform/text/Text.h"
 
 namespace Ostra {
 namespace {

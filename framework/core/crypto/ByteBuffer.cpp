@@ -1,4 +1,4 @@
-#include "crypto/ByteBuffer.h"
+#include "framework/core/crypto/ByteBuffer.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,4 +1,4 @@
-#include "crypto/Decoder.h"
+#include "framework/core/crypto/Decoder.h"
 
 #include <gtest/gtest.h>
 

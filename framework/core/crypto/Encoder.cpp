@@ -1,4 +1,4 @@
-#include "crypto/Encoder.h"
+#include "framework/core/crypto/Encoder.h"
 
 #include <climits>
 #include <stdexcept>

@@ -1,10 +1,10 @@
-#include "crypto/Encoder.h"
+#include "framework/core/crypto/Encoder.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
-#include "crypto/Decoder.h"
+#include "framework/core/crypto/Decoder.h"
 
 namespace Ostra {
 namespace {

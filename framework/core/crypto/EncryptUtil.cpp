@@ -1,8 +1,8 @@
-#include "crypto/EncryptUtil.h"
+#include "framework/core/crypto/EncryptUtil.h"
 
-#include "crypto/Base64Simd.h"
+#include "framework/core/crypto/Base64Simd.h"
 
-#include "text/Text.h"
+#include "platform/text/Text.h"
 
 #include <openssl/err.h>
 #include <openssl/evp.h>

@@ -1,4 +1,4 @@
-#include "crypto/EncryptUtil.h"
+#include "framework/core/crypto/EncryptUtil.h"
 
 #include <gtest/gtest.h>
 

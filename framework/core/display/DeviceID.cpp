@@ -1,10 +1,10 @@
-#include "display/DeviceID.h"
+#include "framework/core/display/DeviceID.h"
 
 #include <exception>
 
-#include "device/Android.h"
-#include "device/Device.h"
-#include "log/EngineLog.h"
+#include "platform/device/Android.h"
+#include "platform/device/Device.h"
+#include "platform/log/EngineLog.h"
 
 namespace Ostra {
 

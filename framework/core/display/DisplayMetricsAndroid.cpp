@@ -1,10 +1,10 @@
-#include "display/DisplayMetricsAndroid.h"
+#include "framework/core/display/DisplayMetricsAndroid.h"
 
 #include <exception>
 
-#include "device/Android.h"
-#include "device/Device.h"
-#include "log/Log.h"
+#include "platform/device/Android.h"
+#include "platform/device/Device.h"
+#include "framework/core/log/Log.h"
 
 namespace Ostra {
 

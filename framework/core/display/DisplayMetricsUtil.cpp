@@ -1,10 +1,10 @@
-#include "display/DisplayMetricsUtil.h"
+#include "framework/core/display/DisplayMetricsUtil.h"
 
 #include <algorithm>
 
-#include "device/Screen.h"
-#include "display/DisplayMetricsAndroid.h"
-#include "text/Text.h"
+#include "platform/device/Screen.h"
+#include "framework/core/display/DisplayMetricsAndroid.h"
+#include "platform/text/Text.h"
 
 namespace Ostra {
 

@@ -3,13 +3,13 @@
 #include <optional>
 #include <string>
 
-#include "device/Android.h"
-#include "device/Device.h"
-#include "device/Screen.h"
-#include "display/DeviceID.h"
-#include "display/DisplayMetricsAndroid.h"
-#include "display/DisplayMetricsUtil.h"
-#include "testing/TestSupport.h"
+#include "platform/device/Android.h"
+#include "platform/device/Device.h"
+#include "platform/device/Screen.h"
+#include "framework/core/display/DeviceID.h"
+#include "framework/core/display/DisplayMetricsAndroid.h"
+#include "framework/core/display/DisplayMetricsUtil.h"
+#include "framework/core/testing/TestSupport.h"
 
 namespace Ostra {
 namespace {

@@ -1,4 +1,4 @@
-#include "events/EventId.h"
+#include "framework/core/events/EventId.h"
 
 #include <array>
 

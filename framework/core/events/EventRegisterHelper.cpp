@@ -1,4 +1,4 @@
-#include "events/EventRegisterHelper.h"
+#include "framework/core/events/EventRegisterHelper.h"
 
 #include <stdexcept>
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "events/EventSystem.h"
-#include "pools/ObjectPool.h"
+#include "framework/core/events/EventSystem.h"
+#include "framework/core/pools/ObjectPool.h"
 
 namespace Ostra {
 

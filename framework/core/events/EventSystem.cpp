@@ -1,8 +1,8 @@
-#include "events/EventSystem.h"
+#include "framework/core/events/EventSystem.h"
 
 #include <utility>
 
-#include "log/Log.h"
+#include "framework/core/log/Log.h"
 
 namespace Ostra {
 

@@ -19,11 +19,11 @@
 #include <memory>
 #include <vector>
 
-#include "scene/Boxed.h"
-#include "scene/Delegate.h"
-#include "events/EventId.h"
-#include "pools/ObjectPool.h"
-#include "app/Singleton.h"
+#include "platform/scene/Boxed.h"
+#include "platform/scene/Delegate.h"
+#include "framework/core/events/EventId.h"
+#include "framework/core/pools/ObjectPool.h"
+#include "framework/core/app/Singleton.h"
 
 namespace Ostra {
 

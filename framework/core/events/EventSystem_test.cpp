@@ -1,4 +1,4 @@
-#include "events/EventSystem.h"
+#include "framework/core/events/EventSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "events/EventRegisterHelper.h"
-#include "pools/ObjectPool.h"
-#include "testing/TestSupport.h"
+#include "framework/core/events/EventRegisterHelper.h"
+#include "framework/core/pools/ObjectPool.h"
+#include "framework/core/testing/TestSupport.h"
 
 using namespace Ostra;
 using Hostrun::Boxed;

@@ -1,7 +1,7 @@
 #pragma once
 // An event with one scenit argument that components expose as a field.
-#include "scene/Delegate.h"
-#include "scene/Scenit.h"
+#include "platform/scene/Delegate.h"
+#include "platform/scene/Scenit.h"
 
 namespace Ostra {
 

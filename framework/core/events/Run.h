@@ -3,7 +3,7 @@
 // argument, Run<T, K> two. They compare equal when made from the same function
 // or the same object and member, so a listener is removed with the value it
 // was added with.
-#include "scene/Delegate.h"
+#include "platform/scene/Delegate.h"
 
 namespace Ostra {
 

@@ -13,9 +13,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "math/RandomHelper.h"
-#include "scene/Boxed.h"
-#include "text/Text.h"
+#include "framework/core/math/RandomHelper.h"
+#include "platform/scene/Boxed.h"
+#include "platform/text/Text.h"
 
 namespace Ostra::CustomExtensions {
 

@@ -1,4 +1,4 @@
-#include "extensions/CustomExtensionsCollections.h"
+#include "framework/core/extensions/CustomExtensionsCollections.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "extensions/CustomExtensionsScene.h"
+#include "framework/core/extensions/CustomExtensionsScene.h"
 
 #include <cmath>
 #include <deque>
 #include <numbers>
 
-#include "parse/Helper.h"
-#include "render/Render.h"
+#include "framework/core/parse/Helper.h"
+#include "platform/render/Render.h"
 
 namespace Ostra::CustomExtensions {
 

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "math/Math.h"
-#include "scene/Physics.h"
-#include "scene/Scenit.h"
+#include "platform/math/Math.h"
+#include "platform/scene/Physics.h"
+#include "platform/scene/Scenit.h"
 
 namespace Ostra::CustomExtensions {
 

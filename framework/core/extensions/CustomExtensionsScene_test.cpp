@@ -1,12 +1,12 @@
-#include "extensions/CustomExtensionsScene.h"
+#include "framework/core/extensions/CustomExtensionsScene.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "render/Render.h"
-#include "scene/World.h"
+#include "platform/render/Render.h"
+#include "platform/scene/World.h"
 
 namespace Ostra {
 namespace {

@@ -1,7 +1,7 @@
-#include "extensions/CustomExtensionsScreen.h"
+#include "framework/core/extensions/CustomExtensionsScreen.h"
 
-#include "device/Screen.h"
-#include "display/DisplayMetricsUtil.h"
+#include "platform/device/Screen.h"
+#include "framework/core/display/DisplayMetricsUtil.h"
 
 namespace Ostra::CustomExtensions {
 

@@ -1,4 +1,4 @@
-#include "extensions/CustomExtensionsText.h"
+#include "framework/core/extensions/CustomExtensionsText.h"
 
 #include <cmath>
 

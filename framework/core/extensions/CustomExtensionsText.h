@@ -14,10 +14,10 @@
 #include <type_traits>
 #include <utility>
 
-#include "log/Log.h"
-#include "math/Color.h"
-#include "scene/Registry.h"
-#include "text/Text.h"
+#include "framework/core/log/Log.h"
+#include "platform/math/Color.h"
+#include "platform/scene/Registry.h"
+#include "platform/text/Text.h"
 
 namespace Ostra::CustomExtensions {
 

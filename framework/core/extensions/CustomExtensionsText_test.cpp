@@ -1,13 +1,13 @@
-#include "extensions/CustomExtensionsText.h"
+#include "framework/core/extensions/CustomExtensionsText.h"
 
 #include <gtest/gtest.h>
 
 #include <span>
 #include <string>
 
-#include "device/Screen.h"
-#include "extensions/CustomExtensionsScreen.h"
-#include "testing/TestSupport.h"
+#include "platform/device/Screen.h"
+#include "framework/core/extensions/CustomExtensionsScreen.h"
+#include "framework/core/testing/TestSupport.h"
 
 namespace Ostra {
 

@@ -1,4 +1,4 @@
-#include "extensions/CustomExtensionsUI.h"
+#include "framework/core/extensions/CustomExtensionsUI.h"
 
 #include <stdexcept>
 

@@ -6,10 +6,10 @@
 // std::invalid_argument naming the argument, a null target is ignored. A
 // point's z rides along as depth: a viewport z is the distance in front of the
 // camera that reads it. Main thread only.
-#include "math/Math.h"
-#include "render/Camera.h"
-#include "scene/Scenit.h"
-#include "widgets/Toggle.h"
+#include "platform/math/Math.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Scenit.h"
+#include "platform/widgets/Toggle.h"
 
 namespace Ostra::CustomExtensions {
 

@@ -1,11 +1,11 @@
-#include "extensions/CustomExtensionsUI.h"
+#include "framework/core/extensions/CustomExtensionsUI.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
-#include "device/Screen.h"
-#include "scene/World.h"
+#include "platform/device/Screen.h"
+#include "platform/scene/World.h"
 
 namespace Ostra {
 namespace {

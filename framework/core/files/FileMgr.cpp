@@ -1,12 +1,12 @@
-#include "files/FileMgr.h"
+#include "framework/core/files/FileMgr.h"
 
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
-#include "files/FilePath.h"
-#include "log/Log.h"
-#include "io/Paths.h"
+#include "framework/core/files/FilePath.h"
+#include "framework/core/log/Log.h"
+#include "platform/io/Paths.h"
 
 namespace Ostra {
 

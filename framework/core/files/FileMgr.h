@@ -21,8 +21,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/Singleton.h"
-#include "io/ZipArchive.h"
+#include "framework/core/app/Singleton.h"
+#include "platform/io/ZipArchive.h"
 
 namespace Ostra {
 

@@ -1,4 +1,4 @@
-#include "files/FileMgr.h"
+#include "framework/core/files/FileMgr.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -10,10 +10,10 @@
 #include <mutex>
 #include <thread>
 
-#include "log/EngineLog.h"
-#include "files/FilePath.h"
-#include "io/Paths.h"
-#include "testing/ZipWriteForTests.h"
+#include "platform/log/EngineLog.h"
+#include "framework/core/files/FilePath.h"
+#include "platform/io/Paths.h"
+#include "platform/testing/ZipWriteForTests.h"
 
 using Ostra::FileMgr;
 using Ostra::FilePath;

@@ -1,10 +1,10 @@
-#include "files/FilePath.h"
+#include "framework/core/files/FilePath.h"
 
 #include <filesystem>
 #include <mutex>
 #include <optional>
 
-#include "io/Paths.h"
+#include "platform/io/Paths.h"
 
 namespace Ostra {
 

@@ -1,4 +1,4 @@
-#include "files/FilePath.h"
+#include "framework/core/files/FilePath.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -8,7 +8,7 @@
 #include <fstream>
 #include <thread>
 
-#include "io/Paths.h"
+#include "platform/io/Paths.h"
 
 using Ostra::FilePath;
 namespace fs = std::filesystem;

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <typeinfo>
 
-#include "scene/Boxed.h"
-#include "scene/TypeName.h"
+#include "platform/scene/Boxed.h"
+#include "platform/scene/TypeName.h"
 
 namespace Ostra {
 

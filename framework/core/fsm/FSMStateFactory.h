@@ -12,9 +12,9 @@
 #include <string>
 #include <unordered_map>
 
-#include "events/EventSystem.h"
-#include "fsm/FSMState.h"
-#include "log/Log.h"
+#include "framework/core/events/EventSystem.h"
+#include "framework/core/fsm/FSMState.h"
+#include "framework/core/log/Log.h"
 
 namespace Ostra {
 

@@ -10,10 +10,10 @@
 #include <span>
 #include <utility>
 
-#include "events/EventSystem.h"
-#include "fsm/FSMState.h"
-#include "fsm/FSMStateFactory.h"
-#include "log/Log.h"
+#include "framework/core/events/EventSystem.h"
+#include "framework/core/fsm/FSMState.h"
+#include "framework/core/fsm/FSMStateFactory.h"
+#include "framework/core/log/Log.h"
 
 namespace Ostra {
 

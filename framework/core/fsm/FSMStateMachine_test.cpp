@@ -1,4 +1,4 @@
-#include "fsm/FSMStateMachine.h"
+#include "framework/core/fsm/FSMStateMachine.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "testing/TestSupport.h"
+#include "framework/core/testing/TestSupport.h"
 
 namespace Ostra {
 namespace {

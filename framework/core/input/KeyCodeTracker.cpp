@@ -1,7 +1,7 @@
-#include "input/KeyCodeTracker.h"
+#include "framework/core/input/KeyCodeTracker.h"
 
-#include "events/EventSystem.h"
-#include "scene/World.h"
+#include "framework/core/events/EventSystem.h"
+#include "platform/scene/World.h"
 
 namespace Ostra {
 

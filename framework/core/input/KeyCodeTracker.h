@@ -9,8 +9,8 @@
 // thread only.
 #include <optional>
 
-#include "scene/Object.h"
-#include "events/Run.h"
+#include "platform/scene/Object.h"
+#include "framework/core/events/Run.h"
 
 namespace Ostra {
 

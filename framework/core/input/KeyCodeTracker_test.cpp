@@ -1,13 +1,13 @@
-#include "input/KeyCodeTracker.h"
+#include "framework/core/input/KeyCodeTracker.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "events/EventSystem.h"
-#include "input/KeyboardInputter.h"
-#include "scene/World.h"
+#include "framework/core/events/EventSystem.h"
+#include "framework/core/input/KeyboardInputter.h"
+#include "platform/scene/World.h"
 
 using namespace Ostra;
 using Hostrun::KeyCode;

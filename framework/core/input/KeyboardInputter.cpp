@@ -1,6 +1,6 @@
-#include "input/KeyboardInputter.h"
+#include "framework/core/input/KeyboardInputter.h"
 
-#include "scene/World.h"
+#include "platform/scene/World.h"
 
 namespace Ostra {
 

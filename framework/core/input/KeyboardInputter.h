@@ -5,8 +5,8 @@
 // after every frame. Main thread only.
 #include <vector>
 
-#include "device/Input.h"
-#include "events/Run.h"
+#include "platform/device/Input.h"
+#include "framework/core/events/Run.h"
 
 namespace Ostra {
 

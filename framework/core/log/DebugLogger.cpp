@@ -1,4 +1,4 @@
-#include "log/DebugLogger.h"
+#include "framework/core/log/DebugLogger.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -6,9 +6,9 @@
 #include <limits>
 #include <stdexcept>
 
-#include "log/Log.h"
-#include "log/StackText.h"
-#include "io/Paths.h"
+#include "framework/core/log/Log.h"
+#include "framework/core/log/StackText.h"
+#include "platform/io/Paths.h"
 
 namespace Ostra {
 

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "scene/Boxed.h"
-#include "log/EngineLog.h"
-#include "app/MonoSingleton.h"
+#include "platform/scene/Boxed.h"
+#include "platform/log/EngineLog.h"
+#include "framework/core/app/MonoSingleton.h"
 
 namespace Ostra {
 

@@ -1,11 +1,11 @@
-#include "log/Log.h"
+#include "framework/core/log/Log.h"
 
 #include <string>
 
-#include "log/EngineLog.h"
-#include "log/StackText.h"
-#include "text/Text.h"
-#include "scene/TypeName.h"
+#include "platform/log/EngineLog.h"
+#include "framework/core/log/StackText.h"
+#include "platform/text/Text.h"
+#include "platform/scene/TypeName.h"
 
 namespace Ostra {
 

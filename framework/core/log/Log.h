@@ -15,7 +15,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "scene/Boxed.h"
+#include "platform/scene/Boxed.h"
 
 namespace Ostra {
 

@@ -1,6 +1,6 @@
-#include "log/LogHelper.h"
+#include "framework/core/log/LogHelper.h"
 
-#include "log/Log.h"
+#include "framework/core/log/Log.h"
 
 namespace Ostra {
 

@@ -1,4 +1,4 @@
-#include "log/Log.h"
+#include "framework/core/log/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +11,11 @@
 #include <thread>
 #include <vector>
 
-#include "log/DebugLogger.h"
-#include "log/LogHelper.h"
-#include "testing/TestSupport.h"
-#include "time/TimeDebugger.h"
-#include "scene/World.h"
+#include "framework/core/log/DebugLogger.h"
+#include "framework/core/log/LogHelper.h"
+#include "framework/core/testing/TestSupport.h"
+#include "framework/core/time/TimeDebugger.h"
+#include "platform/scene/World.h"
 
 using namespace Ostra;
 using Hostrun::LogKind;

@@ -1,8 +1,8 @@
-#include "log/StackText.h"
+#include "framework/core/log/StackText.h"
 
 #include <boost/stacktrace.hpp>
 
-#include "text/Text.h"
+#include "platform/text/Text.h"
 
 namespace Ostra::StackText {
 

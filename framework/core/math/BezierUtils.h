@@ -3,7 +3,7 @@
 #include <span>
 #include <vector>
 
-#include "math/Math.h"
+#include "platform/math/Math.h"
 
 namespace Ostra {
 

@@ -1,4 +1,4 @@
-#include "math/BezierUtils.h"
+#include "framework/core/math/BezierUtils.h"
 
 #include <gtest/gtest.h>
 

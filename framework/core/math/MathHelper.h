@@ -1,6 +1,6 @@
 #pragma once
 // Angles of 2D directions, in degrees, and the eight-way moving direction.
-#include "math/Math.h"
+#include "platform/math/Math.h"
 
 namespace Ostra {
 

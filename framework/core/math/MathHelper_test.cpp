@@ -1,4 +1,4 @@
-#include "math/MathHelper.h"
+#include "framework/core/math/MathHelper.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "math/RandomHelper.h"
+#include "framework/core/math/RandomHelper.h"
 
-#include "text/DateTime.h"
+#include "platform/text/DateTime.h"
 
 namespace Ostra {
 

@@ -1,4 +1,4 @@
-#include "math/RandomHelper.h"
+#include "framework/core/math/RandomHelper.h"
 
 #include <gtest/gtest.h>
 

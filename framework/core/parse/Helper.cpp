@@ -1,4 +1,4 @@
-#include "parse/Helper.h"
+#include "framework/core/parse/Helper.h"
 
 #include <charconv>
 #include <cmath>
@@ -6,12 +6,12 @@
 
 #include <boost/stacktrace.hpp>
 
-#include "text/DateTime.h"
-#include "io/Files.h"
-#include "log/Log.h"
-#include "scene/Physics.h"
-#include "render/Render.h"
-#include "text/Text.h"
+#include "platform/text/DateTime.h"
+#include "platform/io/Files.h"
+#include "framework/core/log/Log.h"
+#include "platform/scene/Physics.h"
+#include "platform/render/Render.h"
+#include "platform/text/Text.h"
 
 namespace Ostra {
 

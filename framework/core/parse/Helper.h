@@ -14,10 +14,10 @@
 #include <string_view>
 #include <vector>
 
-#include "scene/Boxed.h"
-#include "math/Color.h"
-#include "math/Math.h"
-#include "scene/Scenit.h"
+#include "platform/scene/Boxed.h"
+#include "platform/math/Color.h"
+#include "platform/math/Math.h"
+#include "platform/scene/Scenit.h"
 
 namespace Hostrun {
 struct Shader;

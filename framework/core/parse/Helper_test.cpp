@@ -1,4 +1,4 @@
-#include "parse/Helper.h"
+#include "framework/core/parse/Helper.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "text/DateTime.h"
-#include "log/EngineLog.h"
-#include "testing/TestLocale.h"
-#include "scene/Physics.h"
-#include "render/Render.h"
-#include "scene/World.h"
+#include "platform/text/DateTime.h"
+#include "platform/log/EngineLog.h"
+#include "platform/testing/TestLocale.h"
+#include "platform/scene/Physics.h"
+#include "platform/render/Render.h"
+#include "platform/scene/World.h"
 
 namespace Ostra {
 namespace {

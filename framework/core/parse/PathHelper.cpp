@@ -1,4 +1,4 @@
-#include "parse/PathHelper.h"
+#include "framework/core/parse/PathHelper.h"
 
 #include <filesystem>
 

@@ -1,6 +1,6 @@
-#include "parse/RegexHelper.h"
+#include "framework/core/parse/RegexHelper.h"
 
-#include "log/Log.h"
+#include "framework/core/log/Log.h"
 
 namespace Ostra {
 

@@ -1,8 +1,8 @@
-#include "parse/RegexHelper.h"
+#include "framework/core/parse/RegexHelper.h"
 
 #include <gtest/gtest.h>
 
-#include "log/EngineLog.h"
+#include "platform/log/EngineLog.h"
 
 namespace Ostra {
 namespace {

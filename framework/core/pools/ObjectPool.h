@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "app/Singleton.h"
+#include "framework/core/app/Singleton.h"
 
 namespace Ostra {
 

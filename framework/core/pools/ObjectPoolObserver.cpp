@@ -1,4 +1,4 @@
-#include "pools/ObjectPoolObserver.h"
+#include "framework/core/pools/ObjectPoolObserver.h"
 
 namespace Ostra {
 

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "scene/Behaviour.h"
-#include "pools/ObjectPool.h"
+#include "platform/scene/Behaviour.h"
+#include "framework/core/pools/ObjectPool.h"
 
 namespace Ostra {
 

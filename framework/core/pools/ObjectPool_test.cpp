@@ -1,10 +1,10 @@
-#include "pools/ObjectPool.h"
+#include "framework/core/pools/ObjectPool.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "pools/ListPool.h"
+#include "framework/core/pools/ListPool.h"
 
 using namespace Ostra;
 

@@ -1,8 +1,8 @@
-#include "pools/ScenitPool.h"
+#include "framework/core/pools/ScenitPool.h"
 
 #include <stdexcept>
 
-#include "log/Log.h"
+#include "framework/core/log/Log.h"
 
 namespace Ostra {
 

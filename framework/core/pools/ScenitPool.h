@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "scene/Behaviour.h"
-#include "scene/Object.h"
-#include "scene/Scenit.h"
-#include "app/Singleton.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Scenit.h"
+#include "framework/core/app/Singleton.h"
 
 namespace Ostra {
 

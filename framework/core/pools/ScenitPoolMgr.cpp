@@ -1,4 +1,4 @@
-#include "pools/ScenitPoolMgr.h"
+#include "framework/core/pools/ScenitPoolMgr.h"
 
 namespace Ostra {
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string_view>
 
-#include "app/MonoSingleton.h"
-#include "pools/ScenitPool.h"
+#include "framework/core/app/MonoSingleton.h"
+#include "framework/core/pools/ScenitPool.h"
 
 namespace Ostra {
 

@@ -1,14 +1,14 @@
-#include "pools/ScenitPool.h"
+#include "framework/core/pools/ScenitPool.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "pools/ObjectPoolObserver.h"
-#include "app/ScenitHelper.h"
-#include "pools/ScenitPoolMgr.h"
-#include "testing/TestSupport.h"
-#include "scene/World.h"
+#include "framework/core/pools/ObjectPoolObserver.h"
+#include "framework/core/app/ScenitHelper.h"
+#include "framework/core/pools/ScenitPoolMgr.h"
+#include "framework/core/testing/TestSupport.h"
+#include "platform/scene/World.h"
 
 using namespace Ostra;
 using Hostrun::LogKind;

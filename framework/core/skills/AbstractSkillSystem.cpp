@@ -1,8 +1,8 @@
-#include "skills/AbstractSkillSystem.h"
+#include "framework/core/skills/AbstractSkillSystem.h"
 
 #include <algorithm>
 
-#include "log/Log.h"
+#include "framework/core/log/Log.h"
 
 namespace Ostra {
 

@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-#include "skills/Skill.h"
+#include "framework/core/skills/Skill.h"
 
 namespace Ostra {
 

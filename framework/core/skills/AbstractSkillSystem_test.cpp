@@ -1,4 +1,4 @@
-#include "skills/AbstractSkillSystem.h"
+#include "framework/core/skills/AbstractSkillSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "testing/TestSupport.h"
+#include "framework/core/testing/TestSupport.h"
 
 namespace Ostra {
 namespace {

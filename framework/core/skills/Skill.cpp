@@ -1,6 +1,6 @@
-#include "skills/Skill.h"
+#include "framework/core/skills/Skill.h"
 
-#include "skills/AbstractSkillSystem.h"
+#include "framework/core/skills/AbstractSkillSystem.h"
 
 namespace Ostra {
 

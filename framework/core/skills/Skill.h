@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "pools/ObjectPool.h"
+#include "framework/core/pools/ObjectPool.h"
 
 namespace Ostra {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "log/EngineLog.h"
-#include "io/Paths.h"
+#include "platform/log/EngineLog.h"
+#include "platform/io/Paths.h"
 
 namespace Ostra::Testing {
 

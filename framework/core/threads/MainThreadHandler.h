@@ -4,8 +4,8 @@
 // main thread in the next frame's pass (newest first).
 #include <memory>
 
-#include "app/MonoSingleton.h"
-#include "threads/TaskLoop.h"
+#include "framework/core/app/MonoSingleton.h"
+#include "framework/core/threads/TaskLoop.h"
 
 namespace Ostra {
 

@@ -1,9 +1,9 @@
-#include "threads/TaskLoop.h"
+#include "framework/core/threads/TaskLoop.h"
 
 #include <algorithm>
 #include <exception>
 
-#include "log/Log.h"
+#include "framework/core/log/Log.h"
 
 namespace Ostra {
 

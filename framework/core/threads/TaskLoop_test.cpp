@@ -1,4 +1,4 @@
-#include "threads/TaskLoop.h"
+#include "framework/core/threads/TaskLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/AppLoopMgr.h"
-#include "threads/MainThreadHandler.h"
-#include "scene/Scenit.h"
-#include "testing/TestSupport.h"
-#include "scene/World.h"
+#include "framework/core/app/AppLoopMgr.h"
+#include "framework/core/threads/MainThreadHandler.h"
+#include "platform/scene/Scenit.h"
+#include "framework/core/testing/TestSupport.h"
+#include "platform/scene/World.h"
 
 using namespace Ostra;
 using Hostrun::LogKind;

@@ -1,6 +1,6 @@
-#include "threads/ThreadHandler.h"
+#include "framework/core/threads/ThreadHandler.h"
 
-#include "log/Log.h"
+#include "framework/core/log/Log.h"
 
 namespace Ostra {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "threads/TaskLoop.h"
+#include "framework/core/threads/TaskLoop.h"
 
 namespace Ostra {
 

@@ -1,6 +1,6 @@
-#include "threads/ThreadMgr.h"
+#include "framework/core/threads/ThreadMgr.h"
 
-#include "log/EngineLog.h"
+#include "platform/log/EngineLog.h"
 
 namespace Ostra {
 

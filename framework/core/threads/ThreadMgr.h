@@ -7,10 +7,10 @@
 #include <memory>
 #include <mutex>
 
-#include "threads/MainThreadHandler.h"
-#include "scene/Object.h"
-#include "app/Singleton.h"
-#include "threads/ThreadHandler.h"
+#include "framework/core/threads/MainThreadHandler.h"
+#include "platform/scene/Object.h"
+#include "framework/core/app/Singleton.h"
+#include "framework/core/threads/ThreadHandler.h"
 
 namespace Ostra {
 

@@ -1,4 +1,4 @@
-#include "threads/ThreadMgr.h"
+#include "framework/core/threads/ThreadMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "testing/TestSupport.h"
-#include "scene/World.h"
+#include "framework/core/testing/TestSupport.h"
+#include "platform/scene/World.h"
 
 using namespace Ostra;
 using Hostrun::LogKind;

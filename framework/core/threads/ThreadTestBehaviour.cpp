@@ -1,12 +1,12 @@
-#include "threads/ThreadTestBehaviour.h"
+#include "framework/core/threads/ThreadTestBehaviour.h"
 
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "log/EngineLog.h"
-#include "log/Log.h"
-#include "scene/World.h"
-#include "threads/ThreadMgr.h"
+#include "platform/log/EngineLog.h"
+#include "framework/core/log/Log.h"
+#include "platform/scene/World.h"
+#include "framework/core/threads/ThreadMgr.h"
 
 namespace Ostra {
 

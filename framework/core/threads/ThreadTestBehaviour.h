@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "scene/Behaviour.h"
+#include "platform/scene/Behaviour.h"
 
 namespace Ostra {
 

@@ -1,4 +1,4 @@
-#include "threads/ThreadTestBehaviour.h"
+#include "framework/core/threads/ThreadTestBehaviour.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <thread>
 
-#include "scene/World.h"
-#include "testing/TestSupport.h"
+#include "platform/scene/World.h"
+#include "framework/core/testing/TestSupport.h"
 
 using namespace Ostra;
 using Hostrun::LogKind;

@@ -1,9 +1,9 @@
-#include "time/BinaryHeap.h"
+#include "framework/core/time/BinaryHeap.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "text/Text.h"
+#include "platform/text/Text.h"
 
 namespace Ostra {
 

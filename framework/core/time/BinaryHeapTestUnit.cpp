@@ -1,11 +1,11 @@
-#include "time/BinaryHeapTestUnit.h"
+#include "framework/core/time/BinaryHeapTestUnit.h"
 
 #include <nlohmann/json.hpp>
 #include <random>
 #include <vector>
 
-#include "log/Log.h"
-#include "time/BinaryHeap.h"
+#include "framework/core/log/Log.h"
+#include "framework/core/time/BinaryHeap.h"
 
 namespace Ostra {
 

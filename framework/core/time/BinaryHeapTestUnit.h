@@ -6,7 +6,7 @@
 // order. The game never attaches it.
 #include <cstdint>
 
-#include "scene/Behaviour.h"
+#include "platform/scene/Behaviour.h"
 
 namespace Ostra {
 

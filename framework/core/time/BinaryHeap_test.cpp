@@ -1,4 +1,4 @@
-#include "time/BinaryHeap.h"
+#include "framework/core/time/BinaryHeap.h"
 
 #include <gtest/gtest.h>
 

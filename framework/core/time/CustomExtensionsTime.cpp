@@ -1,4 +1,4 @@
-#include "time/CustomExtensionsTime.h"
+#include "framework/core/time/CustomExtensionsTime.h"
 
 #include <langinfo.h>
 #include <locale.h>
@@ -6,10 +6,10 @@
 #include <ctime>
 #include <stdexcept>
 
-#include "log/EngineLog.h"
-#include "io/StoredSettings.h"
-#include "text/Text.h"
-#include "scene/World.h"
+#include "platform/log/EngineLog.h"
+#include "platform/io/StoredSettings.h"
+#include "platform/text/Text.h"
+#include "platform/scene/World.h"
 
 namespace Ostra::CustomExtensions {
 

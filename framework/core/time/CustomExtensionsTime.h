@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "scene/Behaviour.h"
-#include "text/DateTime.h"
-#include "scene/Routine.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/text/DateTime.h"
+#include "platform/scene/Routine.h"
 
 namespace Ostra::CustomExtensions {
 

@@ -1,4 +1,4 @@
-#include "time/CustomExtensionsTime.h"
+#include "framework/core/time/CustomExtensionsTime.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -6,13 +6,13 @@
 #include <cmath>
 #include <filesystem>
 
-#include "log/EngineLog.h"
-#include "parse/Helper.h"
-#include "testing/TestLocale.h"
-#include "io/Paths.h"
-#include "io/StoredSettings.h"
-#include "text/Text.h"
-#include "scene/World.h"
+#include "platform/log/EngineLog.h"
+#include "framework/core/parse/Helper.h"
+#include "platform/testing/TestLocale.h"
+#include "platform/io/Paths.h"
+#include "platform/io/StoredSettings.h"
+#include "platform/text/Text.h"
+#include "platform/scene/World.h"
 
 namespace Ostra {
 namespace {

@@ -1,6 +1,6 @@
-#include "time/DateFormatHelper.h"
+#include "framework/core/time/DateFormatHelper.h"
 
-#include "text/Text.h"
+#include "platform/text/Text.h"
 
 namespace Ostra {
 

@@ -1,10 +1,10 @@
-#include "time/DateFormatHelper.h"
+#include "framework/core/time/DateFormatHelper.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "text/Text.h"
+#include "platform/text/Text.h"
 
 namespace Ostra {
 namespace {

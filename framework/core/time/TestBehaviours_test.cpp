@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "scene/World.h"
-#include "testing/TestSupport.h"
-#include "text/DateTime.h"
-#include "time/BinaryHeapTestUnit.h"
-#include "time/TimeHelper.h"
-#include "time/Timer.h"
-#include "time/TimerTestBehaviour.h"
+#include "platform/scene/World.h"
+#include "framework/core/testing/TestSupport.h"
+#include "platform/text/DateTime.h"
+#include "framework/core/time/BinaryHeapTestUnit.h"
+#include "framework/core/time/TimeHelper.h"
+#include "framework/core/time/Timer.h"
+#include "framework/core/time/TimerTestBehaviour.h"
 
 using namespace Ostra;
 using Hostrun::LogKind;

@@ -1,8 +1,8 @@
-#include "time/TimeDebugger.h"
+#include "framework/core/time/TimeDebugger.h"
 
-#include "text/DateTime.h"
-#include "log/Log.h"
-#include "text/Text.h"
+#include "platform/text/DateTime.h"
+#include "framework/core/log/Log.h"
+#include "platform/text/Text.h"
 
 namespace Ostra {
 

@@ -1,11 +1,11 @@
-#include "time/TimeHelper.h"
+#include "framework/core/time/TimeHelper.h"
 
 #include <atomic>
 #include <stdexcept>
 #include <string>
 
-#include "text/DateTime.h"
-#include "text/Text.h"
+#include "platform/text/DateTime.h"
+#include "platform/text/Text.h"
 
 namespace Ostra {
 

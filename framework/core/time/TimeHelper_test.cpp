@@ -1,11 +1,11 @@
-#include "time/TimeHelper.h"
+#include "framework/core/time/TimeHelper.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 
-#include "text/DateTime.h"
+#include "platform/text/DateTime.h"
 
 using namespace Ostra;
 using Hostrun::kTicksPerSecond;

@@ -1,12 +1,12 @@
-#include "time/Timer.h"
+#include "framework/core/time/Timer.h"
 
 #include <exception>
 #include <utility>
 
-#include "events/EventSystem.h"
-#include "log/Log.h"
-#include "time/TimeHelper.h"
-#include "scene/World.h"
+#include "framework/core/events/EventSystem.h"
+#include "framework/core/log/Log.h"
+#include "framework/core/time/TimeHelper.h"
+#include "platform/scene/World.h"
 
 namespace Ostra {
 

@@ -17,11 +17,11 @@
 #include <memory>
 #include <unordered_map>
 
-#include "time/BinaryHeap.h"
-#include "text/DateTime.h"
-#include "app/MonoSingleton.h"
-#include "pools/ObjectPool.h"
-#include "events/Run.h"
+#include "framework/core/time/BinaryHeap.h"
+#include "platform/text/DateTime.h"
+#include "framework/core/app/MonoSingleton.h"
+#include "framework/core/pools/ObjectPool.h"
+#include "framework/core/events/Run.h"
 
 namespace Ostra {
 

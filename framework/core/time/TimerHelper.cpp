@@ -1,7 +1,7 @@
-#include "time/TimerHelper.h"
+#include "framework/core/time/TimerHelper.h"
 
-#include "log/Log.h"
-#include "time/Timer.h"
+#include "framework/core/log/Log.h"
+#include "framework/core/time/Timer.h"
 
 namespace Ostra {
 

@@ -1,8 +1,8 @@
-#include "time/TimerTestBehaviour.h"
+#include "framework/core/time/TimerTestBehaviour.h"
 
-#include "log/Log.h"
-#include "text/DateTime.h"
-#include "time/TimeHelper.h"
+#include "framework/core/log/Log.h"
+#include "platform/text/DateTime.h"
+#include "framework/core/time/TimeHelper.h"
 
 namespace Ostra {
 

@@ -9,7 +9,7 @@
 //   Timer::S()->Post2Scale(Run<int>(watch, &TimerTestBehaviour::ScaleTickTick), 1, -1);
 //
 // Cancel what you posted before the behaviour goes. The game never attaches it.
-#include "scene/Behaviour.h"
+#include "platform/scene/Behaviour.h"
 
 namespace Ostra {
 

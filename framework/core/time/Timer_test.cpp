@@ -1,4 +1,4 @@
-#include "time/Timer.h"
+#include "framework/core/time/Timer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "events/EventSystem.h"
-#include "testing/TestSupport.h"
-#include "time/TimeHelper.h"
-#include "time/TimerHelper.h"
-#include "scene/World.h"
+#include "framework/core/events/EventSystem.h"
+#include "framework/core/testing/TestSupport.h"
+#include "framework/core/time/TimeHelper.h"
+#include "framework/core/time/TimerHelper.h"
+#include "platform/scene/World.h"
 
 using namespace Ostra;
 using Hostrun::LogKind;

@@ -1,4 +1,4 @@
-#include "assettable/ABUnit.h"
+#include "framework/data/assettable/ABUnit.h"
 
 namespace Ostra {
 

@@ -1,8 +1,8 @@
-#include "assettable/AssetDataPackage.h"
+#include "framework/data/assettable/AssetDataPackage.h"
 
-#include "assettable/AssetDataTable.h"
-#include "log/Log.h"
-#include "text/Text.h"
+#include "framework/data/assettable/AssetDataTable.h"
+#include "framework/core/log/Log.h"
+#include "platform/text/Text.h"
 
 namespace Ostra {
 

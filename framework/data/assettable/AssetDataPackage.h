@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "assettable/ABUnit.h"
+#include "framework/data/assettable/ABUnit.h"
 
 namespace Ostra {
 

@@ -1,14 +1,14 @@
-#include "assettable/AssetDataTable.h"
+#include "framework/data/assettable/AssetDataTable.h"
 
 #include <algorithm>
 
-#include "text/DateTime.h"
-#include "files/FileMgr.h"
-#include "log/Log.h"
-#include "assettable/Nrbf.h"
-#include "config/ProjectPathConfig.h"
-#include "saves/SerializeHelper.h"
-#include "text/Text.h"
+#include "platform/text/DateTime.h"
+#include "framework/core/files/FileMgr.h"
+#include "framework/core/log/Log.h"
+#include "framework/data/assettable/Nrbf.h"
+#include "framework/data/config/ProjectPathConfig.h"
+#include "framework/data/saves/SerializeHelper.h"
+#include "platform/text/Text.h"
 
 namespace Ostra {
 

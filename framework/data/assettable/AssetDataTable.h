@@ -18,9 +18,9 @@
 #include <utility>
 #include <vector>
 
-#include "assettable/AssetDataPackage.h"
-#include "resources/IAssetTable.h"
-#include "app/Singleton.h"
+#include "framework/data/assettable/AssetDataPackage.h"
+#include "framework/data/resources/IAssetTable.h"
+#include "framework/core/app/Singleton.h"
 
 namespace Ostra {
 

@@ -1,9 +1,9 @@
-#include "assettable/AssetDataTable.h"
+#include "framework/data/assettable/AssetDataTable.h"
 
 #include <gtest/gtest.h>
 
-#include "testing/AssetTableTestSupport.h"
-#include "assettable/Nrbf.h"
+#include "framework/data/testing/AssetTableTestSupport.h"
+#include "framework/data/assettable/Nrbf.h"
 
 using Hostrun::LogKind;
 using Ostra::ABUnit;

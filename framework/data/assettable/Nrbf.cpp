@@ -1,4 +1,4 @@
-#include "assettable/Nrbf.h"
+#include "framework/data/assettable/Nrbf.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "log/Log.h"
+#include "framework/core/log/Log.h"
 
 namespace Ostra::Nrbf {
 

@@ -18,8 +18,8 @@
 #include <variant>
 #include <vector>
 
-#include "assettable/ABUnit.h"
-#include "assettable/AssetDataPackage.h"
+#include "framework/data/assettable/ABUnit.h"
+#include "framework/data/assettable/AssetDataPackage.h"
 
 namespace Ostra::Nrbf {
 

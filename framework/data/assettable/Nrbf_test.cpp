@@ -1,11 +1,11 @@
-#include "assettable/Nrbf.h"
+#include "framework/data/assettable/Nrbf.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <sstream>
 
-#include "testing/AssetTableTestSupport.h"
+#include "framework/data/testing/AssetTableTestSupport.h"
 
 using Ostra::ABUnit;
 using Ostra::AssetData;

@@ -3,14 +3,14 @@
 #include <filesystem>
 #include <system_error>
 
-#include "assettable/AssetDataTable.h"
-#include "files/FileMgr.h"
-#include "files/FilePath.h"
-#include "log/Log.h"
-#include "config/ProjectPathConfig.h"
-#include "resources/ResFactory.h"
-#include "resources/ResMgr.h"
-#include "io/StoredSettings.h"
+#include "framework/data/assettable/AssetDataTable.h"
+#include "framework/core/files/FileMgr.h"
+#include "framework/core/files/FilePath.h"
+#include "framework/core/log/Log.h"
+#include "framework/data/config/ProjectPathConfig.h"
+#include "framework/data/resources/ResFactory.h"
+#include "framework/data/resources/ResMgr.h"
+#include "platform/io/StoredSettings.h"
 
 namespace Ostra {
 

@@ -2,15 +2,15 @@
 // new-install pass, and the table answering the resource factory.
 #include <gtest/gtest.h>
 
-#include "resources/AssetBundleRes.h"
-#include "assettable/AssetDataTable.h"
-#include "resources/AssetRes.h"
-#include "testing/AssetTableTestSupport.h"
-#include "assets/BuiltIns.h"
-#include "assettable/Nrbf.h"
-#include "resources/ResFactory.h"
-#include "resources/ResMgr.h"
-#include "scene/World.h"
+#include "framework/data/resources/AssetBundleRes.h"
+#include "framework/data/assettable/AssetDataTable.h"
+#include "framework/data/resources/AssetRes.h"
+#include "framework/data/testing/AssetTableTestSupport.h"
+#include "platform/assets/BuiltIns.h"
+#include "framework/data/assettable/Nrbf.h"
+#include "framework/data/resources/ResFactory.h"
+#include "framework/data/resources/ResMgr.h"
+#include "platform/scene/World.h"
 
 using Hostrun::LogKind;
 using Hostrun::StoredSettings;

@@ -3,8 +3,8 @@
 #include <fstream>
 #include <system_error>
 
-#include "log/Log.h"
-#include "saves/SerializeHelper.h"
+#include "framework/core/log/Log.h"
+#include "framework/data/saves/SerializeHelper.h"
 
 namespace Ostra {
 

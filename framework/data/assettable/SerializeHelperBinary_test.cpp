@@ -2,8 +2,8 @@
 
 #include <sstream>
 
-#include "testing/AssetTableTestSupport.h"
-#include "saves/SerializeHelper.h"
+#include "framework/data/testing/AssetTableTestSupport.h"
+#include "framework/data/saves/SerializeHelper.h"
 
 using Hostrun::LogKind;
 using Ostra::ABUnit;

@@ -1,12 +1,12 @@
-#include "config/AppConfig.h"
+#include "framework/data/config/AppConfig.h"
 
 #include <nlohmann/json.hpp>
 
-#include "i18n/CloudTexts.h"
-#include "config/ProjectPathConfig.h"
-#include "scene/Registry.h"
-#include "resources/ResLoader.h"
-#include "scene/World.h"
+#include "framework/data/i18n/CloudTexts.h"
+#include "framework/data/config/ProjectPathConfig.h"
+#include "platform/scene/Registry.h"
+#include "framework/data/resources/ResLoader.h"
+#include "platform/scene/World.h"
 
 namespace Ostra {
 

@@ -12,10 +12,10 @@
 #include <cstdint>
 #include <string>
 
-#include "assets/Asset.h"
-#include "log/DebugLogger.h"
-#include "log/Log.h"
-#include "scene/Object.h"
+#include "platform/assets/Asset.h"
+#include "framework/core/log/DebugLogger.h"
+#include "framework/core/log/Log.h"
+#include "platform/scene/Object.h"
 
 namespace Ostra {
 

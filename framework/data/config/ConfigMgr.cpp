@@ -1,11 +1,11 @@
-#include "config/ConfigMgr.h"
+#include "framework/data/config/ConfigMgr.h"
 
 #include <string>
 
-#include "parse/Helper.h"
-#include "io/StoredSettings.h"
-#include "tables/TDRemoteConfig.h"
-#include "text/Text.h"
+#include "framework/core/parse/Helper.h"
+#include "platform/io/StoredSettings.h"
+#include "framework/data/tables/TDRemoteConfig.h"
+#include "platform/text/Text.h"
 
 namespace Ostra {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/Singleton.h"
+#include "framework/core/app/Singleton.h"
 
 namespace Ostra {
 

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "config/AppConfig.h"
-#include "config/ProjectPathConfig.h"
-#include "testing/ResTestSupport.h"
+#include "framework/data/config/AppConfig.h"
+#include "framework/data/config/ProjectPathConfig.h"
+#include "framework/data/testing/ResTestSupport.h"
 
 using namespace Ostra;
 using Hostrun::LogKind;

@@ -1,14 +1,14 @@
-#include "config/ProjectPathConfig.h"
+#include "framework/data/config/ProjectPathConfig.h"
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "assets/BuiltIns.h"
-#include "files/FilePath.h"
-#include "log/Log.h"
-#include "io/Paths.h"
-#include "scene/Registry.h"
-#include "scene/World.h"
+#include "platform/assets/BuiltIns.h"
+#include "framework/core/files/FilePath.h"
+#include "framework/core/log/Log.h"
+#include "platform/io/Paths.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/World.h"
 
 namespace Ostra {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "assets/Asset.h"
-#include "scene/Object.h"
+#include "platform/assets/Asset.h"
+#include "platform/scene/Object.h"
 
 namespace Ostra {
 

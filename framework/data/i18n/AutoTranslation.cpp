@@ -1,12 +1,12 @@
-#include "i18n/AutoTranslation.h"
+#include "framework/data/i18n/AutoTranslation.h"
 
 #include <cwctype>
 
-#include "log/Log.h"
-#include "scene/Scenit.h"
-#include "i18n/TDLanguage.h"
-#include "text/Text.h"
-#include "scene/World.h"
+#include "framework/core/log/Log.h"
+#include "platform/scene/Scenit.h"
+#include "framework/data/i18n/TDLanguage.h"
+#include "platform/text/Text.h"
+#include "platform/scene/World.h"
 
 namespace Ostra {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "scene/Behaviour.h"
-#include "scene/Boxed.h"
-#include "scene/Object.h"
-#include "ui/UiText.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Boxed.h"
+#include "platform/scene/Object.h"
+#include "platform/ui/UiText.h"
 
 namespace Ostra {
 

@@ -1,6 +1,6 @@
-#include "i18n/CloudTexts.h"
+#include "framework/data/i18n/CloudTexts.h"
 
-#include "log/Log.h"
+#include "framework/core/log/Log.h"
 
 namespace Ostra {
 

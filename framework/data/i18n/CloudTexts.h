@@ -4,7 +4,7 @@
 // store installs itself here (CloudMgr::InstallAsTextSource).
 #include <string>
 
-#include "events/Run.h"
+#include "framework/core/events/Run.h"
 
 namespace Ostra {
 

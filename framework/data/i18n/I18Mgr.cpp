@@ -1,12 +1,12 @@
-#include "i18n/I18Mgr.h"
+#include "framework/data/i18n/I18Mgr.h"
 
 #include <array>
 
-#include "device/Device.h"
-#include "events/EventSystem.h"
-#include "log/Log.h"
-#include "io/StoredSettings.h"
-#include "text/Text.h"
+#include "platform/device/Device.h"
+#include "framework/core/events/EventSystem.h"
+#include "framework/core/log/Log.h"
+#include "platform/io/StoredSettings.h"
+#include "platform/text/Text.h"
 
 namespace Ostra {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/Singleton.h"
+#include "framework/core/app/Singleton.h"
 
 namespace Ostra {
 

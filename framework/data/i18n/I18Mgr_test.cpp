@@ -1,14 +1,14 @@
-#include "i18n/I18Mgr.h"
+#include "framework/data/i18n/I18Mgr.h"
 
 #include <gtest/gtest.h>
 
-#include "app/AbstractApplicationMgr.h"
-#include "start/DataLibrary.h"
-#include "device/Device.h"
-#include "events/EventSystem.h"
-#include "io/StoredSettings.h"
-#include "testing/TableTestSupport.h"
-#include "scene/World.h"
+#include "framework/core/app/AbstractApplicationMgr.h"
+#include "framework/data/start/DataLibrary.h"
+#include "platform/device/Device.h"
+#include "framework/core/events/EventSystem.h"
+#include "platform/io/StoredSettings.h"
+#include "framework/data/testing/TableTestSupport.h"
+#include "platform/scene/World.h"
 
 using namespace Ostra;
 using Hostrun::Device;

@@ -1,11 +1,11 @@
-#include "i18n/TDLanguage.h"
+#include "framework/data/i18n/TDLanguage.h"
 
-#include "i18n/AutoTranslation.h"
-#include "i18n/CloudTexts.h"
-#include "events/EventSystem.h"
-#include "files/FileMgr.h"
-#include "parse/Helper.h"
-#include "i18n/I18Mgr.h"
+#include "framework/data/i18n/AutoTranslation.h"
+#include "framework/data/i18n/CloudTexts.h"
+#include "framework/core/events/EventSystem.h"
+#include "framework/core/files/FileMgr.h"
+#include "framework/core/parse/Helper.h"
+#include "framework/data/i18n/I18Mgr.h"
 
 namespace Ostra {
 

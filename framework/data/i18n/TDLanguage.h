@@ -18,9 +18,9 @@
 #include <string>
 #include <string_view>
 
-#include "scene/Boxed.h"
-#include "tables/TDTable.h"
-#include "text/Text.h"
+#include "platform/scene/Boxed.h"
+#include "framework/data/tables/TDTable.h"
+#include "platform/text/Text.h"
 
 namespace Ostra {
 

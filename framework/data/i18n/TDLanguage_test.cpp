@@ -1,4 +1,4 @@
-#include "i18n/TDLanguage.h"
+#include "framework/data/i18n/TDLanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -9,19 +9,19 @@
 #include <set>
 #include <thread>
 
-#include "i18n/AutoTranslation.h"
-#include "i18n/CloudTexts.h"
-#include "time/DateFormatHelper.h"
-#include "device/Device.h"
-#include "events/EventSystem.h"
-#include "i18n/I18Mgr.h"
-#include "tables/TableMgr.h"
-#include "tables/TableReadThreadWork.h"
-#include "testing/TableTestSupport.h"
-#include "testing/TestLocale.h"
-#include "ui/UiText.h"
-#include "scene/World.h"
-#include "start/DataLibrary.h"
+#include "framework/data/i18n/AutoTranslation.h"
+#include "framework/data/i18n/CloudTexts.h"
+#include "framework/core/time/DateFormatHelper.h"
+#include "platform/device/Device.h"
+#include "framework/core/events/EventSystem.h"
+#include "framework/data/i18n/I18Mgr.h"
+#include "framework/data/tables/TableMgr.h"
+#include "framework/data/tables/TableReadThreadWork.h"
+#include "framework/data/testing/TableTestSupport.h"
+#include "platform/testing/TestLocale.h"
+#include "platform/ui/UiText.h"
+#include "platform/scene/World.h"
+#include "framework/data/start/DataLibrary.h"
 
 using namespace Ostra;
 using AT = Ostra::AutoTranslation;

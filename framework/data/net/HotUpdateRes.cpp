@@ -1,6 +1,6 @@
-#include "net/HotUpdateRes.h"
+#include "framework/data/net/HotUpdateRes.h"
 
-#include "net/ResDownloader.h"
+#include "framework/data/net/ResDownloader.h"
 
 namespace Ostra {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "resources/AbstractRes.h"
-#include "net/IDownloadTask.h"
-#include "net/WWWDownloader.h"
+#include "framework/data/resources/AbstractRes.h"
+#include "framework/data/net/IDownloadTask.h"
+#include "framework/data/net/WWWDownloader.h"
 
 namespace Ostra {
 

@@ -1,4 +1,4 @@
-#include "net/HttpDownloaderMgr.h"
+#include "framework/data/net/HttpDownloaderMgr.h"
 
 #include <unistd.h>
 
@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <limits>
 
-#include "device/Device.h"
-#include "log/Log.h"
+#include "platform/device/Device.h"
+#include "framework/core/log/Log.h"
 
 namespace Ostra {
 

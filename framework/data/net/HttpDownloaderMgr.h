@@ -21,9 +21,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/MonoSingleton.h"
-#include "net/HttpStream.h"
-#include "net/WWWDownloader.h"
+#include "framework/core/app/MonoSingleton.h"
+#include "platform/net/HttpStream.h"
+#include "framework/data/net/WWWDownloader.h"
 
 namespace Ostra {
 

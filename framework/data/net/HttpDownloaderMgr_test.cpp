@@ -1,5 +1,5 @@
 // The resumable downloader against nginx and, for a stall, the loopback server.
-#include "net/HttpDownloaderMgr.h"
+#include "framework/data/net/HttpDownloaderMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@
 #include <functional>
 #include <thread>
 
-#include "device/Device.h"
-#include "scene/World.h"
-#include "testing/AssetTableTestSupport.h"
-#include "testing/LoopbackHttpForTests.h"
-#include "testing/NginxForTests.h"
+#include "platform/device/Device.h"
+#include "platform/scene/World.h"
+#include "framework/data/testing/AssetTableTestSupport.h"
+#include "platform/testing/LoopbackHttpForTests.h"
+#include "platform/testing/NginxForTests.h"
 
 using Hostrun::LogKind;
 using Hostrun::NetworkReachability;

@@ -1,8 +1,8 @@
-#include "net/NetImageView.h"
+#include "framework/data/net/NetImageView.h"
 
-#include "assets/Asset.h"
-#include "resources/ResMgr.h"
-#include "scene/Scenit.h"
+#include "platform/assets/Asset.h"
+#include "framework/data/resources/ResMgr.h"
+#include "platform/scene/Scenit.h"
 
 namespace Ostra {
 

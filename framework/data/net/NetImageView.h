@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "scene/Behaviour.h"
-#include "resources/IRes.h"
-#include "scene/Object.h"
-#include "ui/Image.h"
+#include "platform/scene/Behaviour.h"
+#include "framework/data/resources/IRes.h"
+#include "platform/scene/Object.h"
+#include "platform/ui/Image.h"
 
 namespace Ostra {
 

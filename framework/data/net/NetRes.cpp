@@ -1,12 +1,12 @@
-#include "net/NetRes.h"
+#include "framework/data/net/NetRes.h"
 
 #include <algorithm>
 
-#include "assets/Asset.h"
-#include "files/FilePath.h"
-#include "log/Log.h"
-#include "resources/ResMgr.h"
-#include "net/WWWDownloader.h"
+#include "platform/assets/Asset.h"
+#include "framework/core/files/FilePath.h"
+#include "framework/core/log/Log.h"
+#include "framework/data/resources/ResMgr.h"
+#include "framework/data/net/WWWDownloader.h"
 
 namespace Ostra {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "resources/AbstractRes.h"
-#include "net/IDownloadTask.h"
-#include "net/UrlRequest.h"
+#include "framework/data/resources/AbstractRes.h"
+#include "framework/data/net/IDownloadTask.h"
+#include "platform/net/UrlRequest.h"
 
 namespace Ostra {
 

@@ -1,21 +1,21 @@
 // Network images and texts, the net image view and the sprite component.
-#include "net/NetRes.h"
+#include "framework/data/net/NetRes.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "testing/AssetTableTestSupport.h"
-#include "testing/AssetTestSupport.h"
-#include "resources/AsyncSpriteRenderer.h"
-#include "testing/LoopbackHttpForTests.h"
-#include "net/NetImageView.h"
-#include "resources/ResFactory.h"
-#include "resources/ResLoader.h"
-#include "resources/ResMgr.h"
-#include "scene/Scenit.h"
-#include "resources/ShaderFinder.h"
-#include "scene/World.h"
+#include "framework/data/testing/AssetTableTestSupport.h"
+#include "platform/testing/AssetTestSupport.h"
+#include "framework/data/resources/AsyncSpriteRenderer.h"
+#include "platform/testing/LoopbackHttpForTests.h"
+#include "framework/data/net/NetImageView.h"
+#include "framework/data/resources/ResFactory.h"
+#include "framework/data/resources/ResLoader.h"
+#include "framework/data/resources/ResMgr.h"
+#include "platform/scene/Scenit.h"
+#include "framework/data/resources/ShaderFinder.h"
+#include "platform/scene/World.h"
 
 using Hostrun::ImageAsset;
 using Hostrun::LogKind;

@@ -1,9 +1,9 @@
-#include "net/ResDownloader.h"
+#include "framework/data/net/ResDownloader.h"
 
 #include <algorithm>
 
-#include "log/Log.h"
-#include "net/WWWDownloader.h"
+#include "framework/core/log/Log.h"
+#include "framework/data/net/WWWDownloader.h"
 
 namespace Ostra {
 

@@ -11,8 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "net/IDownloadTask.h"
-#include "app/Singleton.h"
+#include "framework/data/net/IDownloadTask.h"
+#include "framework/core/app/Singleton.h"
 
 namespace Ostra {
 

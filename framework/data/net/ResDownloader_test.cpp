@@ -1,18 +1,18 @@
 // The download queue and hot-update resources against a loopback server.
-#include "net/ResDownloader.h"
+#include "framework/data/net/ResDownloader.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <stdexcept>
 
-#include "testing/AssetTableTestSupport.h"
-#include "net/HotUpdateRes.h"
-#include "testing/LoopbackHttpForTests.h"
-#include "resources/ResLoader.h"
-#include "resources/ResMgr.h"
-#include "net/WWWDownloader.h"
-#include "scene/World.h"
+#include "framework/data/testing/AssetTableTestSupport.h"
+#include "framework/data/net/HotUpdateRes.h"
+#include "platform/testing/LoopbackHttpForTests.h"
+#include "framework/data/resources/ResLoader.h"
+#include "framework/data/resources/ResMgr.h"
+#include "framework/data/net/WWWDownloader.h"
+#include "platform/scene/World.h"
 
 using Hostrun::LogKind;
 using Ostra::HotUpdateRes;

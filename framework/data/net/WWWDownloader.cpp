@@ -1,10 +1,10 @@
-#include "net/WWWDownloader.h"
+#include "framework/data/net/WWWDownloader.h"
 
 #include <chrono>
 
-#include "io/Files.h"
-#include "log/Log.h"
-#include "text/Text.h"
+#include "platform/io/Files.h"
+#include "framework/core/log/Log.h"
+#include "platform/text/Text.h"
 
 namespace Ostra {
 

@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "scene/Delegate.h"
-#include "app/MonoSingleton.h"
-#include "net/UrlRequest.h"
+#include "platform/scene/Delegate.h"
+#include "framework/core/app/MonoSingleton.h"
+#include "platform/net/UrlRequest.h"
 
 namespace Ostra {
 

@@ -1,13 +1,13 @@
-#include "net/WWWDownloader.h"
+#include "framework/data/net/WWWDownloader.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <optional>
 
-#include "testing/AssetTableTestSupport.h"
-#include "testing/LoopbackHttpForTests.h"
-#include "scene/World.h"
+#include "framework/data/testing/AssetTableTestSupport.h"
+#include "platform/testing/LoopbackHttpForTests.h"
+#include "platform/scene/World.h"
 
 using Hostrun::LogKind;
 using Ostra::WWWDownloader;

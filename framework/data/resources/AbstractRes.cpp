@@ -1,8 +1,8 @@
-#include "resources/AbstractRes.h"
+#include "framework/data/resources/AbstractRes.h"
 
-#include "log/Log.h"
-#include "resources/ResLoaderStrategy.h"
-#include "resources/ResMgr.h"
+#include "framework/core/log/Log.h"
+#include "framework/data/resources/ResLoaderStrategy.h"
+#include "framework/data/resources/ResMgr.h"
 
 namespace Ostra {
 

@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "assets/Asset.h"
-#include "resources/IRes.h"
-#include "scene/Object.h"
+#include "platform/assets/Asset.h"
+#include "framework/data/resources/IRes.h"
+#include "platform/scene/Object.h"
 
 namespace Ostra {
 

@@ -1,10 +1,10 @@
-#include "resources/AssetBundleRes.h"
+#include "framework/data/resources/AssetBundleRes.h"
 
-#include "log/Log.h"
-#include "config/ProjectPathConfig.h"
-#include "resources/ResFactory.h"
-#include "resources/ResLoaderStrategy.h"
-#include "resources/ResMgr.h"
+#include "framework/core/log/Log.h"
+#include "framework/data/config/ProjectPathConfig.h"
+#include "framework/data/resources/ResFactory.h"
+#include "framework/data/resources/ResLoaderStrategy.h"
+#include "framework/data/resources/ResMgr.h"
 
 namespace Ostra {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "resources/AbstractRes.h"
-#include "assets/AssetRequest.h"
-#include "assets/Bundle.h"
+#include "framework/data/resources/AbstractRes.h"
+#include "platform/assets/AssetRequest.h"
+#include "platform/assets/Bundle.h"
 
 namespace Ostra {
 

@@ -1,10 +1,10 @@
-#include "resources/AssetRes.h"
+#include "framework/data/resources/AssetRes.h"
 
-#include "resources/AssetBundleRes.h"
-#include "log/Log.h"
-#include "resources/ResFactory.h"
-#include "resources/ResLoaderStrategy.h"
-#include "resources/ResMgr.h"
+#include "framework/data/resources/AssetBundleRes.h"
+#include "framework/core/log/Log.h"
+#include "framework/data/resources/ResFactory.h"
+#include "framework/data/resources/ResLoaderStrategy.h"
+#include "framework/data/resources/ResMgr.h"
 
 namespace Ostra {
 

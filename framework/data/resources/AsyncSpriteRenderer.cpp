@@ -1,7 +1,7 @@
-#include "resources/AsyncSpriteRenderer.h"
+#include "framework/data/resources/AsyncSpriteRenderer.h"
 
-#include "resources/ResLoader.h"
-#include "scene/Scenit.h"
+#include "framework/data/resources/ResLoader.h"
+#include "platform/scene/Scenit.h"
 
 namespace Ostra {
 

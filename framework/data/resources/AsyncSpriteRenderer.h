@@ -4,10 +4,10 @@
 // clears the renderer's sprite. Main thread only.
 #include <string>
 
-#include "scene/Behaviour.h"
-#include "resources/IRes.h"
-#include "scene/Object.h"
-#include "ui/Image.h"
+#include "platform/scene/Behaviour.h"
+#include "framework/data/resources/IRes.h"
+#include "platform/scene/Object.h"
+#include "platform/ui/Image.h"
 
 namespace Ostra {
 

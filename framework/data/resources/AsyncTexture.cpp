@@ -1,10 +1,10 @@
-#include "resources/AsyncTexture.h"
+#include "framework/data/resources/AsyncTexture.h"
 
 #include <nlohmann/json.hpp>
 
-#include "app/MonoSingleton.h"
-#include "resources/ResLoader.h"
-#include "scene/Scenit.h"
+#include "framework/core/app/MonoSingleton.h"
+#include "framework/data/resources/ResLoader.h"
+#include "platform/scene/Scenit.h"
 
 namespace Ostra {
 

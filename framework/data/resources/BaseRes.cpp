@@ -1,4 +1,4 @@
-#include "resources/BaseRes.h"
+#include "framework/data/resources/BaseRes.h"
 
 namespace Ostra {
 

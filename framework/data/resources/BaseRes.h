@@ -1,6 +1,6 @@
 #pragma once
 // Base of the kinds whose assets the engine unloads one by one.
-#include "resources/AbstractRes.h"
+#include "framework/data/resources/AbstractRes.h"
 
 namespace Ostra {
 

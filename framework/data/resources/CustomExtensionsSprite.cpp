@@ -1,6 +1,6 @@
-#include "resources/CustomExtensionsSprite.h"
+#include "framework/data/resources/CustomExtensionsSprite.h"
 
-#include "resources/ResLoader.h"
+#include "framework/data/resources/ResLoader.h"
 
 namespace Ostra::CustomExtensions {
 

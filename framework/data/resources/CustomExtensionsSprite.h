@@ -5,8 +5,8 @@
 // thread only.
 #include <string>
 
-#include "resources/SpritesData.h"
-#include "ui/Image.h"
+#include "framework/data/resources/SpritesData.h"
+#include "platform/ui/Image.h"
 
 namespace Ostra {
 class ResLoader;

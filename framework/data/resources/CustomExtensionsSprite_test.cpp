@@ -1,8 +1,8 @@
-#include "resources/CustomExtensionsSprite.h"
+#include "framework/data/resources/CustomExtensionsSprite.h"
 
 #include <gtest/gtest.h>
 
-#include "testing/ResTestSupport.h"
+#include "framework/data/testing/ResTestSupport.h"
 
 namespace Ostra {
 namespace {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "scene/Delegate.h"
-#include "pools/ObjectPool.h"
-#include "resources/RefCounter.h"
-#include "resources/ResDefine.h"
-#include "scene/Routine.h"
+#include "platform/scene/Delegate.h"
+#include "framework/core/pools/ObjectPool.h"
+#include "framework/data/resources/RefCounter.h"
+#include "framework/data/resources/ResDefine.h"
+#include "platform/scene/Routine.h"
 
 namespace Hostrun {
 class Asset;

@@ -1,9 +1,9 @@
-#include "resources/InternalRes.h"
+#include "framework/data/resources/InternalRes.h"
 
-#include "assets/BuiltIns.h"
-#include "log/Log.h"
-#include "resources/ResLoaderStrategy.h"
-#include "resources/ResMgr.h"
+#include "platform/assets/BuiltIns.h"
+#include "framework/core/log/Log.h"
+#include "framework/data/resources/ResLoaderStrategy.h"
+#include "framework/data/resources/ResMgr.h"
 
 namespace Ostra {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "assets/AssetRequest.h"
-#include "resources/BaseRes.h"
+#include "platform/assets/AssetRequest.h"
+#include "framework/data/resources/BaseRes.h"
 
 namespace Ostra {
 

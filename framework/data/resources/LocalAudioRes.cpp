@@ -1,10 +1,10 @@
-#include "resources/LocalAudioRes.h"
+#include "framework/data/resources/LocalAudioRes.h"
 
 #include <algorithm>
 
-#include "assets/Asset.h"
-#include "log/Log.h"
-#include "resources/ResMgr.h"
+#include "platform/assets/Asset.h"
+#include "framework/core/log/Log.h"
+#include "framework/data/resources/ResMgr.h"
 
 namespace Ostra {
 

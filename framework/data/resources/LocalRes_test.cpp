@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "resources/AssetBundleRes.h"
-#include "resources/AssetRes.h"
-#include "resources/AsyncTexture.h"
-#include "resources/InternalRes.h"
-#include "resources/LocalAudioRes.h"
-#include "config/ProjectPathConfig.h"
-#include "resources/ResLoader.h"
-#include "testing/ResTestSupport.h"
-#include "scene/Scenit.h"
-#include "testing/ZipWriteForTests.h"
+#include "framework/data/resources/AssetBundleRes.h"
+#include "framework/data/resources/AssetRes.h"
+#include "framework/data/resources/AsyncTexture.h"
+#include "framework/data/resources/InternalRes.h"
+#include "framework/data/resources/LocalAudioRes.h"
+#include "framework/data/config/ProjectPathConfig.h"
+#include "framework/data/resources/ResLoader.h"
+#include "framework/data/testing/ResTestSupport.h"
+#include "platform/scene/Scenit.h"
+#include "platform/testing/ZipWriteForTests.h"
 
 using namespace Ostra;
 using Hostrun::LogKind;

@@ -1,14 +1,14 @@
-#include "resources/ResFactory.h"
+#include "framework/data/resources/ResFactory.h"
 
-#include "resources/AssetBundleRes.h"
-#include "resources/AssetRes.h"
-#include "net/HotUpdateRes.h"
-#include "resources/InternalRes.h"
-#include "resources/LocalAudioRes.h"
-#include "log/Log.h"
-#include "net/NetRes.h"
-#include "scene/Registry.h"
-#include "resources/SpritesData.h"
+#include "framework/data/resources/AssetBundleRes.h"
+#include "framework/data/resources/AssetRes.h"
+#include "framework/data/net/HotUpdateRes.h"
+#include "framework/data/resources/InternalRes.h"
+#include "framework/data/resources/LocalAudioRes.h"
+#include "framework/core/log/Log.h"
+#include "framework/data/net/NetRes.h"
+#include "platform/scene/Registry.h"
+#include "framework/data/resources/SpritesData.h"
 
 namespace Ostra {
 

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "resources/IAssetTable.h"
-#include "resources/IRes.h"
+#include "framework/data/resources/IAssetTable.h"
+#include "framework/data/resources/IRes.h"
 
 namespace Ostra {
 

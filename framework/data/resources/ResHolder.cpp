@@ -1,8 +1,8 @@
-#include "resources/ResHolder.h"
+#include "framework/data/resources/ResHolder.h"
 
-#include "log/Log.h"
-#include "render/Shaders.h"
-#include "resources/ResLoader.h"
+#include "framework/core/log/Log.h"
+#include "platform/render/Shaders.h"
+#include "framework/data/resources/ResLoader.h"
 
 namespace Ostra {
 

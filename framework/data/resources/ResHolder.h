@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "resources/IRes.h"
-#include "render/Render.h"
-#include "app/Singleton.h"
+#include "framework/data/resources/IRes.h"
+#include "platform/render/Render.h"
+#include "framework/core/app/Singleton.h"
 
 namespace Ostra {
 

@@ -1,14 +1,14 @@
-#include "resources/ResLoader.h"
+#include "framework/data/resources/ResLoader.h"
 
 #include <algorithm>
 #include <bit>
 #include <iterator>
 #include <utility>
 
-#include "resources/AbstractRes.h"
-#include "log/Log.h"
-#include "app/MonoSingleton.h"
-#include "resources/ResMgr.h"
+#include "framework/data/resources/AbstractRes.h"
+#include "framework/core/log/Log.h"
+#include "framework/core/app/MonoSingleton.h"
+#include "framework/data/resources/ResMgr.h"
 
 namespace Ostra {
 

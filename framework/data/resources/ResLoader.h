@@ -30,9 +30,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "resources/DisposableObject.h"
-#include "resources/IRes.h"
-#include "resources/ResLoaderStrategy.h"
+#include "framework/data/resources/DisposableObject.h"
+#include "framework/data/resources/IRes.h"
+#include "framework/data/resources/ResLoaderStrategy.h"
 
 namespace Hostrun {
 class Asset;

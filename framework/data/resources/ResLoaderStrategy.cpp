@@ -1,7 +1,7 @@
-#include "resources/ResLoaderStrategy.h"
+#include "framework/data/resources/ResLoaderStrategy.h"
 
-#include "resources/AssetBundleRes.h"
-#include "parse/PathHelper.h"
+#include "framework/data/resources/AssetBundleRes.h"
+#include "framework/core/parse/PathHelper.h"
 
 namespace Ostra {
 

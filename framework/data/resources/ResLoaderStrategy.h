@@ -4,8 +4,8 @@
 // loading.
 #include <string>
 
-#include "resources/IRes.h"
-#include "app/Singleton.h"
+#include "framework/data/resources/IRes.h"
+#include "framework/core/app/Singleton.h"
 
 namespace Ostra {
 

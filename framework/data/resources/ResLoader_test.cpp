@@ -1,14 +1,14 @@
-#include "resources/ResLoader.h"
+#include "framework/data/resources/ResLoader.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <stdexcept>
 
-#include "resources/DisposableObject.h"
-#include "resources/InternalRes.h"
-#include "resources/ResHolder.h"
-#include "testing/ResTestSupport.h"
+#include "framework/data/resources/DisposableObject.h"
+#include "framework/data/resources/InternalRes.h"
+#include "framework/data/resources/ResHolder.h"
+#include "framework/data/testing/ResTestSupport.h"
 
 using namespace Ostra;
 using Hostrun::LogKind;

@@ -1,12 +1,12 @@
-#include "resources/ResMgr.h"
+#include "framework/data/resources/ResMgr.h"
 
 #include <algorithm>
 #include <memory>
 
-#include "resources/AssetBundleRes.h"
-#include "log/Log.h"
-#include "resources/ResFactory.h"
-#include "resources/ResLoader.h"
+#include "framework/data/resources/AssetBundleRes.h"
+#include "framework/core/log/Log.h"
+#include "framework/data/resources/ResFactory.h"
+#include "framework/data/resources/ResLoader.h"
 
 namespace Ostra {
 

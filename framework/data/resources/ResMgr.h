@@ -19,9 +19,9 @@
 #include <string_view>
 #include <vector>
 
-#include "resources/IRes.h"
-#include "app/MonoSingleton.h"
-#include "time/TimeDebugger.h"
+#include "framework/data/resources/IRes.h"
+#include "framework/core/app/MonoSingleton.h"
+#include "framework/core/time/TimeDebugger.h"
 
 namespace Ostra {
 

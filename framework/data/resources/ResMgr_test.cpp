@@ -1,14 +1,14 @@
-#include "resources/ResMgr.h"
+#include "framework/data/resources/ResMgr.h"
 
 #include <gtest/gtest.h>
 
-#include "resources/AssetBundleRes.h"
-#include "resources/AssetRes.h"
-#include "resources/InternalRes.h"
-#include "resources/LocalAudioRes.h"
-#include "resources/ResFactory.h"
-#include "testing/ResTestSupport.h"
-#include "testing/TableTestSupport.h"
+#include "framework/data/resources/AssetBundleRes.h"
+#include "framework/data/resources/AssetRes.h"
+#include "framework/data/resources/InternalRes.h"
+#include "framework/data/resources/LocalAudioRes.h"
+#include "framework/data/resources/ResFactory.h"
+#include "framework/data/testing/ResTestSupport.h"
+#include "framework/data/testing/TableTestSupport.h"
 
 using namespace Ostra;
 using Hostrun::LogKind;

@@ -1,7 +1,7 @@
-#include "resources/ShaderFinder.h"
+#include "framework/data/resources/ShaderFinder.h"
 
-#include "log/Log.h"
-#include "resources/ResHolder.h"
+#include "framework/core/log/Log.h"
+#include "framework/data/resources/ResHolder.h"
 
 namespace Ostra {
 

@@ -5,7 +5,7 @@
 // resource finds none. Main thread only.
 #include <string_view>
 
-#include "render/Render.h"
+#include "platform/render/Render.h"
 
 namespace Ostra {
 

@@ -11,9 +11,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "assets/Asset.h"
-#include "scene/Object.h"
-#include "ui/Image.h"
+#include "platform/assets/Asset.h"
+#include "platform/scene/Object.h"
+#include "platform/ui/Image.h"
 
 namespace Ostra {
 

@@ -1,4 +1,4 @@
-#include "resources/SpritesData.h"
+#include "framework/data/resources/SpritesData.h"
 
 #include <gtest/gtest.h>
 

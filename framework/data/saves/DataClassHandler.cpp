@@ -1,4 +1,4 @@
-#include "saves/DataClassHandler.h"
+#include "framework/data/saves/DataClassHandler.h"
 
 #include <cxxabi.h>
 
@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "files/FilePath.h"
-#include "io/Files.h"
+#include "framework/core/files/FilePath.h"
+#include "platform/io/Files.h"
 
 namespace Ostra {
 

@@ -14,12 +14,12 @@
 #include <string_view>
 #include <typeinfo>
 
-#include "scene/Boxed.h"
-#include "saves/DataDirtyHandler.h"
-#include "events/EventSystem.h"
-#include "log/Log.h"
-#include "saves/SerializeHelper.h"
-#include "time/Timer.h"
+#include "platform/scene/Boxed.h"
+#include "framework/data/saves/DataDirtyHandler.h"
+#include "framework/core/events/EventSystem.h"
+#include "framework/core/log/Log.h"
+#include "framework/data/saves/SerializeHelper.h"
+#include "framework/core/time/Timer.h"
 
 namespace Ostra {
 

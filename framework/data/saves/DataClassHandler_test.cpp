@@ -1,4 +1,4 @@
-#include "saves/DataClassHandler.h"
+#include "framework/data/saves/DataClassHandler.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -8,14 +8,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/AbstractApplicationMgr.h"
-#include "saves/DataRefreshTimeRecorder.h"
-#include "saves/DataTestSupport.h"
-#include "crypto/EncryptUtil.h"
-#include "io/Files.h"
-#include "saves/ItemPair.h"
-#include "saves/SaveCipherKeys.h"
-#include "scene/World.h"
+#include "framework/core/app/AbstractApplicationMgr.h"
+#include "framework/data/saves/DataRefreshTimeRecorder.h"
+#include "framework/data/saves/DataTestSupport.h"
+#include "framework/core/crypto/EncryptUtil.h"
+#include "platform/io/Files.h"
+#include "framework/data/saves/ItemPair.h"
+#include "framework/data/saves/SaveCipherKeys.h"
+#include "platform/scene/World.h"
 
 using namespace Ostra;
 using Ostra::Testing::LogRecord;

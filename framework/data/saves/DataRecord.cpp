@@ -1,9 +1,9 @@
-#include "saves/DataRecord.h"
+#include "framework/data/saves/DataRecord.h"
 
-#include "files/FilePath.h"
-#include "log/Log.h"
-#include "io/StoredSettings.h"
-#include "text/Text.h"
+#include "framework/core/files/FilePath.h"
+#include "framework/core/log/Log.h"
+#include "platform/io/StoredSettings.h"
+#include "platform/text/Text.h"
 
 namespace Ostra {
 

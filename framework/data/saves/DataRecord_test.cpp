@@ -1,14 +1,14 @@
-#include "saves/DataRecord.h"
+#include "framework/data/saves/DataRecord.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
-#include "saves/DataTestSupport.h"
-#include "saves/ItemPair.h"
-#include "io/StoredSettings.h"
-#include "testing/TestLocale.h"
-#include "text/Text.h"
+#include "framework/data/saves/DataTestSupport.h"
+#include "framework/data/saves/ItemPair.h"
+#include "platform/io/StoredSettings.h"
+#include "platform/testing/TestLocale.h"
+#include "platform/text/Text.h"
 
 using namespace Ostra;
 using Hostrun::StoredSettings;

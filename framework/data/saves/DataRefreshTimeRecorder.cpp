@@ -1,6 +1,6 @@
-#include "saves/DataRefreshTimeRecorder.h"
+#include "framework/data/saves/DataRefreshTimeRecorder.h"
 
-#include "scene/World.h"
+#include "platform/scene/World.h"
 
 namespace Ostra {
 

@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "log/EngineLog.h"
-#include "files/FilePath.h"
-#include "io/Paths.h"
-#include "io/StoredSettings.h"
+#include "platform/log/EngineLog.h"
+#include "framework/core/files/FilePath.h"
+#include "platform/io/Paths.h"
+#include "platform/io/StoredSettings.h"
 
 namespace Ostra::Testing {
 

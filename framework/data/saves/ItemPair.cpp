@@ -1,4 +1,4 @@
-#include "saves/ItemPair.h"
+#include "framework/data/saves/ItemPair.h"
 
 namespace Ostra {
 

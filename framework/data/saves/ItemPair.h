@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "saves/DataDirtyHandler.h"
-#include "saves/SaveJson.h"
+#include "framework/data/saves/DataDirtyHandler.h"
+#include "framework/data/saves/SaveJson.h"
 
 namespace Ostra {
 

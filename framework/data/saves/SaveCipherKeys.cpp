@@ -1,4 +1,4 @@
-#include "saves/SaveCipherKeys.h"
+#include "framework/data/saves/SaveCipherKeys.h"
 
 #include <stdexcept>
 

@@ -1,11 +1,11 @@
-#include "saves/SaveJson.h"
+#include "framework/data/saves/SaveJson.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 
-#include "text/Text.h"
+#include "platform/text/Text.h"
 
 namespace Ostra {
 

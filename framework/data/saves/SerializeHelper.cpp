@@ -1,4 +1,4 @@
-#include "saves/SerializeHelper.h"
+#include "framework/data/saves/SerializeHelper.h"
 
 #include <filesystem>
 #include <iterator>
@@ -7,12 +7,12 @@
 #include <utility>
 #include <vector>
 
-#include "crypto/EncryptUtil.h"
-#include "files/FileMgr.h"
-#include "io/Files.h"
-#include "log/Log.h"
-#include "saves/SaveCipherKeys.h"
-#include "text/Text.h"
+#include "framework/core/crypto/EncryptUtil.h"
+#include "framework/core/files/FileMgr.h"
+#include "platform/io/Files.h"
+#include "framework/core/log/Log.h"
+#include "framework/data/saves/SaveCipherKeys.h"
+#include "platform/text/Text.h"
 
 namespace Ostra {
 

@@ -17,9 +17,9 @@
 #include <string>
 #include <string_view>
 
-#include "assettable/Nrbf.h"
-#include "saves/SaveJson.h"
-#include "scene/TypeName.h"
+#include "framework/data/assettable/Nrbf.h"
+#include "framework/data/saves/SaveJson.h"
+#include "platform/scene/TypeName.h"
 
 namespace Ostra {
 

@@ -1,4 +1,4 @@
-#include "saves/SerializeHelper.h"
+#include "framework/data/saves/SerializeHelper.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +14,12 @@
 #include <map>
 #include <sstream>
 
-#include "saves/DataTestSupport.h"
-#include "crypto/EncryptUtil.h"
-#include "files/FileMgr.h"
-#include "io/Files.h"
-#include "saves/SaveCipherKeys.h"
-#include "testing/TestLocale.h"
+#include "framework/data/saves/DataTestSupport.h"
+#include "framework/core/crypto/EncryptUtil.h"
+#include "framework/core/files/FileMgr.h"
+#include "platform/io/Files.h"
+#include "framework/data/saves/SaveCipherKeys.h"
+#include "platform/testing/TestLocale.h"
 
 using namespace Ostra;
 using Ostra::Testing::LogRecord;

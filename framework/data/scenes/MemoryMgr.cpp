@@ -1,11 +1,11 @@
-#include "scenes/MemoryMgr.h"
+#include "framework/data/scenes/MemoryMgr.h"
 
-#include "log/EngineLog.h"
-#include "log/Log.h"
-#include "resources/AssetBundleRes.h"
-#include "resources/ResLoader.h"
-#include "resources/ResMgr.h"
-#include "text/Text.h"
+#include "platform/log/EngineLog.h"
+#include "framework/core/log/Log.h"
+#include "framework/data/resources/AssetBundleRes.h"
+#include "framework/data/resources/ResLoader.h"
+#include "framework/data/resources/ResMgr.h"
+#include "platform/text/Text.h"
 
 namespace Ostra {
 

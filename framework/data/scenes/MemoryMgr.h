@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/MonoSingleton.h"
-#include "device/ProcessMemory.h"
+#include "framework/core/app/MonoSingleton.h"
+#include "platform/device/ProcessMemory.h"
 
 namespace Ostra {
 

@@ -1,10 +1,10 @@
-#include "scenes/MemoryMgr.h"
+#include "framework/data/scenes/MemoryMgr.h"
 
 #include <gtest/gtest.h>
 
-#include "resources/ResLoader.h"
-#include "scene/World.h"
-#include "testing/AssetTestSupport.h"
+#include "framework/data/resources/ResLoader.h"
+#include "platform/scene/World.h"
+#include "platform/testing/AssetTestSupport.h"
 
 using namespace Ostra;
 using Hostrun::LogKind;

@@ -1,8 +1,8 @@
-#include "scenes/SceneMgr.h"
+#include "framework/data/scenes/SceneMgr.h"
 
-#include "assettable/AssetDataTable.h"
-#include "log/Log.h"
-#include "resources/ResLoader.h"
+#include "framework/data/assettable/AssetDataTable.h"
+#include "framework/core/log/Log.h"
+#include "framework/data/resources/ResLoader.h"
 
 namespace Ostra {
 

@@ -10,10 +10,10 @@
 // retried. Main thread only.
 #include <string>
 
-#include "app/MonoSingleton.h"
-#include "assets/SceneRequest.h"
-#include "scene/Delegate.h"
-#include "scene/Routine.h"
+#include "framework/core/app/MonoSingleton.h"
+#include "platform/assets/SceneRequest.h"
+#include "platform/scene/Delegate.h"
+#include "platform/scene/Routine.h"
 
 namespace Ostra {
 

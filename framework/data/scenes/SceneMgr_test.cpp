@@ -1,17 +1,17 @@
-#include "scenes/SceneMgr.h"
+#include "framework/data/scenes/SceneMgr.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <optional>
 
-#include "assets/BuiltIns.h"
-#include "assettable/AssetDataTable.h"
-#include "files/FilePath.h"
-#include "resources/AssetBundleRes.h"
-#include "resources/ResLoader.h"
-#include "testing/ResTestSupport.h"
-#include "testing/ZipWriteForTests.h"
+#include "platform/assets/BuiltIns.h"
+#include "framework/data/assettable/AssetDataTable.h"
+#include "framework/core/files/FilePath.h"
+#include "framework/data/resources/AssetBundleRes.h"
+#include "framework/data/resources/ResLoader.h"
+#include "framework/data/testing/ResTestSupport.h"
+#include "platform/testing/ZipWriteForTests.h"
 
 using namespace Ostra;
 using Hostrun::LogKind;

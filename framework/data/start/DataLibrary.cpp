@@ -1,9 +1,9 @@
-#include "start/DataLibrary.h"
+#include "framework/data/start/DataLibrary.h"
 
-#include "app/AbstractApplicationMgr.h"
-#include "i18n/I18Mgr.h"
-#include "i18n/TDLanguage.h"
-#include "time/DateFormatHelper.h"
+#include "framework/core/app/AbstractApplicationMgr.h"
+#include "framework/data/i18n/I18Mgr.h"
+#include "framework/data/i18n/TDLanguage.h"
+#include "framework/core/time/DateFormatHelper.h"
 
 namespace Ostra {
 

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "app/AbstractApplicationMgr.h"
-#include "io/Paths.h"
-#include "log/EngineLog.h"
-#include "scene/World.h"
-#include "start/DataLibrary.h"
-#include "time/DateFormatHelper.h"
+#include "framework/core/app/AbstractApplicationMgr.h"
+#include "platform/io/Paths.h"
+#include "platform/log/EngineLog.h"
+#include "platform/scene/World.h"
+#include "framework/data/start/DataLibrary.h"
+#include "framework/core/time/DateFormatHelper.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "tables/AbstractTableModule.h"
+#include "framework/data/tables/AbstractTableModule.h"
 
-#include "actors/AbstractActor.h"
-#include "i18n/AutoTranslation.h"
-#include "events/EventSystem.h"
-#include "log/Log.h"
-#include "i18n/TDLanguage.h"
-#include "tables/TableMgr.h"
-#include "text/Text.h"
+#include "framework/core/actors/AbstractActor.h"
+#include "framework/data/i18n/AutoTranslation.h"
+#include "framework/core/events/EventSystem.h"
+#include "framework/core/log/Log.h"
+#include "framework/data/i18n/TDLanguage.h"
+#include "framework/data/tables/TableMgr.h"
+#include "platform/text/Text.h"
 
 namespace Ostra {
 

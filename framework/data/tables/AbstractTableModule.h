@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "actors/AbstractModule.h"
-#include "scene/Boxed.h"
-#include "events/Run.h"
-#include "tables/TDTableMetaData.h"
+#include "framework/core/actors/AbstractModule.h"
+#include "platform/scene/Boxed.h"
+#include "framework/core/events/Run.h"
+#include "framework/data/tables/TDTableMetaData.h"
 
 namespace Ostra {
 

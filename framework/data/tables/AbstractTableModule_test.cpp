@@ -1,20 +1,20 @@
-#include "tables/AbstractTableModule.h"
+#include "framework/data/tables/AbstractTableModule.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 
-#include "actors/AbstractActor.h"
-#include "events/EventSystem.h"
-#include "i18n/I18Mgr.h"
-#include "scene/Scenit.h"
-#include "i18n/TDLanguage.h"
-#include "tables/TDRemoteConfig.h"
-#include "tables/TableConfig.h"
-#include "tables/TableMgr.h"
-#include "testing/TableTestSupport.h"
-#include "scene/World.h"
+#include "framework/core/actors/AbstractActor.h"
+#include "framework/core/events/EventSystem.h"
+#include "framework/data/i18n/I18Mgr.h"
+#include "platform/scene/Scenit.h"
+#include "framework/data/i18n/TDLanguage.h"
+#include "framework/data/tables/TDRemoteConfig.h"
+#include "framework/data/tables/TableConfig.h"
+#include "framework/data/tables/TableMgr.h"
+#include "framework/data/testing/TableTestSupport.h"
+#include "platform/scene/World.h"
 
 using namespace Ostra;
 

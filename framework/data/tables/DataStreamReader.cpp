@@ -1,4 +1,4 @@
-#include "tables/DataStreamReader.h"
+#include "framework/data/tables/DataStreamReader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,9 +10,9 @@
 
 #include <boost/stacktrace.hpp>
 
-#include "parse/Helper.h"
-#include "log/Log.h"
-#include "text/Text.h"
+#include "framework/core/parse/Helper.h"
+#include "framework/core/log/Log.h"
+#include "platform/text/Text.h"
 
 namespace Ostra {
 

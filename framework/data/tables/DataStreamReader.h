@@ -26,8 +26,8 @@
 #include <string_view>
 #include <vector>
 
-#include "math/Math.h"
-#include "tables/TxtReader.h"
+#include "platform/math/Math.h"
+#include "framework/data/tables/TxtReader.h"
 
 namespace Ostra {
 

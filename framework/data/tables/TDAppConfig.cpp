@@ -1,8 +1,8 @@
-#include "tables/TDAppConfig.h"
+#include "framework/data/tables/TDAppConfig.h"
 
-#include "device/Device.h"
-#include "i18n/I18Mgr.h"
-#include "math/RandomHelper.h"
+#include "platform/device/Device.h"
+#include "framework/data/i18n/I18Mgr.h"
+#include "framework/core/math/RandomHelper.h"
 
 namespace Ostra {
 

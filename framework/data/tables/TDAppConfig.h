@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tables/TDTable.h"
+#include "framework/data/tables/TDTable.h"
 
 namespace Ostra {
 

@@ -1,13 +1,13 @@
-#include "tables/TDAppConfig.h"
+#include "framework/data/tables/TDAppConfig.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "device/Device.h"
-#include "i18n/I18Mgr.h"
-#include "math/RandomHelper.h"
-#include "testing/TableTestSupport.h"
+#include "platform/device/Device.h"
+#include "framework/data/i18n/I18Mgr.h"
+#include "framework/core/math/RandomHelper.h"
+#include "framework/data/testing/TableTestSupport.h"
 
 using namespace Ostra;
 using Ostra::Testing::Bytes;

@@ -1,8 +1,8 @@
-#include "tables/TDConst.h"
+#include "framework/data/tables/TDConst.h"
 
 #include <algorithm>
 
-#include "parse/Helper.h"
+#include "framework/core/parse/Helper.h"
 
 namespace Ostra {
 

@@ -15,7 +15,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "tables/TDTable.h"
+#include "framework/data/tables/TDTable.h"
 
 namespace Ostra {
 

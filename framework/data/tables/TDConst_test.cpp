@@ -1,12 +1,12 @@
-#include "tables/TDConst.h"
+#include "framework/data/tables/TDConst.h"
 
 #include <gtest/gtest.h>
 
-#include "config/ConfigMgr.h"
-#include "parse/Helper.h"
-#include "io/StoredSettings.h"
-#include "tables/TDRemoteConfig.h"
-#include "testing/TableTestSupport.h"
+#include "framework/data/config/ConfigMgr.h"
+#include "framework/core/parse/Helper.h"
+#include "platform/io/StoredSettings.h"
+#include "framework/data/tables/TDRemoteConfig.h"
+#include "framework/data/testing/TableTestSupport.h"
 
 using namespace Ostra;
 using Ostra::Testing::Bytes;

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "tables/TDTable.h"
+#include "framework/data/tables/TDTable.h"
 
 namespace Ostra {
 

@@ -46,11 +46,11 @@
 #include <variant>
 #include <vector>
 
-#include "tables/DataStreamReader.h"
-#include "log/Log.h"
-#include "tables/TDTableMetaData.h"
-#include "tables/TableIndex.h"
-#include "scene/TypeName.h"
+#include "framework/data/tables/DataStreamReader.h"
+#include "framework/core/log/Log.h"
+#include "framework/data/tables/TDTableMetaData.h"
+#include "framework/data/tables/TableIndex.h"
+#include "platform/scene/TypeName.h"
 
 namespace Ostra {
 

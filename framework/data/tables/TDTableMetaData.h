@@ -5,8 +5,8 @@
 #include <string_view>
 #include <utility>
 
-#include "tables/DataStreamReader.h"
-#include "scene/Delegate.h"
+#include "framework/data/tables/DataStreamReader.h"
+#include "platform/scene/Delegate.h"
 
 namespace Ostra {
 

@@ -1,11 +1,11 @@
-#include "tables/TDTable.h"
+#include "framework/data/tables/TDTable.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "tables/TDRemoteConfig.h"
-#include "testing/TableTestSupport.h"
+#include "framework/data/tables/TDRemoteConfig.h"
+#include "framework/data/testing/TableTestSupport.h"
 
 using Ostra::TableReadError;
 using Ostra::Testing::Bytes;

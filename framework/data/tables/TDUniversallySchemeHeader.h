@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tables/DataStreamReader.h"
+#include "framework/data/tables/DataStreamReader.h"
 
 namespace Ostra {
 

@@ -3,7 +3,7 @@
 // loading: the start-up tables and those read later on demand.
 #include <vector>
 
-#include "tables/TDTableMetaData.h"
+#include "framework/data/tables/TDTableMetaData.h"
 
 namespace Ostra {
 

@@ -1,6 +1,6 @@
-#include "tables/TableMgr.h"
+#include "framework/data/tables/TableMgr.h"
 
-#include "tables/TableConfig.h"
+#include "framework/data/tables/TableConfig.h"
 
 namespace Ostra {
 

@@ -7,11 +7,11 @@
 #include <memory>
 #include <vector>
 
-#include "scene/Routine.h"
-#include "events/Run.h"
-#include "app/Singleton.h"
-#include "tables/TDTableMetaData.h"
-#include "tables/TableReadThreadWork.h"
+#include "platform/scene/Routine.h"
+#include "framework/core/events/Run.h"
+#include "framework/core/app/Singleton.h"
+#include "framework/data/tables/TDTableMetaData.h"
+#include "framework/data/tables/TableReadThreadWork.h"
 
 namespace Ostra {
 

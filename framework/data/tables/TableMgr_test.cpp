@@ -1,4 +1,4 @@
-#include "tables/TableMgr.h"
+#include "framework/data/tables/TableMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -6,13 +6,13 @@
 #include <chrono>
 #include <thread>
 
-#include "scene/Behaviour.h"
-#include "scene/Scenit.h"
-#include "tables/TDTable.h"
-#include "tables/TableConfig.h"
-#include "testing/TableTestSupport.h"
-#include "scene/World.h"
-#include "testing/ZipWriteForTests.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Scenit.h"
+#include "framework/data/tables/TDTable.h"
+#include "framework/data/tables/TableConfig.h"
+#include "framework/data/testing/TableTestSupport.h"
+#include "platform/scene/World.h"
+#include "platform/testing/ZipWriteForTests.h"
 
 using namespace Ostra;
 using Ostra::Testing::Bytes;

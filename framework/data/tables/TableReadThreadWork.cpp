@@ -1,10 +1,10 @@
-#include "tables/TableReadThreadWork.h"
+#include "framework/data/tables/TableReadThreadWork.h"
 
 #include <boost/stacktrace.hpp>
 #include <exception>
 
-#include "files/FileMgr.h"
-#include "log/Log.h"
+#include "framework/core/files/FileMgr.h"
+#include "framework/core/log/Log.h"
 
 namespace Ostra {
 

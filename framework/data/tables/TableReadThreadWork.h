@@ -12,7 +12,7 @@
 #include <string_view>
 #include <thread>
 
-#include "tables/TDTableMetaData.h"
+#include "framework/data/tables/TDTableMetaData.h"
 
 namespace Ostra {
 

@@ -3,10 +3,10 @@
 #include <bit>
 #include <random>
 
-#include "parse/Helper.h"
-#include "tables/DataStreamReader.h"
-#include "testing/TableTestSupport.h"
-#include "tables/TxtReader.h"
+#include "framework/core/parse/Helper.h"
+#include "framework/data/tables/DataStreamReader.h"
+#include "framework/data/testing/TableTestSupport.h"
+#include "framework/data/tables/TxtReader.h"
 
 using Ostra::DataStreamReader;
 using Ostra::TableReadError;

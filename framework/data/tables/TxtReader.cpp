@@ -1,4 +1,4 @@
-#include "tables/TxtReader.h"
+#include "framework/data/tables/TxtReader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,8 +9,8 @@
 #include <emmintrin.h>
 #endif
 
-#include "parse/Helper.h"
-#include "text/Text.h"
+#include "framework/core/parse/Helper.h"
+#include "platform/text/Text.h"
 
 namespace Ostra {
 

@@ -15,14 +15,14 @@
 #include <thread>
 #include <vector>
 
-#include "log/EngineLog.h"
-#include "files/FileMgr.h"
-#include "files/FilePath.h"
-#include "assettable/Nrbf.h"
-#include "io/Paths.h"
-#include "io/StoredSettings.h"
-#include "scene/World.h"
-#include "testing/ZipWriteForTests.h"
+#include "platform/log/EngineLog.h"
+#include "framework/core/files/FileMgr.h"
+#include "framework/core/files/FilePath.h"
+#include "framework/data/assettable/Nrbf.h"
+#include "platform/io/Paths.h"
+#include "platform/io/StoredSettings.h"
+#include "platform/scene/World.h"
+#include "platform/testing/ZipWriteForTests.h"
 
 namespace Ostra::Testing {
 

@@ -10,17 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "resources/AbstractRes.h"
-#include "testing/AssetTestSupport.h"
-#include "assets/BuiltIns.h"
-#include "files/FilePath.h"
-#include "resources/IAssetTable.h"
-#include "app/MonoSingleton.h"
-#include "io/Paths.h"
-#include "resources/ResFactory.h"
-#include "resources/ResLoader.h"
-#include "resources/ResMgr.h"
-#include "scene/World.h"
+#include "framework/data/resources/AbstractRes.h"
+#include "platform/testing/AssetTestSupport.h"
+#include "platform/assets/BuiltIns.h"
+#include "framework/core/files/FilePath.h"
+#include "framework/data/resources/IAssetTable.h"
+#include "framework/core/app/MonoSingleton.h"
+#include "platform/io/Paths.h"
+#include "framework/data/resources/ResFactory.h"
+#include "framework/data/resources/ResLoader.h"
+#include "framework/data/resources/ResMgr.h"
+#include "platform/scene/World.h"
 
 namespace Ostra::Testing {
 

@@ -10,12 +10,12 @@
 #include <string_view>
 #include <vector>
 
-#include "tables/DataStreamReader.h"
-#include "log/EngineLog.h"
-#include "files/FileMgr.h"
-#include "files/FilePath.h"
-#include "io/Paths.h"
-#include "io/StoredSettings.h"
+#include "framework/data/tables/DataStreamReader.h"
+#include "platform/log/EngineLog.h"
+#include "framework/core/files/FileMgr.h"
+#include "framework/core/files/FilePath.h"
+#include "platform/io/Paths.h"
+#include "platform/io/StoredSettings.h"
 
 namespace Ostra::Testing {
 

@@ -1,10 +1,10 @@
-#include "update/ResPackage.h"
+#include "framework/data/update/ResPackage.h"
 
 #include <algorithm>
 
-#include "config/ProjectPathConfig.h"
-#include "net/Url.h"
-#include "update/ResUpdateConfig.h"
+#include "framework/data/config/ProjectPathConfig.h"
+#include "platform/net/Url.h"
+#include "framework/data/update/ResUpdateConfig.h"
 
 namespace Ostra {
 

@@ -1,17 +1,17 @@
-#include "update/ResPackageHandler.h"
+#include "framework/data/update/ResPackageHandler.h"
 
 #include <filesystem>
 
-#include "assettable/AssetDataTable.h"
-#include "crypto/EncryptUtil.h"
-#include "files/FilePath.h"
-#include "io/Files.h"
-#include "log/Log.h"
-#include "net/HotUpdateRes.h"
-#include "resources/ResLoader.h"
-#include "resources/ResMgr.h"
-#include "text/Text.h"
-#include "update/ZipMgr.h"
+#include "framework/data/assettable/AssetDataTable.h"
+#include "framework/core/crypto/EncryptUtil.h"
+#include "framework/core/files/FilePath.h"
+#include "platform/io/Files.h"
+#include "framework/core/log/Log.h"
+#include "framework/data/net/HotUpdateRes.h"
+#include "framework/data/resources/ResLoader.h"
+#include "framework/data/resources/ResMgr.h"
+#include "platform/text/Text.h"
+#include "framework/data/update/ZipMgr.h"
 
 namespace Ostra {
 

@@ -21,12 +21,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "assettable/ABUnit.h"
-#include "net/WWWDownloader.h"
-#include "resources/IRes.h"
-#include "scene/Delegate.h"
-#include "update/ResPackage.h"
-#include "update/ResUpdateRecord.h"
+#include "framework/data/assettable/ABUnit.h"
+#include "framework/data/net/WWWDownloader.h"
+#include "framework/data/resources/IRes.h"
+#include "platform/scene/Delegate.h"
+#include "framework/data/update/ResPackage.h"
+#include "framework/data/update/ResUpdateRecord.h"
 
 namespace Ostra {
 

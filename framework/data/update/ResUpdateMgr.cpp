@@ -1,6 +1,6 @@
-#include "update/ResUpdateMgr.h"
+#include "framework/data/update/ResUpdateMgr.h"
 
-#include "net/WWWDownloader.h"
+#include "framework/data/net/WWWDownloader.h"
 
 namespace Ostra {
 

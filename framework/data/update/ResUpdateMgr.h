@@ -9,10 +9,10 @@
 #include <memory>
 #include <vector>
 
-#include "app/Singleton.h"
-#include "scene/Delegate.h"
-#include "update/ResPackage.h"
-#include "update/ResPackageHandler.h"
+#include "framework/core/app/Singleton.h"
+#include "platform/scene/Delegate.h"
+#include "framework/data/update/ResPackage.h"
+#include "framework/data/update/ResPackageHandler.h"
 
 namespace Ostra {
 

@@ -1,12 +1,12 @@
-#include "update/ResUpdateRecord.h"
+#include "framework/data/update/ResUpdateRecord.h"
 
 #include <filesystem>
 #include <iterator>
 #include <stdexcept>
 
-#include "assettable/AssetDataTable.h"
-#include "files/FilePath.h"
-#include "text/Text.h"
+#include "framework/data/assettable/AssetDataTable.h"
+#include "framework/core/files/FilePath.h"
+#include "platform/text/Text.h"
 
 namespace Ostra {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "update/ResPackage.h"
+#include "framework/data/update/ResPackage.h"
 
 namespace Ostra {
 

@@ -8,19 +8,19 @@
 #include <optional>
 #include <thread>
 
-#include "assets/BuiltIns.h"
-#include "assettable/AssetDataTable.h"
-#include "crypto/EncryptUtil.h"
-#include "files/FilePath.h"
-#include "scene/World.h"
-#include "testing/AssetTableTestSupport.h"
-#include "testing/AssetTestSupport.h"
-#include "testing/NginxForTests.h"
-#include "update/ResPackageHandler.h"
-#include "update/ResUpdateConfig.h"
-#include "update/ResUpdateMgr.h"
-#include "update/ResUpdateRecord.h"
-#include "update/ZipMgr.h"
+#include "platform/assets/BuiltIns.h"
+#include "framework/data/assettable/AssetDataTable.h"
+#include "framework/core/crypto/EncryptUtil.h"
+#include "framework/core/files/FilePath.h"
+#include "platform/scene/World.h"
+#include "framework/data/testing/AssetTableTestSupport.h"
+#include "platform/testing/AssetTestSupport.h"
+#include "platform/testing/NginxForTests.h"
+#include "framework/data/update/ResPackageHandler.h"
+#include "framework/data/update/ResUpdateConfig.h"
+#include "framework/data/update/ResUpdateMgr.h"
+#include "framework/data/update/ResUpdateRecord.h"
+#include "framework/data/update/ZipMgr.h"
 
 using namespace Ostra;
 using Hostrun::LogKind;

@@ -1,9 +1,9 @@
-#include "update/ZipMgr.h"
+#include "framework/data/update/ZipMgr.h"
 
 #include <exception>
 
-#include "io/ZipArchive.h"
-#include "log/Log.h"
+#include "platform/io/ZipArchive.h"
+#include "framework/core/log/Log.h"
 
 namespace Ostra {
 

@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/MonoSingleton.h"
-#include "scene/Delegate.h"
+#include "framework/core/app/MonoSingleton.h"
+#include "platform/scene/Delegate.h"
 
 namespace Ostra {
 

@@ -1,4 +1,4 @@
-#include "update/ZipMgr.h"
+#include "framework/data/update/ZipMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <functional>
 #include <thread>
 
-#include "scene/World.h"
-#include "testing/AssetTableTestSupport.h"
-#include "testing/ZipWriteForTests.h"
+#include "platform/scene/World.h"
+#include "framework/data/testing/AssetTableTestSupport.h"
+#include "platform/testing/ZipWriteForTests.h"
 
 using namespace Ostra;
 using Hostrun::LogKind;

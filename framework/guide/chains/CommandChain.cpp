@@ -1,4 +1,4 @@
-#include "chains/CommandChain.h"
+#include "framework/guide/chains/CommandChain.h"
 
 #include <typeinfo>
 

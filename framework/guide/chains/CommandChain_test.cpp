@@ -1,11 +1,11 @@
-#include "chains/CommandChain.h"
+#include "framework/guide/chains/CommandChain.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "chains/PositionTrigger.h"
+#include "framework/guide/chains/PositionTrigger.h"
 
 namespace Ostra {
 namespace {

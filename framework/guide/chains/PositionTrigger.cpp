@@ -1,4 +1,4 @@
-#include "chains/PositionTrigger.h"
+#include "framework/guide/chains/PositionTrigger.h"
 
 namespace Ostra {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "math/Math.h"
+#include "platform/math/Math.h"
 
 namespace Ostra {
 

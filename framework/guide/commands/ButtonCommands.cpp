@@ -1,10 +1,10 @@
-#include "commands/ButtonCommands.h"
+#include "framework/guide/commands/ButtonCommands.h"
 
-#include "app/AppLoopMgr.h"
-#include "panels/UIMgr.h"
-#include "pointer/GraphicRaycaster.h"
-#include "scene/World.h"
-#include "widgets/Button.h"
+#include "framework/core/app/AppLoopMgr.h"
+#include "framework/ui/panels/UIMgr.h"
+#include "platform/pointer/GraphicRaycaster.h"
+#include "platform/scene/World.h"
+#include "platform/widgets/Button.h"
 
 namespace Ostra {
 

@@ -12,12 +12,12 @@
 // Main thread only.
 #include <vector>
 
-#include "engine/AbstractGuideCommand.h"
-#include "math/Math.h"
-#include "pointer/PointerEvents.h"
-#include "scene/Object.h"
-#include "scene/Scenit.h"
-#include "scene/Signal.h"
+#include "framework/guide/engine/AbstractGuideCommand.h"
+#include "platform/math/Math.h"
+#include "platform/pointer/PointerEvents.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Scenit.h"
+#include "platform/scene/Signal.h"
 
 namespace Hostrun {
 class Button;

@@ -1,8 +1,8 @@
-#include "commands/DelayCommand.h"
+#include "framework/guide/commands/DelayCommand.h"
 
-#include "log/Log.h"
-#include "text/Text.h"
-#include "time/Timer.h"
+#include "framework/core/log/Log.h"
+#include "platform/text/Text.h"
+#include "framework/core/time/Timer.h"
 
 namespace Ostra {
 

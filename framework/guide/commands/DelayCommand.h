@@ -4,8 +4,8 @@
 // the decimal point; a value that is no number is logged and counts as 0.
 #include <cstdint>
 
-#include "engine/AbstractGuideCommand.h"
-#include "scene/Object.h"
+#include "framework/guide/engine/AbstractGuideCommand.h"
+#include "platform/scene/Object.h"
 
 namespace Ostra {
 

@@ -2,18 +2,18 @@
 // runs them.
 #include <gtest/gtest.h>
 
-#include "audio/AudioMgr.h"
-#include "audio/AudioOutput.h"
-#include "commands/ButtonCommands.h"
-#include "commands/HighlightCommands.h"
-#include "events/EventSystem.h"
-#include "panels/GuideHandPanel.h"
-#include "pointer/GraphicRaycaster.h"
-#include "resources/ResLoader.h"
-#include "testing/GuidePanelTestSupport.h"
-#include "time/Timer.h"
-#include "ui/Canvas.h"
-#include "widgets/Button.h"
+#include "framework/ui/audio/AudioMgr.h"
+#include "platform/audio/AudioOutput.h"
+#include "framework/guide/commands/ButtonCommands.h"
+#include "framework/guide/commands/HighlightCommands.h"
+#include "framework/core/events/EventSystem.h"
+#include "framework/guide/panels/GuideHandPanel.h"
+#include "platform/pointer/GraphicRaycaster.h"
+#include "framework/data/resources/ResLoader.h"
+#include "framework/guide/testing/GuidePanelTestSupport.h"
+#include "framework/core/time/Timer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/widgets/Button.h"
 
 namespace Ostra {
 namespace {

@@ -1,15 +1,15 @@
-#include "commands/HighlightCommands.h"
+#include "framework/guide/commands/HighlightCommands.h"
 
-#include "events/EventSystem.h"
-#include "log/Log.h"
-#include "pages/AbstractPage.h"
-#include "panels/HighlightMaskPanel.h"
-#include "panels/UIMgr.h"
-#include "parse/Helper.h"
-#include "pointer/GraphicRaycaster.h"
-#include "time/Timer.h"
-#include "ui/Canvas.h"
-#include "ui/RectTransform.h"
+#include "framework/core/events/EventSystem.h"
+#include "framework/core/log/Log.h"
+#include "framework/ui/pages/AbstractPage.h"
+#include "framework/guide/panels/HighlightMaskPanel.h"
+#include "framework/ui/panels/UIMgr.h"
+#include "framework/core/parse/Helper.h"
+#include "platform/pointer/GraphicRaycaster.h"
+#include "framework/core/time/Timer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 
 namespace Ostra {
 

@@ -16,10 +16,10 @@
 #include <memory>
 #include <span>
 
-#include "engine/AbstractGuideCommand.h"
-#include "math/Math.h"
-#include "scene/Boxed.h"
-#include "scene/Object.h"
+#include "framework/guide/engine/AbstractGuideCommand.h"
+#include "platform/math/Math.h"
+#include "platform/scene/Boxed.h"
+#include "platform/scene/Object.h"
 
 namespace Hostrun {
 class Canvas;

@@ -1,10 +1,10 @@
-#include "commands/PanelCommands.h"
+#include "framework/guide/commands/PanelCommands.h"
 
-#include "audio/AudioMgr.h"
-#include "log/Log.h"
-#include "panels/UIMgr.h"
-#include "parse/Helper.h"
-#include "params/GuideEnums.h"
+#include "framework/ui/audio/AudioMgr.h"
+#include "framework/core/log/Log.h"
+#include "framework/ui/panels/UIMgr.h"
+#include "framework/core/parse/Helper.h"
+#include "framework/guide/params/GuideEnums.h"
 
 namespace Ostra {
 

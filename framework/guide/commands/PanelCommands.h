@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/AbstractGuideCommand.h"
+#include "framework/guide/engine/AbstractGuideCommand.h"
 
 namespace Ostra {
 

@@ -1,6 +1,6 @@
-#include "engine/AbstractGuideCommand.h"
+#include "framework/guide/engine/AbstractGuideCommand.h"
 
-#include "engine/Guide.h"
+#include "framework/guide/engine/Guide.h"
 
 namespace Ostra {
 

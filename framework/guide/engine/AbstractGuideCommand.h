@@ -15,7 +15,7 @@
 #include <memory>
 #include <utility>
 
-#include "engine/GuideInterfaces.h"
+#include "framework/guide/engine/GuideInterfaces.h"
 
 namespace Ostra {
 

@@ -1,15 +1,15 @@
-#include "engine/Guide.h"
+#include "framework/guide/engine/Guide.h"
 
 #include <algorithm>
 #include <string>
 
-#include "engine/GuideAnalytics.h"
-#include "engine/GuideCells.h"
-#include "engine/GuideFactories.h"
-#include "engine/GuideMgr.h"
-#include "events/EventSystem.h"
-#include "log/Log.h"
-#include "tables/TDGuide.h"
+#include "framework/guide/engine/GuideAnalytics.h"
+#include "framework/guide/engine/GuideCells.h"
+#include "framework/guide/engine/GuideFactories.h"
+#include "framework/guide/engine/GuideMgr.h"
+#include "framework/core/events/EventSystem.h"
+#include "framework/core/log/Log.h"
+#include "framework/guide/tables/TDGuide.h"
 
 namespace Ostra {
 

@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/AbstractGuideCommand.h"
-#include "engine/GuideInterfaces.h"
+#include "framework/guide/engine/AbstractGuideCommand.h"
+#include "framework/guide/engine/GuideInterfaces.h"
 
 namespace Ostra {
 

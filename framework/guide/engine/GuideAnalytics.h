@@ -6,8 +6,8 @@
 #include <string_view>
 #include <utility>
 
-#include "scene/Boxed.h"
-#include "scene/Delegate.h"
+#include "platform/scene/Boxed.h"
+#include "platform/scene/Delegate.h"
 
 namespace Ostra {
 

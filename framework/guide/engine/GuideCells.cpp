@@ -1,10 +1,10 @@
-#include "engine/GuideCells.h"
+#include "framework/guide/engine/GuideCells.h"
 
 #include <string>
 
-#include "engine/GuideFactories.h"
-#include "log/Log.h"
-#include "text/Text.h"
+#include "framework/guide/engine/GuideFactories.h"
+#include "framework/core/log/Log.h"
+#include "platform/text/Text.h"
 
 namespace Ostra {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/GuideInterfaces.h"
+#include "framework/guide/engine/GuideInterfaces.h"
 
 namespace Ostra {
 

@@ -1,9 +1,9 @@
-#include "engine/GuideCells.h"
+#include "framework/guide/engine/GuideCells.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/GuideFactories.h"
-#include "testing/GuideTestSupport.h"
+#include "framework/guide/engine/GuideFactories.h"
+#include "framework/guide/testing/GuideTestSupport.h"
 
 namespace Ostra {
 namespace {

@@ -1,8 +1,8 @@
-#include "engine/GuideFactories.h"
+#include "framework/guide/engine/GuideFactories.h"
 
 #include <exception>
 
-#include "log/Log.h"
+#include "framework/core/log/Log.h"
 
 namespace Ostra {
 

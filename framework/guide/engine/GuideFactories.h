@@ -14,9 +14,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/Singleton.h"
-#include "engine/AbstractGuideCommand.h"
-#include "engine/GuideInterfaces.h"
+#include "framework/core/app/Singleton.h"
+#include "framework/guide/engine/AbstractGuideCommand.h"
+#include "framework/guide/engine/GuideInterfaces.h"
 
 namespace Ostra {
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "scene/Boxed.h"
-#include "scene/Delegate.h"
+#include "platform/scene/Boxed.h"
+#include "platform/scene/Delegate.h"
 
 namespace Hostrun {
 class Scenit;

@@ -1,16 +1,16 @@
-#include "engine/GuideMgr.h"
+#include "framework/guide/engine/GuideMgr.h"
 
 #include <algorithm>
 
-#include "commands/ButtonCommands.h"
-#include "commands/DelayCommand.h"
-#include "commands/HighlightCommands.h"
-#include "commands/PanelCommands.h"
-#include "log/Log.h"
-#include "params/MonoFuncCall.h"
-#include "params/UINodeFinder.h"
-#include "saves/DataRecord.h"
-#include "triggers/FrameworkTriggers.h"
+#include "framework/guide/commands/ButtonCommands.h"
+#include "framework/guide/commands/DelayCommand.h"
+#include "framework/guide/commands/HighlightCommands.h"
+#include "framework/guide/commands/PanelCommands.h"
+#include "framework/core/log/Log.h"
+#include "framework/guide/params/MonoFuncCall.h"
+#include "framework/guide/params/UINodeFinder.h"
+#include "framework/data/saves/DataRecord.h"
+#include "framework/guide/triggers/FrameworkTriggers.h"
 
 namespace Ostra {
 

@@ -22,11 +22,11 @@
 #include <type_traits>
 #include <vector>
 
-#include "app/MonoSingleton.h"
-#include "engine/Guide.h"
-#include "engine/GuideFactories.h"
-#include "scene/TypeName.h"
-#include "tables/TDGuide.h"
+#include "framework/core/app/MonoSingleton.h"
+#include "framework/guide/engine/Guide.h"
+#include "framework/guide/engine/GuideFactories.h"
+#include "platform/scene/TypeName.h"
+#include "framework/guide/tables/TDGuide.h"
 
 namespace Ostra {
 

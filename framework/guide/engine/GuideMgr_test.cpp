@@ -1,11 +1,11 @@
-#include "engine/GuideMgr.h"
+#include "framework/guide/engine/GuideMgr.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "events/EventSystem.h"
-#include "testing/GuideTestSupport.h"
+#include "framework/core/events/EventSystem.h"
+#include "framework/guide/testing/GuideTestSupport.h"
 
 namespace Ostra {
 namespace {

@@ -1,12 +1,12 @@
-#include "panels/GuideHandPanel.h"
+#include "framework/guide/panels/GuideHandPanel.h"
 
 #include <nlohmann/json.hpp>
 
-#include "events/EventSystem.h"
-#include "scene/Fields.h"
-#include "scene/Scenit.h"
-#include "tween/Tweens.h"
-#include "widgets/Button.h"
+#include "framework/core/events/EventSystem.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/Scenit.h"
+#include "platform/tween/Tweens.h"
+#include "platform/widgets/Button.h"
 
 namespace Ostra {
 

@@ -15,9 +15,9 @@
 #include <span>
 #include <string>
 
-#include "math/Math.h"
-#include "pages/AbstractPanel.h"
-#include "scene/Object.h"
+#include "platform/math/Math.h"
+#include "framework/ui/pages/AbstractPanel.h"
+#include "platform/scene/Object.h"
 
 namespace Hostrun {
 class Button;

@@ -1,21 +1,21 @@
-#include "panels/GuideHighlightMask.h"
+#include "framework/guide/panels/GuideHighlightMask.h"
 
 #include <algorithm>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
-#include "assets/BuiltIns.h"
-#include "helpers/RectHelpers.h"
-#include "panels/UIMgr.h"
-#include "render/Camera.h"
-#include "render/Render.h"
-#include "root/UIRoot.h"
-#include "scene/Fields.h"
-#include "scene/Scenit.h"
-#include "ui/Image.h"
-#include "ui/RectTransform.h"
-#include "widgets/ScrollView.h"
+#include "platform/assets/BuiltIns.h"
+#include "framework/ui/helpers/RectHelpers.h"
+#include "framework/ui/panels/UIMgr.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Render.h"
+#include "framework/ui/root/UIRoot.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/Scenit.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/widgets/ScrollView.h"
 
 namespace Ostra {
 

@@ -15,9 +15,9 @@
 #include <cstdint>
 #include <string>
 
-#include "math/Math.h"
-#include "scene/Behaviour.h"
-#include "scene/Object.h"
+#include "platform/math/Math.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Object.h"
 
 namespace Hostrun {
 class RawImage;

@@ -2,17 +2,17 @@
 
 #include <fstream>
 
-#include "events/EventSystem.h"
-#include "panels/GuideHandPanel.h"
-#include "panels/GuideHighlightMask.h"
-#include "panels/HighlightMaskPanel.h"
-#include "render/Render.h"
-#include "testing/GuidePanelTestSupport.h"
-#include "tween/Tweens.h"
-#include "ui/Image.h"
-#include "ui/RectTransform.h"
-#include "widgets/Button.h"
-#include "widgets/ScrollView.h"
+#include "framework/core/events/EventSystem.h"
+#include "framework/guide/panels/GuideHandPanel.h"
+#include "framework/guide/panels/GuideHighlightMask.h"
+#include "framework/guide/panels/HighlightMaskPanel.h"
+#include "platform/render/Render.h"
+#include "framework/guide/testing/GuidePanelTestSupport.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/ScrollView.h"
 
 namespace Ostra {
 namespace {

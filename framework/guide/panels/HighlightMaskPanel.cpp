@@ -1,4 +1,4 @@
-#include "panels/HighlightMaskPanel.h"
+#include "framework/guide/panels/HighlightMaskPanel.h"
 
 namespace Ostra {
 

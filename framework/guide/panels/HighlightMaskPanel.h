@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <span>
 
-#include "events/Run.h"
-#include "pages/AbstractPanel.h"
+#include "framework/core/events/Run.h"
+#include "framework/ui/pages/AbstractPanel.h"
 
 namespace Ostra {
 

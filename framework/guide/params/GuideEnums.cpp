@@ -1,10 +1,10 @@
-#include "params/GuideEnums.h"
+#include "framework/guide/params/GuideEnums.h"
 
 #include <map>
 
-#include "events/EventId.h"
-#include "log/Log.h"
-#include "panels/UIID.h"
+#include "framework/core/events/EventId.h"
+#include "framework/core/log/Log.h"
+#include "framework/ui/panels/UIID.h"
 
 namespace Ostra {
 

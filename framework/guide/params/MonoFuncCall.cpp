@@ -1,9 +1,9 @@
-#include "params/MonoFuncCall.h"
+#include "framework/guide/params/MonoFuncCall.h"
 
 #include <exception>
 
-#include "log/Log.h"
-#include "params/UINodeFinder.h"
+#include "framework/core/log/Log.h"
+#include "framework/guide/params/UINodeFinder.h"
 
 namespace Ostra {
 

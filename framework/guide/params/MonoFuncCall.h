@@ -16,12 +16,12 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/AbstractGuideCommand.h"
-#include "engine/GuideInterfaces.h"
-#include "scene/Boxed.h"
-#include "scene/Object.h"
-#include "scene/Scenit.h"
-#include "scene/TypeName.h"
+#include "framework/guide/engine/AbstractGuideCommand.h"
+#include "framework/guide/engine/GuideInterfaces.h"
+#include "platform/scene/Boxed.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Scenit.h"
+#include "platform/scene/TypeName.h"
 
 namespace Ostra {
 

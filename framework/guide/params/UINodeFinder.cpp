@@ -1,10 +1,10 @@
-#include "params/UINodeFinder.h"
+#include "framework/guide/params/UINodeFinder.h"
 
-#include "log/Log.h"
-#include "pages/AbstractPanel.h"
-#include "panels/UIData.h"
-#include "panels/UIMgr.h"
-#include "ui/RectTransform.h"
+#include "framework/core/log/Log.h"
+#include "framework/ui/pages/AbstractPanel.h"
+#include "framework/ui/panels/UIData.h"
+#include "framework/ui/panels/UIMgr.h"
+#include "platform/ui/RectTransform.h"
 
 namespace Ostra {
 

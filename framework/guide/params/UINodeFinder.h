@@ -10,9 +10,9 @@
 // root itself).
 #include <string>
 
-#include "engine/GuideInterfaces.h"
-#include "scene/Object.h"
-#include "scene/Scenit.h"
+#include "framework/guide/engine/GuideInterfaces.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Scenit.h"
 
 namespace Ostra {
 

@@ -1,10 +1,10 @@
-#include "start/GuideLibrary.h"
+#include "framework/guide/start/GuideLibrary.h"
 
-#include "panels/GuideHandPanel.h"
-#include "panels/GuideHighlightMask.h"
-#include "panels/HighlightMaskPanel.h"
-#include "scene/Registry.h"
-#include "start/UiLibrary.h"
+#include "framework/guide/panels/GuideHandPanel.h"
+#include "framework/guide/panels/GuideHighlightMask.h"
+#include "framework/guide/panels/HighlightMaskPanel.h"
+#include "platform/scene/Registry.h"
+#include "framework/ui/start/UiLibrary.h"
 
 namespace Ostra {
 

@@ -1,4 +1,4 @@
-#include "tables/TDGuide.h"
+#include "framework/guide/tables/TDGuide.h"
 
 namespace Ostra {
 

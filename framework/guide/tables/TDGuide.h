@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tables/TDTable.h"
+#include "framework/data/tables/TDTable.h"
 
 namespace Ostra {
 

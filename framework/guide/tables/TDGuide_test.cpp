@@ -1,8 +1,8 @@
-#include "tables/TDGuide.h"
+#include "framework/guide/tables/TDGuide.h"
 
 #include <gtest/gtest.h>
 
-#include "testing/GuideTestSupport.h"
+#include "framework/guide/testing/GuideTestSupport.h"
 
 namespace Ostra {
 namespace {

@@ -7,11 +7,11 @@
 // that turns the test's mouse into pointer events. Not for the program.
 #include <string>
 
-#include "io/StoredSettings.h"
-#include "pointer/PointerRouter.h"
-#include "start/GuideLibrary.h"
-#include "testing/GuideTestSupport.h"
-#include "testing/PanelTestSupport.h"
+#include "platform/io/StoredSettings.h"
+#include "platform/pointer/PointerRouter.h"
+#include "framework/guide/start/GuideLibrary.h"
+#include "framework/guide/testing/GuideTestSupport.h"
+#include "framework/ui/testing/PanelTestSupport.h"
 
 namespace Ostra::Testing {
 

@@ -11,15 +11,15 @@
 #include <utility>
 #include <vector>
 
-#include "app/MonoSingleton.h"
-#include "engine/GuideAnalytics.h"
-#include "commands/PanelCommands.h"
-#include "engine/GuideMgr.h"
-#include "saves/DataRecord.h"
-#include "scene/World.h"
-#include "tables/TDGuide.h"
-#include "triggers/FrameworkTriggers.h"
-#include "testing/TableTestSupport.h"
+#include "framework/core/app/MonoSingleton.h"
+#include "framework/guide/engine/GuideAnalytics.h"
+#include "framework/guide/commands/PanelCommands.h"
+#include "framework/guide/engine/GuideMgr.h"
+#include "framework/data/saves/DataRecord.h"
+#include "platform/scene/World.h"
+#include "framework/guide/tables/TDGuide.h"
+#include "framework/guide/triggers/FrameworkTriggers.h"
+#include "framework/data/testing/TableTestSupport.h"
 
 namespace Ostra::Testing {
 

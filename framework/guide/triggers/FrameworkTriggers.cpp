@@ -1,9 +1,9 @@
-#include "triggers/FrameworkTriggers.h"
+#include "framework/guide/triggers/FrameworkTriggers.h"
 
-#include "events/EventSystem.h"
-#include "panels/UIData.h"
-#include "panels/UIMgr.h"
-#include "params/GuideEnums.h"
+#include "framework/core/events/EventSystem.h"
+#include "framework/ui/panels/UIData.h"
+#include "framework/ui/panels/UIMgr.h"
+#include "framework/guide/params/GuideEnums.h"
 
 namespace Ostra {
 

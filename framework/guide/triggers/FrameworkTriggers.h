@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/GuideInterfaces.h"
-#include "scene/Boxed.h"
+#include "framework/guide/engine/GuideInterfaces.h"
+#include "platform/scene/Boxed.h"
 
 namespace Ostra {
 

@@ -1,11 +1,11 @@
-#include "triggers/FrameworkTriggers.h"
+#include "framework/guide/triggers/FrameworkTriggers.h"
 
 #include <gtest/gtest.h>
 
-#include "events/EventSystem.h"
-#include "params/MonoFuncCall.h"
-#include "params/UINodeFinder.h"
-#include "testing/GuidePanelTestSupport.h"
+#include "framework/core/events/EventSystem.h"
+#include "framework/guide/params/MonoFuncCall.h"
+#include "framework/guide/params/UINodeFinder.h"
+#include "framework/guide/testing/GuidePanelTestSupport.h"
 
 namespace Ostra {
 namespace {

@@ -1,4 +1,4 @@
-#include "audio/AudioClipData.h"
+#include "framework/ui/audio/AudioClipData.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "assets/BuiltIns.h"
-#include "math/RandomHelper.h"
+#include "platform/assets/BuiltIns.h"
+#include "framework/core/math/RandomHelper.h"
 
 namespace Ostra {
 

@@ -11,8 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "assets/Asset.h"
-#include "scene/Object.h"
+#include "platform/assets/Asset.h"
+#include "platform/scene/Object.h"
 
 namespace Ostra {
 

@@ -1,13 +1,13 @@
-#include "audio/AudioClipData.h"
+#include "framework/ui/audio/AudioClipData.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "assets/BuiltIns.h"
-#include "start/UiKitTypes.h"
-#include "testing/UiKitTestSupport.h"
+#include "platform/assets/BuiltIns.h"
+#include "framework/ui/start/UiKitTypes.h"
+#include "framework/ui/testing/UiKitTestSupport.h"
 
 namespace Ostra {
 namespace {

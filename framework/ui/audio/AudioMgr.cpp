@@ -1,15 +1,15 @@
-#include "audio/AudioMgr.h"
+#include "framework/ui/audio/AudioMgr.h"
 
 #include <algorithm>
 #include <exception>
 #include <vector>
 
-#include "events/EventSystem.h"
-#include "io/StoredSettings.h"
-#include "log/Log.h"
-#include "resources/ResLoader.h"
-#include "scene/Scenit.h"
-#include "time/Timer.h"
+#include "framework/core/events/EventSystem.h"
+#include "platform/io/StoredSettings.h"
+#include "framework/core/log/Log.h"
+#include "framework/data/resources/ResLoader.h"
+#include "platform/scene/Scenit.h"
+#include "framework/core/time/Timer.h"
 
 namespace Ostra {
 

@@ -25,13 +25,13 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "app/MonoSingleton.h"
-#include "assets/Asset.h"
-#include "audio/AudioSource.h"
-#include "events/Run.h"
-#include "pools/ObjectPool.h"
-#include "resources/IRes.h"
-#include "scene/Object.h"
+#include "framework/core/app/MonoSingleton.h"
+#include "platform/assets/Asset.h"
+#include "platform/audio/AudioSource.h"
+#include "framework/core/events/Run.h"
+#include "framework/core/pools/ObjectPool.h"
+#include "framework/data/resources/IRes.h"
+#include "platform/scene/Object.h"
 
 namespace Ostra {
 

@@ -1,4 +1,4 @@
-#include "audio/AudioMgr.h"
+#include "framework/ui/audio/AudioMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -6,18 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "assets/BuiltIns.h"
-#include "audio/AudioOutput.h"
-#include "events/EventSystem.h"
-#include "files/FilePath.h"
-#include "io/Paths.h"
-#include "io/StoredSettings.h"
-#include "log/EngineLog.h"
-#include "resources/ResLoader.h"
-#include "scene/World.h"
-#include "testing/AssetTestSupport.h"
-#include "testing/UiKitTestSupport.h"
-#include "time/Timer.h"
+#include "platform/assets/BuiltIns.h"
+#include "platform/audio/AudioOutput.h"
+#include "framework/core/events/EventSystem.h"
+#include "framework/core/files/FilePath.h"
+#include "platform/io/Paths.h"
+#include "platform/io/StoredSettings.h"
+#include "platform/log/EngineLog.h"
+#include "framework/data/resources/ResLoader.h"
+#include "platform/scene/World.h"
+#include "platform/testing/AssetTestSupport.h"
+#include "framework/ui/testing/UiKitTestSupport.h"
+#include "framework/core/time/Timer.h"
 
 namespace Ostra {
 namespace {

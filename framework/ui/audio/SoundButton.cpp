@@ -1,8 +1,8 @@
-#include "audio/SoundButton.h"
+#include "framework/ui/audio/SoundButton.h"
 
-#include "audio/AudioMgr.h"
-#include "scene/Fields.h"
-#include "scene/Scenit.h"
+#include "framework/ui/audio/AudioMgr.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/Scenit.h"
 
 namespace Ostra {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "scene/Signal.h"
-#include "widgets/Button.h"
+#include "platform/scene/Signal.h"
+#include "platform/widgets/Button.h"
 
 namespace Ostra {
 

@@ -1,16 +1,16 @@
-#include "audio/SoundButton.h"
+#include "framework/ui/audio/SoundButton.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "assets/BuiltIns.h"
-#include "audio/AudioMgr.h"
-#include "audio/AudioOutput.h"
-#include "resources/ResLoader.h"
-#include "scene/Scenit.h"
-#include "testing/UiKitTestSupport.h"
+#include "platform/assets/BuiltIns.h"
+#include "framework/ui/audio/AudioMgr.h"
+#include "platform/audio/AudioOutput.h"
+#include "framework/data/resources/ResLoader.h"
+#include "platform/scene/Scenit.h"
+#include "framework/ui/testing/UiKitTestSupport.h"
 
 namespace Ostra {
 namespace {

@@ -1,12 +1,12 @@
-#include "common/ExitPanel.h"
+#include "framework/ui/common/ExitPanel.h"
 
 #include <nlohmann/json.hpp>
 
-#include "events/EventSystem.h"
-#include "panels/UIID.h"
-#include "scene/Fields.h"
-#include "scene/World.h"
-#include "widgets/Button.h"
+#include "framework/core/events/EventSystem.h"
+#include "framework/ui/panels/UIID.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/World.h"
+#include "platform/widgets/Button.h"
 
 namespace Ostra {
 

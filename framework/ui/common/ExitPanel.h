@@ -6,8 +6,8 @@
 // paths to scenits with a Button.
 #include <string>
 
-#include "pages/AbstractPanel.h"
-#include "scene/Object.h"
+#include "framework/ui/pages/AbstractPanel.h"
+#include "platform/scene/Object.h"
 
 namespace Hostrun {
 class Button;

@@ -3,8 +3,8 @@
 // empty and nothing opens such a panel. Template field: "luaSciptName".
 #include <string>
 
-#include "pages/AbstractPanel.h"
-#include "scene/Fields.h"
+#include "framework/ui/pages/AbstractPanel.h"
+#include "platform/scene/Fields.h"
 
 namespace Ostra {
 

@@ -3,7 +3,7 @@
 // their dependant just under themselves (OpenDependPanel(EngineUI::MaskPanel,
 // -1)); being a singleton, one instance serves them all, placed under the
 // highest of them and closed with the last. Its template holds the graphics.
-#include "pages/AbstractPanel.h"
+#include "framework/ui/pages/AbstractPanel.h"
 
 namespace Ostra {
 

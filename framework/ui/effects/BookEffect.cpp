@@ -1,12 +1,12 @@
-#include "effects/BookEffect.h"
+#include "framework/ui/effects/BookEffect.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "scene/Fields.h"
-#include "scene/Scenit.h"
-#include "scene/World.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/Scenit.h"
+#include "platform/scene/World.h"
 
 namespace Ostra {
 

@@ -6,12 +6,12 @@
 // right turn has no motion.
 #include <string>
 
-#include "math/Math.h"
-#include "scene/Behaviour.h"
-#include "scene/Object.h"
-#include "ui/Canvas.h"
-#include "ui/Image.h"
-#include "ui/RectTransform.h"
+#include "platform/math/Math.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Object.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 namespace Ostra {
 

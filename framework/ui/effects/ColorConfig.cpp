@@ -1,6 +1,6 @@
-#include "effects/ColorConfig.h"
+#include "framework/ui/effects/ColorConfig.h"
 
-#include "scene/Fields.h"
+#include "platform/scene/Fields.h"
 
 namespace Ostra {
 

@@ -6,8 +6,8 @@
 // A list that is absent stays empty.
 #include <vector>
 
-#include "assets/Asset.h"
-#include "math/Color.h"
+#include "platform/assets/Asset.h"
+#include "platform/math/Color.h"
 
 namespace Ostra {
 

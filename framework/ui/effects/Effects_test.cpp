@@ -6,21 +6,21 @@
 #include <string>
 #include <vector>
 
-#include "assets/BuiltIns.h"
-#include "effects/BookEffect.h"
-#include "effects/ColorConfig.h"
-#include "effects/MeshEffects.h"
-#include "effects/MeshUpdater.h"
-#include "effects/ModelShow3D.h"
-#include "effects/ShaderEffects.h"
-#include "particles/ParticleSystem.h"
-#include "resources/ResLoader.h"
-#include "scene/Scenit.h"
-#include "start/UiKitTypes.h"
-#include "testing/UiKitTestSupport.h"
-#include "testing/UiTestSupport.h"
-#include "ui/Canvas.h"
-#include "ui/UiText.h"
+#include "platform/assets/BuiltIns.h"
+#include "framework/ui/effects/BookEffect.h"
+#include "framework/ui/effects/ColorConfig.h"
+#include "framework/ui/effects/MeshEffects.h"
+#include "framework/ui/effects/MeshUpdater.h"
+#include "framework/ui/effects/ModelShow3D.h"
+#include "framework/ui/effects/ShaderEffects.h"
+#include "platform/particles/ParticleSystem.h"
+#include "framework/data/resources/ResLoader.h"
+#include "platform/scene/Scenit.h"
+#include "framework/ui/start/UiKitTypes.h"
+#include "framework/ui/testing/UiKitTestSupport.h"
+#include "platform/testing/UiTestSupport.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiText.h"
 
 namespace Ostra {
 namespace {

@@ -1,10 +1,10 @@
-#include "effects/MaterialAsset.h"
+#include "framework/ui/effects/MaterialAsset.h"
 
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "resources/ShaderFinder.h"
-#include "scene/Fields.h"
+#include "framework/data/resources/ShaderFinder.h"
+#include "platform/scene/Fields.h"
 
 namespace Ostra {
 

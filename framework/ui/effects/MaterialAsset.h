@@ -7,8 +7,8 @@
 // the material without a shader (its floats still work). Main thread only.
 #include <string>
 
-#include "assets/Asset.h"
-#include "render/Render.h"
+#include "platform/assets/Asset.h"
+#include "platform/render/Render.h"
 
 namespace Ostra {
 

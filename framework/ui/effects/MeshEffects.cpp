@@ -1,11 +1,11 @@
-#include "effects/MeshEffects.h"
+#include "framework/ui/effects/MeshEffects.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "pools/ListPool.h"
-#include "scene/Fields.h"
+#include "framework/core/pools/ListPool.h"
+#include "platform/scene/Fields.h"
 
 namespace Ostra {
 

@@ -4,10 +4,10 @@
 // Each asks its graphic to rebuild when its settings change.
 #include <vector>
 
-#include "math/Color.h"
-#include "math/Math.h"
-#include "scene/Object.h"
-#include "ui/Graphic.h"
+#include "platform/math/Color.h"
+#include "platform/math/Math.h"
+#include "platform/scene/Object.h"
+#include "platform/ui/Graphic.h"
 
 namespace Ostra {
 

@@ -1,12 +1,12 @@
-#include "effects/MeshUpdater.h"
+#include "framework/ui/effects/MeshUpdater.h"
 
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "effects/MaterialAsset.h"
-#include "resources/ResLoader.h"
-#include "scene/Fields.h"
-#include "scene/Scenit.h"
+#include "framework/ui/effects/MaterialAsset.h"
+#include "framework/data/resources/ResLoader.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/Scenit.h"
 
 namespace Ostra {
 

@@ -16,12 +16,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "assets/Asset.h"
-#include "render/Mesh.h"
-#include "render/Render.h"
-#include "resources/IRes.h"
-#include "scene/Behaviour.h"
-#include "scene/Object.h"
+#include "platform/assets/Asset.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Render.h"
+#include "framework/data/resources/IRes.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Object.h"
 
 namespace Ostra {
 

@@ -1,8 +1,8 @@
-#include "effects/ModelShow3D.h"
+#include "framework/ui/effects/ModelShow3D.h"
 
-#include "extensions/CustomExtensionsScene.h"
-#include "scene/Fields.h"
-#include "scene/Scenit.h"
+#include "framework/core/extensions/CustomExtensionsScene.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/Scenit.h"
 
 namespace Ostra {
 

@@ -7,14 +7,14 @@
 // destroyed with the preview.
 #include <string>
 
-#include "app/MonoSingleton.h"
-#include "math/Math.h"
-#include "render/Camera.h"
-#include "render/RenderTexture.h"
-#include "root/LayerDefine.h"
-#include "scene/Behaviour.h"
-#include "scene/Object.h"
-#include "ui/Image.h"
+#include "framework/core/app/MonoSingleton.h"
+#include "platform/math/Math.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderTexture.h"
+#include "framework/ui/root/LayerDefine.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Object.h"
+#include "platform/ui/Image.h"
 
 namespace Ostra {
 

@@ -1,16 +1,16 @@
-#include "effects/ShaderEffects.h"
+#include "framework/ui/effects/ShaderEffects.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "assets/BuiltIns.h"
-#include "particles/ParticleSystem.h"
-#include "scene/Fields.h"
-#include "scene/Scenit.h"
-#include "seams/UIRootSeam.h"
-#include "tween/Tweens.h"
-#include "ui/Canvas.h"
-#include "ui/RectTransform.h"
+#include "platform/assets/BuiltIns.h"
+#include "platform/particles/ParticleSystem.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/Scenit.h"
+#include "framework/ui/seams/UIRootSeam.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 
 namespace Ostra {
 

@@ -8,12 +8,12 @@
 #include <functional>
 #include <string>
 
-#include "effects/MaterialAsset.h"
-#include "render/Render.h"
-#include "scene/Behaviour.h"
-#include "scene/Object.h"
-#include "ui/Graphic.h"
-#include "ui/Image.h"
+#include "framework/ui/effects/MaterialAsset.h"
+#include "platform/render/Render.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Object.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
 
 namespace Ostra {
 

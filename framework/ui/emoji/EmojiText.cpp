@@ -1,4 +1,4 @@
-#include "emoji/EmojiText.h"
+#include "framework/ui/emoji/EmojiText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,11 +7,11 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "files/FileMgr.h"
-#include "files/FilePath.h"
-#include "log/Log.h"
-#include "text/Text.h"
-#include "ui/Alignment.h"
+#include "framework/core/files/FileMgr.h"
+#include "framework/core/files/FilePath.h"
+#include "framework/core/log/Log.h"
+#include "platform/text/Text.h"
+#include "platform/ui/Alignment.h"
 
 namespace Ostra {
 

@@ -24,8 +24,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "ui/UiText.h"
-#include "ui/VertexHelper.h"
+#include "platform/ui/UiText.h"
+#include "platform/ui/VertexHelper.h"
 
 namespace Ostra {
 

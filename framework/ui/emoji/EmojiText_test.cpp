@@ -1,18 +1,18 @@
-#include "emoji/EmojiText.h"
+#include "framework/ui/emoji/EmojiText.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "files/FileMgr.h"
-#include "files/FilePath.h"
-#include "io/Paths.h"
-#include "scene/Scenit.h"
-#include "testing/UiKitTestSupport.h"
-#include "testing/UiTestSupport.h"
-#include "testing/ZipWriteForTests.h"
-#include "ui/Canvas.h"
+#include "framework/core/files/FileMgr.h"
+#include "framework/core/files/FilePath.h"
+#include "platform/io/Paths.h"
+#include "platform/scene/Scenit.h"
+#include "framework/ui/testing/UiKitTestSupport.h"
+#include "platform/testing/UiTestSupport.h"
+#include "platform/testing/ZipWriteForTests.h"
+#include "platform/ui/Canvas.h"
 
 namespace Ostra {
 namespace {

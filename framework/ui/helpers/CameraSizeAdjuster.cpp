@@ -1,8 +1,8 @@
-#include "helpers/CameraSizeAdjuster.h"
+#include "framework/ui/helpers/CameraSizeAdjuster.h"
 
-#include "device/Screen.h"
-#include "scene/Fields.h"
-#include "scene/Scenit.h"
+#include "platform/device/Screen.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/Scenit.h"
 
 namespace Ostra {
 

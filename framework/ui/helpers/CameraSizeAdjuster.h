@@ -7,10 +7,10 @@
 // set); call Adjust after the screen changes.
 #include <string>
 
-#include "math/Math.h"
-#include "render/Camera.h"
-#include "scene/Behaviour.h"
-#include "scene/Object.h"
+#include "platform/math/Math.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Object.h"
 
 namespace Ostra {
 

@@ -3,21 +3,21 @@
 #include <string>
 #include <vector>
 
-#include "device/Screen.h"
-#include "helpers/CameraSizeAdjuster.h"
-#include "helpers/PositionAdjuster.h"
-#include "helpers/RectHelpers.h"
-#include "helpers/UIFinder.h"
-#include "helpers/UIHelper.h"
-#include "pointer/GraphicRaycaster.h"
-#include "pointer/PointerRouter.h"
-#include "scene/Scenit.h"
-#include "testing/UiKitTestSupport.h"
-#include "testing/UiTestSupport.h"
-#include "ui/Canvas.h"
-#include "ui/Image.h"
-#include "ui/UiText.h"
-#include "widgets/Button.h"
+#include "platform/device/Screen.h"
+#include "framework/ui/helpers/CameraSizeAdjuster.h"
+#include "framework/ui/helpers/PositionAdjuster.h"
+#include "framework/ui/helpers/RectHelpers.h"
+#include "framework/ui/helpers/UIFinder.h"
+#include "framework/ui/helpers/UIHelper.h"
+#include "platform/pointer/GraphicRaycaster.h"
+#include "platform/pointer/PointerRouter.h"
+#include "platform/scene/Scenit.h"
+#include "framework/ui/testing/UiKitTestSupport.h"
+#include "platform/testing/UiTestSupport.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiText.h"
+#include "platform/widgets/Button.h"
 
 namespace Ostra {
 namespace {

@@ -1,13 +1,13 @@
-#include "helpers/PositionAdjuster.h"
+#include "framework/ui/helpers/PositionAdjuster.h"
 
 #include <stdexcept>
 
-#include "helpers/RectHelpers.h"
-#include "scene/Fields.h"
-#include "scene/Scenit.h"
-#include "scene/World.h"
-#include "seams/UIRootSeam.h"
-#include "tween/Tweens.h"
+#include "framework/ui/helpers/RectHelpers.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/Scenit.h"
+#include "platform/scene/World.h"
+#include "framework/ui/seams/UIRootSeam.h"
+#include "platform/tween/Tweens.h"
 
 namespace Ostra {
 

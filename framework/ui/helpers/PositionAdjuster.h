@@ -6,11 +6,11 @@
 // through the UI camera (UIRootSeam), or over the screen without one.
 #include <string>
 
-#include "math/Math.h"
-#include "scene/Behaviour.h"
-#include "scene/Object.h"
-#include "tween/Ease.h"
-#include "ui/RectTransform.h"
+#include "platform/math/Math.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Object.h"
+#include "platform/tween/Ease.h"
+#include "platform/ui/RectTransform.h"
 
 namespace Ostra {
 

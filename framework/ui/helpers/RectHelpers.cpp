@@ -1,11 +1,11 @@
-#include "helpers/RectHelpers.h"
+#include "framework/ui/helpers/RectHelpers.h"
 
 #include <cmath>
 
-#include "device/Screen.h"
-#include "scene/Fields.h"
-#include "scene/Scenit.h"
-#include "seams/UIRootSeam.h"
+#include "platform/device/Screen.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/Scenit.h"
+#include "framework/ui/seams/UIRootSeam.h"
 
 namespace Ostra {
 

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "math/Math.h"
-#include "render/Camera.h"
-#include "scene/Behaviour.h"
-#include "scene/Object.h"
-#include "ui/Image.h"
-#include "ui/RectTransform.h"
-#include "ui/UiText.h"
+#include "platform/math/Math.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Object.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiText.h"
 
 namespace Ostra {
 

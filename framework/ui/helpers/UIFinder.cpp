@@ -1,8 +1,8 @@
-#include "helpers/UIFinder.h"
+#include "framework/ui/helpers/UIFinder.h"
 
 #include <string>
 
-#include "log/Log.h"
+#include "framework/core/log/Log.h"
 
 namespace Ostra {
 

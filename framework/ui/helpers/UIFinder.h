@@ -5,7 +5,7 @@
 // gives null without a message. Main thread only.
 #include <string_view>
 
-#include "scene/Scenit.h"
+#include "platform/scene/Scenit.h"
 
 namespace Ostra {
 

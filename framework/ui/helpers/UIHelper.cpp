@@ -1,10 +1,10 @@
-#include "helpers/UIHelper.h"
+#include "framework/ui/helpers/UIHelper.h"
 
-#include "pointer/PointerRouter.h"
-#include "scene/World.h"
-#include "ui/Image.h"
-#include "ui/RectTransform.h"
-#include "ui/UiText.h"
+#include "platform/pointer/PointerRouter.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiText.h"
 
 namespace Ostra {
 

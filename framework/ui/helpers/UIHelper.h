@@ -5,11 +5,11 @@
 // the touch query keeps static scratch storage and is not re-entrant.
 #include <vector>
 
-#include "math/Color.h"
-#include "math/Math.h"
-#include "pointer/PointerEvents.h"
-#include "scene/Object.h"
-#include "scene/Scenit.h"
+#include "platform/math/Color.h"
+#include "platform/math/Math.h"
+#include "platform/pointer/PointerEvents.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Scenit.h"
 
 namespace Ostra {
 

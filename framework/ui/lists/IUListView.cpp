@@ -1,16 +1,16 @@
-#include "lists/IUListView.h"
+#include "framework/ui/lists/IUListView.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 
-#include "scene/Fields.h"
-#include "scene/Scenit.h"
-#include "text/Text.h"
-#include "tween/GlissaExtend.h"
-#include "ui/Canvas.h"
-#include "ui/Image.h"
-#include "ui/Mask.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/Scenit.h"
+#include "platform/text/Text.h"
+#include "framework/ui/tween/GlissaExtend.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Mask.h"
 
 namespace Ostra {
 

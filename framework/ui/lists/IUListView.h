@@ -21,15 +21,15 @@
 #include <string>
 #include <vector>
 
-#include "lists/ListLayout.h"
-#include "math/Math.h"
-#include "pointer/PointerEvents.h"
-#include "scene/Behaviour.h"
-#include "scene/Object.h"
-#include "scene/Signal.h"
-#include "tween/Tween.h"
-#include "ui/RectTransform.h"
-#include "widgets/ScrollView.h"
+#include "framework/ui/lists/ListLayout.h"
+#include "platform/math/Math.h"
+#include "platform/pointer/PointerEvents.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Signal.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/widgets/ScrollView.h"
 
 namespace Ostra {
 

@@ -2,14 +2,14 @@
 // fields and references read from the JSON, working once instantiated.
 #include <gtest/gtest.h>
 
-#include "assets/Template.h"
-#include "lists/ListTypes.h"
-#include "lists/ListViews.h"
-#include "lists/LoopScrollRect.h"
-#include "testing/UiListTestSupport.h"
-#include "tween/TweenBehaviour.h"
-#include "tween/TweenTypes.h"
-#include "ui/UiTypes.h"
+#include "platform/assets/Template.h"
+#include "framework/ui/lists/ListTypes.h"
+#include "framework/ui/lists/ListViews.h"
+#include "framework/ui/lists/LoopScrollRect.h"
+#include "framework/ui/testing/UiListTestSupport.h"
+#include "framework/ui/tween/TweenBehaviour.h"
+#include "framework/ui/tween/TweenTypes.h"
+#include "platform/ui/UiTypes.h"
 
 using namespace Ostra;
 using Hostrun::Scenit;

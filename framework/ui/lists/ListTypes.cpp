@@ -1,9 +1,9 @@
-#include "lists/ListTypes.h"
+#include "framework/ui/lists/ListTypes.h"
 
-#include "lists/ListViews.h"
-#include "lists/LoopScrollRect.h"
-#include "lists/ScrollRectHelpers.h"
-#include "scene/Registry.h"
+#include "framework/ui/lists/ListViews.h"
+#include "framework/ui/lists/LoopScrollRect.h"
+#include "framework/ui/lists/ScrollRectHelpers.h"
+#include "platform/scene/Registry.h"
 
 namespace Ostra {
 

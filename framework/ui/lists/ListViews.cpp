@@ -1,11 +1,11 @@
-#include "lists/ListViews.h"
+#include "framework/ui/lists/ListViews.h"
 
 #include <climits>
 #include <cmath>
 
-#include "log/EngineLog.h"
-#include "scene/Fields.h"
-#include "scene/Scenit.h"
+#include "platform/log/EngineLog.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/Scenit.h"
 
 namespace Ostra {
 

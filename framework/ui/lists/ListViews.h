@@ -3,7 +3,7 @@
 // equal cells, one row or column of equal cells, and one row or column of
 // cells whose sizes the item view reports one by one. Positions are from the
 // content's centre; the content hangs from the scroll view's top left.
-#include "lists/IUListView.h"
+#include "framework/ui/lists/IUListView.h"
 
 namespace Ostra {
 

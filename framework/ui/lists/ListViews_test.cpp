@@ -1,7 +1,7 @@
 // The recycling list views: cells only for the indexes in view, reuse while
 // scrolling, the three layouts, clicks, progress, jumps and snapping after a
 // drag through the pointer router.
-#include "lists/ListViews.h"
+#include "framework/ui/lists/ListViews.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <map>
 #include <vector>
 
-#include "testing/UiListTestSupport.h"
-#include "ui/Image.h"
-#include "ui/UiText.h"
+#include "framework/ui/testing/UiListTestSupport.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiText.h"
 
 using namespace Ostra;
 using Hostrun::RectTransform;

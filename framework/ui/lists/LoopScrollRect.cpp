@@ -1,16 +1,16 @@
-#include "lists/LoopScrollRect.h"
+#include "framework/ui/lists/LoopScrollRect.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "log/Log.h"
-#include "pools/ScenitPoolMgr.h"
-#include "scene/Fields.h"
-#include "scene/Scenit.h"
-#include "scene/World.h"
-#include "ui/Canvas.h"
-#include "widgets/ScrollView.h"
+#include "framework/core/log/Log.h"
+#include "framework/core/pools/ScenitPoolMgr.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/Scenit.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Canvas.h"
+#include "platform/widgets/ScrollView.h"
 
 namespace Ostra {
 

@@ -25,16 +25,16 @@
 #include <memory>
 #include <string>
 
-#include "layout/Layout.h"
-#include "layout/LayoutGroups.h"
-#include "math/Math.h"
-#include "pointer/PointerEvents.h"
-#include "pools/ScenitPool.h"
-#include "scene/Behaviour.h"
-#include "scene/Object.h"
-#include "scene/Signal.h"
-#include "ui/RectTransform.h"
-#include "widgets/Slider.h"
+#include "platform/layout/Layout.h"
+#include "platform/layout/LayoutGroups.h"
+#include "platform/math/Math.h"
+#include "platform/pointer/PointerEvents.h"
+#include "framework/core/pools/ScenitPool.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Signal.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/widgets/Slider.h"
 
 namespace Ostra {
 

@@ -2,7 +2,7 @@
 // count, endless lists with negative indexes, refills, the rubber band,
 // elastic return and inertia on real time, the wheel, scrollbars over the
 // whole list; and the two small scroll-view components beside it.
-#include "lists/LoopScrollRect.h"
+#include "framework/ui/lists/LoopScrollRect.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +11,11 @@
 #include <set>
 #include <vector>
 
-#include "layout/LayoutGroups.h"
-#include "lists/ScrollRectHelpers.h"
-#include "testing/UiListTestSupport.h"
-#include "ui/Image.h"
-#include "widgets/Slider.h"
+#include "platform/layout/LayoutGroups.h"
+#include "framework/ui/lists/ScrollRectHelpers.h"
+#include "framework/ui/testing/UiListTestSupport.h"
+#include "platform/ui/Image.h"
+#include "platform/widgets/Slider.h"
 
 using namespace Ostra;
 using Hostrun::RectTransform;

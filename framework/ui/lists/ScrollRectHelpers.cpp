@@ -1,10 +1,10 @@
-#include "lists/ScrollRectHelpers.h"
+#include "framework/ui/lists/ScrollRectHelpers.h"
 
-#include "lists/LoopScrollRect.h"
-#include "scene/Fields.h"
-#include "scene/Scenit.h"
-#include "text/Text.h"
-#include "tween/GlissaExtend.h"
+#include "framework/ui/lists/LoopScrollRect.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/Scenit.h"
+#include "platform/text/Text.h"
+#include "framework/ui/tween/GlissaExtend.h"
 
 namespace Ostra {
 

@@ -2,13 +2,13 @@
 // Small components beside scroll views: snapping the engine's scroll view to
 // whole cells after a drag, keeping its normalized position inside 0..1, and
 // starting a looping scroll view's cells when its object starts.
-#include "lists/ListLayout.h"
-#include "math/Math.h"
-#include "pointer/PointerEvents.h"
-#include "scene/Behaviour.h"
-#include "scene/Object.h"
-#include "tween/Tween.h"
-#include "widgets/ScrollView.h"
+#include "framework/ui/lists/ListLayout.h"
+#include "platform/math/Math.h"
+#include "platform/pointer/PointerEvents.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Object.h"
+#include "platform/tween/Tween.h"
+#include "platform/widgets/ScrollView.h"
 
 namespace Ostra {
 

@@ -1,15 +1,15 @@
-#include "menu/PopupMenus.h"
+#include "framework/ui/menu/PopupMenus.h"
 
 #include <nlohmann/json.hpp>
 
-#include "helpers/UIFinder.h"
-#include "scene/Fields.h"
-#include "scene/Scenit.h"
-#include "tween/Tweens.h"
-#include "ui/Image.h"
-#include "ui/RectTransform.h"
-#include "ui/UiText.h"
-#include "widgets/Button.h"
+#include "framework/ui/helpers/UIFinder.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/Scenit.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiText.h"
+#include "platform/widgets/Button.h"
 
 namespace Ostra {
 

@@ -15,10 +15,10 @@
 #include <string_view>
 #include <vector>
 
-#include "math/Math.h"
-#include "pointer/PointerEvents.h"
-#include "scene/Behaviour.h"
-#include "scene/Object.h"
+#include "platform/math/Math.h"
+#include "platform/pointer/PointerEvents.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Object.h"
 
 namespace Hostrun {
 class Button;

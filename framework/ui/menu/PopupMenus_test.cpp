@@ -1,7 +1,7 @@
 // Popup menus as templates place them, driven through the pointer: where the
 // sub-buttons unfold, which children are used, folding back, the parts of a
 // PopupAction, and the pressed look of a PopButton.
-#include "menu/PopupMenus.h"
+#include "framework/ui/menu/PopupMenus.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "assets/Template.h"
-#include "pointer/PointerRouter.h"
-#include "testing/UiKitTestSupport.h"
-#include "start/UiLibrary.h"
-#include "ui/Image.h"
-#include "ui/RectTransform.h"
-#include "ui/UiText.h"
-#include "widgets/Button.h"
+#include "platform/assets/Template.h"
+#include "platform/pointer/PointerRouter.h"
+#include "framework/ui/testing/UiKitTestSupport.h"
+#include "framework/ui/start/UiLibrary.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiText.h"
+#include "platform/widgets/Button.h"
 
 namespace Ostra {
 namespace {

@@ -1,11 +1,11 @@
-#include "msgbox/MsgBox.h"
+#include "framework/ui/msgbox/MsgBox.h"
 
-#include "app/ERunner.h"
-#include "panels/UIMgr.h"
-#include "scene/Fields.h"
-#include "scene/Scenit.h"
-#include "ui/UiText.h"
-#include "widgets/Button.h"
+#include "framework/core/app/ERunner.h"
+#include "framework/ui/panels/UIMgr.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/Scenit.h"
+#include "platform/ui/UiText.h"
+#include "platform/widgets/Button.h"
 
 namespace Ostra {
 

@@ -22,10 +22,10 @@
 #include <memory>
 #include <string>
 
-#include "app/Singleton.h"
-#include "events/Run.h"
-#include "pages/AbstractPanel.h"
-#include "scene/Object.h"
+#include "framework/core/app/Singleton.h"
+#include "framework/core/events/Run.h"
+#include "framework/ui/pages/AbstractPanel.h"
+#include "platform/scene/Object.h"
 
 namespace Hostrun {
 class Button;

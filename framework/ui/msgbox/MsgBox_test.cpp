@@ -1,19 +1,19 @@
 // Message boxes (the shipped template, in path mode): what each style shows,
 // the builder's reset, the buttons pressed through the pointer, modality; and
 // the mask panel's fade in game time.
-#include "msgbox/MsgBox.h"
+#include "framework/ui/msgbox/MsgBox.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "msgbox/MyMaskPanel.h"
-#include "pointer/GraphicRaycaster.h"
-#include "pointer/PointerRouter.h"
-#include "testing/PanelTestSupport.h"
-#include "ui/Image.h"
-#include "ui/UiText.h"
-#include "widgets/Button.h"
+#include "framework/ui/msgbox/MyMaskPanel.h"
+#include "platform/pointer/GraphicRaycaster.h"
+#include "platform/pointer/PointerRouter.h"
+#include "framework/ui/testing/PanelTestSupport.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiText.h"
+#include "platform/widgets/Button.h"
 
 namespace Ostra {
 namespace {

@@ -1,8 +1,8 @@
-#include "msgbox/MyMaskPanel.h"
+#include "framework/ui/msgbox/MyMaskPanel.h"
 
-#include "scene/Fields.h"
-#include "tween/Tweens.h"
-#include "ui/Image.h"
+#include "platform/scene/Fields.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Image.h"
 
 namespace Ostra {
 

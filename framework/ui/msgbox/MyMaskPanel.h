@@ -4,8 +4,8 @@
 // "bgImage" (a path to a RawImage).
 #include <string>
 
-#include "pages/AbstractPanel.h"
-#include "scene/Object.h"
+#include "framework/ui/pages/AbstractPanel.h"
+#include "platform/scene/Object.h"
 
 namespace Hostrun {
 class RawImage;

@@ -1,18 +1,18 @@
-#include "msgbox/Tips.h"
+#include "framework/ui/msgbox/Tips.h"
 
 #include <algorithm>
 
-#include "app/ERunner.h"
-#include "app/MonoSingleton.h"
-#include "events/EventId.h"
-#include "events/EventSystem.h"
-#include "log/Log.h"
-#include "pages/AbstractAnimPanel.h"
-#include "panels/UIMgr.h"
-#include "pointer/GraphicRaycaster.h"
-#include "scene/Fields.h"
-#include "scene/Scenit.h"
-#include "scene/World.h"
+#include "framework/core/app/ERunner.h"
+#include "framework/core/app/MonoSingleton.h"
+#include "framework/core/events/EventId.h"
+#include "framework/core/events/EventSystem.h"
+#include "framework/core/log/Log.h"
+#include "framework/ui/pages/AbstractAnimPanel.h"
+#include "framework/ui/panels/UIMgr.h"
+#include "platform/pointer/GraphicRaycaster.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/Scenit.h"
+#include "platform/scene/World.h"
 
 namespace Ostra {
 

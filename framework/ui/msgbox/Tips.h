@@ -23,11 +23,11 @@
 #include <string>
 #include <vector>
 
-#include "events/Run.h"
-#include "pointer/PointerEvents.h"
-#include "scene/Behaviour.h"
-#include "scene/Boxed.h"
-#include "scene/Object.h"
+#include "framework/core/events/Run.h"
+#include "platform/pointer/PointerEvents.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Boxed.h"
+#include "platform/scene/Object.h"
 
 namespace Hostrun {
 class GraphicRaycaster;

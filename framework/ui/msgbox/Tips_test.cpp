@@ -2,16 +2,16 @@
 // in the frame of a re-sort or of the opening, or while another panel is on
 // top, are ignored; and what counts as inside is what the collected ray
 // casters hit.
-#include "msgbox/Tips.h"
+#include "framework/ui/msgbox/Tips.h"
 
 #include <gtest/gtest.h>
 
-#include "pointer/GraphicRaycaster.h"
-#include "testing/PanelTestSupport.h"
-#include "toast/FloatMessage.h"
-#include "ui/Canvas.h"
-#include "ui/Image.h"
-#include "ui/RectTransform.h"
+#include "platform/pointer/GraphicRaycaster.h"
+#include "framework/ui/testing/PanelTestSupport.h"
+#include "framework/ui/toast/FloatMessage.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 namespace Ostra {
 namespace {

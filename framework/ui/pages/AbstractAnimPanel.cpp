@@ -1,10 +1,10 @@
-#include "pages/AbstractAnimPanel.h"
+#include "framework/ui/pages/AbstractAnimPanel.h"
 
 #include <vector>
 
-#include "anim/AnimatedElement.h"
-#include "log/Log.h"
-#include "scene/Scenit.h"
+#include "platform/anim/AnimatedElement.h"
+#include "framework/core/log/Log.h"
+#include "platform/scene/Scenit.h"
 
 namespace Ostra {
 

@@ -8,8 +8,8 @@
 #include <map>
 #include <string>
 
-#include "events/Run.h"
-#include "pages/AbstractPanel.h"
+#include "framework/core/events/Run.h"
+#include "framework/ui/pages/AbstractPanel.h"
 
 namespace Hostrun {
 class AnimatedElement;

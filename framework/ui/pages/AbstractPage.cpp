@@ -1,14 +1,14 @@
-#include "pages/AbstractPage.h"
+#include "framework/ui/pages/AbstractPage.h"
 
 #include <nlohmann/json.hpp>
 
-#include "app/ERunner.h"
-#include "app/MonoSingleton.h"
-#include "log/Log.h"
-#include "panels/UIData.h"
-#include "resources/ResLoader.h"
-#include "scene/Fields.h"
-#include "ui/Image.h"
+#include "framework/core/app/ERunner.h"
+#include "framework/core/app/MonoSingleton.h"
+#include "framework/core/log/Log.h"
+#include "framework/ui/panels/UIData.h"
+#include "framework/data/resources/ResLoader.h"
+#include "platform/scene/Fields.h"
+#include "platform/ui/Image.h"
 
 namespace Ostra {
 

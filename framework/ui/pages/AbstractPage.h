@@ -25,15 +25,15 @@
 #include <string>
 #include <vector>
 
-#include "events/EventRegisterHelper.h"
-#include "events/EventSystem.h"
-#include "panels/PanelDefine.h"
-#include "panels/UIID.h"
-#include "panels/UIMgr.h"
-#include "resources/SpritesData.h"
-#include "scene/Behaviour.h"
-#include "scene/Boxed.h"
-#include "scene/Object.h"
+#include "framework/core/events/EventRegisterHelper.h"
+#include "framework/core/events/EventSystem.h"
+#include "framework/ui/panels/PanelDefine.h"
+#include "framework/ui/panels/UIID.h"
+#include "framework/ui/panels/UIMgr.h"
+#include "framework/data/resources/SpritesData.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Boxed.h"
+#include "platform/scene/Object.h"
 
 namespace Hostrun {
 class Asset;

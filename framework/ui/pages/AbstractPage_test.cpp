@@ -1,12 +1,12 @@
 // The page and panel bases: guarded hooks, sprite lookup and animated panels.
-#include "pages/AbstractPage.h"
+#include "framework/ui/pages/AbstractPage.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
-#include "anim/AnimatedElement.h"
-#include "testing/PanelTestSupport.h"
+#include "platform/anim/AnimatedElement.h"
+#include "framework/ui/testing/PanelTestSupport.h"
 
 using namespace Ostra;
 using namespace Ostra::Testing;

@@ -1,12 +1,12 @@
-#include "pages/AbstractPanel.h"
+#include "framework/ui/pages/AbstractPanel.h"
 
 #include <nlohmann/json.hpp>
 
-#include "app/ERunner.h"
-#include "scene/Fields.h"
-#include "scene/Scenit.h"
-#include "scene/World.h"
-#include "ui/Canvas.h"
+#include "framework/core/app/ERunner.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/Scenit.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Canvas.h"
 
 namespace Ostra {
 

@@ -20,7 +20,7 @@
 #include <cstdint>
 #include <span>
 
-#include "pages/AbstractPage.h"
+#include "framework/ui/pages/AbstractPage.h"
 
 namespace Ostra {
 

@@ -15,8 +15,8 @@
 #include <variant>
 #include <vector>
 
-#include "scene/Boxed.h"
-#include "scene/TypeName.h"
+#include "platform/scene/Boxed.h"
+#include "platform/scene/TypeName.h"
 
 namespace Ostra {
 

@@ -1,16 +1,16 @@
-#include "panels/PanelInfo.h"
+#include "framework/ui/panels/PanelInfo.h"
 
-#include "app/ERunner.h"
-#include "assets/Template.h"
-#include "log/Log.h"
-#include "pages/AbstractPanel.h"
-#include "panels/UIData.h"
-#include "resources/IRes.h"
-#include "resources/ResLoader.h"
-#include "root/LayerDefine.h"
-#include "root/UIRoot.h"
-#include "root/UITools.h"
-#include "scene/Scenit.h"
+#include "framework/core/app/ERunner.h"
+#include "platform/assets/Template.h"
+#include "framework/core/log/Log.h"
+#include "framework/ui/pages/AbstractPanel.h"
+#include "framework/ui/panels/UIData.h"
+#include "framework/data/resources/IRes.h"
+#include "framework/data/resources/ResLoader.h"
+#include "framework/ui/root/LayerDefine.h"
+#include "framework/ui/root/UIRoot.h"
+#include "framework/ui/root/UITools.h"
+#include "platform/scene/Scenit.h"
 
 namespace Ostra {
 

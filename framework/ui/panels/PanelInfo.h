@@ -15,11 +15,11 @@
 #include <span>
 #include <vector>
 
-#include "math/Math.h"
-#include "panels/UIMgr.h"
-#include "pools/ObjectPool.h"
-#include "scene/Delegate.h"
-#include "scene/Object.h"
+#include "platform/math/Math.h"
+#include "framework/ui/panels/UIMgr.h"
+#include "framework/core/pools/ObjectPool.h"
+#include "platform/scene/Delegate.h"
+#include "platform/scene/Object.h"
 
 namespace Hostrun {
 class Asset;

@@ -1,8 +1,8 @@
-#include "panels/UIData.h"
+#include "framework/ui/panels/UIData.h"
 
-#include "log/Log.h"
-#include "parse/PathHelper.h"
-#include "text/Text.h"
+#include "framework/core/log/Log.h"
+#include "framework/core/parse/PathHelper.h"
+#include "platform/text/Text.h"
 
 namespace Ostra {
 

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "panels/PanelClass.h"
-#include "panels/UIID.h"
+#include "framework/ui/panels/PanelClass.h"
+#include "framework/ui/panels/UIID.h"
 
 namespace Ostra {
 

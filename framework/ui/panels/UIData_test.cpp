@@ -1,8 +1,8 @@
-#include "panels/UIData.h"
+#include "framework/ui/panels/UIData.h"
 
 #include <gtest/gtest.h>
 
-#include "testing/TestSupport.h"
+#include "framework/core/testing/TestSupport.h"
 
 using namespace Ostra;
 

@@ -1,20 +1,20 @@
-#include "panels/UIMgr.h"
+#include "framework/ui/panels/UIMgr.h"
 
 #include <algorithm>
 
-#include "app/ERunner.h"
-#include "assets/Template.h"
-#include "config/ProjectPathConfig.h"
-#include "input/KeyCodeTracker.h"
-#include "log/Log.h"
-#include "pages/AbstractPanel.h"
-#include "panels/PanelInfo.h"
-#include "panels/UIData.h"
-#include "resources/ResLoader.h"
-#include "root/UIRoot.h"
-#include "scene/Scenit.h"
-#include "scene/World.h"
-#include "ui/RectTransform.h"
+#include "framework/core/app/ERunner.h"
+#include "platform/assets/Template.h"
+#include "framework/data/config/ProjectPathConfig.h"
+#include "framework/core/input/KeyCodeTracker.h"
+#include "framework/core/log/Log.h"
+#include "framework/ui/pages/AbstractPanel.h"
+#include "framework/ui/panels/PanelInfo.h"
+#include "framework/ui/panels/UIData.h"
+#include "framework/data/resources/ResLoader.h"
+#include "framework/ui/root/UIRoot.h"
+#include "platform/scene/Scenit.h"
+#include "platform/scene/World.h"
+#include "platform/ui/RectTransform.h"
 
 namespace Ostra {
 

@@ -26,12 +26,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/MonoSingleton.h"
-#include "events/EventSystem.h"
-#include "events/Run.h"
-#include "panels/PanelDefine.h"
-#include "panels/UIID.h"
-#include "scene/Boxed.h"
+#include "framework/core/app/MonoSingleton.h"
+#include "framework/core/events/EventSystem.h"
+#include "framework/core/events/Run.h"
+#include "framework/ui/panels/PanelDefine.h"
+#include "framework/ui/panels/UIID.h"
+#include "platform/scene/Boxed.h"
 
 namespace Hostrun {
 class Scenit;

@@ -1,17 +1,17 @@
 // The panel manager: opening, closing, caching, masters and dependants, the
 // re-sort pass, visibility and the back key, through test panels loaded from
 // templates like the game's.
-#include "panels/UIMgr.h"
+#include "framework/ui/panels/UIMgr.h"
 
 #include <gtest/gtest.h>
 
-#include "events/EventSystem.h"
-#include "input/KeyCodeTracker.h"
-#include "pointer/GraphicRaycaster.h"
-#include "resources/ResMgr.h"
-#include "testing/PanelTestSupport.h"
-#include "ui/Canvas.h"
-#include "widgets/Button.h"
+#include "framework/core/events/EventSystem.h"
+#include "framework/core/input/KeyCodeTracker.h"
+#include "platform/pointer/GraphicRaycaster.h"
+#include "framework/data/resources/ResMgr.h"
+#include "framework/ui/testing/PanelTestSupport.h"
+#include "platform/ui/Canvas.h"
+#include "platform/widgets/Button.h"
 
 using namespace Ostra;
 using namespace Ostra::Testing;

@@ -1,7 +1,7 @@
-#include "root/UIPoolStrategy.h"
+#include "framework/ui/root/UIPoolStrategy.h"
 
-#include "root/LayerDefine.h"
-#include "root/UITools.h"
+#include "framework/ui/root/LayerDefine.h"
+#include "framework/ui/root/UITools.h"
 
 namespace Ostra {
 

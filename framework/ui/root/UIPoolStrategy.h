@@ -1,8 +1,8 @@
 #pragma once
 // The pool strategy of UI items: the pool's container and the items in its
 // cache sit on the hidden layer, items handed out on the UI layer.
-#include "app/Singleton.h"
-#include "pools/ScenitPool.h"
+#include "framework/core/app/Singleton.h"
+#include "framework/core/pools/ScenitPool.h"
 
 namespace Ostra {
 

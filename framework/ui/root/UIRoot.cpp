@@ -1,11 +1,11 @@
-#include "root/UIRoot.h"
+#include "framework/ui/root/UIRoot.h"
 
 #include <nlohmann/json.hpp>
 
-#include "render/Camera.h"
-#include "scene/Fields.h"
-#include "scene/Scenit.h"
-#include "ui/Canvas.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/Scenit.h"
+#include "platform/ui/Canvas.h"
 
 namespace Ostra {
 

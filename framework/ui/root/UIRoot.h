@@ -13,10 +13,10 @@
 #include <cstdint>
 #include <string>
 
-#include "math/Math.h"
-#include "panels/PanelDefine.h"
-#include "scene/Behaviour.h"
-#include "scene/Object.h"
+#include "platform/math/Math.h"
+#include "framework/ui/panels/PanelDefine.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Object.h"
 
 namespace Hostrun {
 class Camera;

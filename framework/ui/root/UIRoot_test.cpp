@@ -1,18 +1,18 @@
-#include "root/UIRoot.h"
+#include "framework/ui/root/UIRoot.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
 
-#include "pointer/GraphicRaycaster.h"
-#include "pools/ScenitPool.h"
-#include "root/LayerDefine.h"
-#include "root/UIPoolStrategy.h"
-#include "root/UITools.h"
-#include "scene/Scenit.h"
-#include "scene/World.h"
-#include "ui/Canvas.h"
+#include "platform/pointer/GraphicRaycaster.h"
+#include "framework/core/pools/ScenitPool.h"
+#include "framework/ui/root/LayerDefine.h"
+#include "framework/ui/root/UIPoolStrategy.h"
+#include "framework/ui/root/UITools.h"
+#include "platform/scene/Scenit.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Canvas.h"
 
 using namespace Ostra;
 using Hostrun::Scenit;

@@ -1,8 +1,8 @@
-#include "root/UITools.h"
+#include "framework/ui/root/UITools.h"
 
-#include "pointer/GraphicRaycaster.h"
-#include "scene/Scenit.h"
-#include "ui/Canvas.h"
+#include "platform/pointer/GraphicRaycaster.h"
+#include "platform/scene/Scenit.h"
+#include "platform/ui/Canvas.h"
 
 namespace Ostra {
 

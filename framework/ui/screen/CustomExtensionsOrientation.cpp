@@ -1,11 +1,11 @@
-#include "screen/CustomExtensionsOrientation.h"
+#include "framework/ui/screen/CustomExtensionsOrientation.h"
 
-#include "device/Screen.h"
-#include "log/Log.h"
-#include "panels/UIMgr.h"
-#include "root/UIRoot.h"
-#include "scene/Scenit.h"
-#include "ui/Canvas.h"
+#include "platform/device/Screen.h"
+#include "framework/core/log/Log.h"
+#include "framework/ui/panels/UIMgr.h"
+#include "framework/ui/root/UIRoot.h"
+#include "platform/scene/Scenit.h"
+#include "platform/ui/Canvas.h"
 
 namespace Ostra::CustomExtensions {
 

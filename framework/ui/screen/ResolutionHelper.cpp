@@ -1,13 +1,13 @@
-#include "screen/ResolutionHelper.h"
+#include "framework/ui/screen/ResolutionHelper.h"
 
 #include <algorithm>
 
-#include "log/Log.h"
-#include "panels/UIMgr.h"
-#include "root/UIRoot.h"
-#include "scene/Scenit.h"
-#include "ui/Canvas.h"
-#include "ui/RectTransform.h"
+#include "framework/core/log/Log.h"
+#include "framework/ui/panels/UIMgr.h"
+#include "framework/ui/root/UIRoot.h"
+#include "platform/scene/Scenit.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 
 namespace Ostra {
 

@@ -7,9 +7,9 @@
 // error. Main thread only.
 #include <cstdint>
 
-#include "app/MonoSingleton.h"
-#include "math/Math.h"
-#include "scene/Object.h"
+#include "framework/core/app/MonoSingleton.h"
+#include "platform/math/Math.h"
+#include "platform/scene/Object.h"
 
 namespace Hostrun {
 class CanvasScaler;

@@ -1,14 +1,14 @@
 // Conveniences that read the UI root canvas: resolution ratios and the game's
 // orientation.
-#include "screen/ResolutionHelper.h"
+#include "framework/ui/screen/ResolutionHelper.h"
 
 #include <gtest/gtest.h>
 
-#include "device/Screen.h"
-#include "screen/CustomExtensionsOrientation.h"
-#include "testing/PanelTestSupport.h"
-#include "ui/Canvas.h"
-#include "ui/RectTransform.h"
+#include "platform/device/Screen.h"
+#include "framework/ui/screen/CustomExtensionsOrientation.h"
+#include "framework/ui/testing/PanelTestSupport.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 
 using namespace Ostra;
 using Hostrun::Vec2;

@@ -6,8 +6,8 @@
 // `still`. Main thread only.
 #include <cstdint>
 
-#include "scene/Object.h"
-#include "scene/World.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/World.h"
 
 namespace Ostra {
 

@@ -1,7 +1,7 @@
-#include "seams/UIRootSeam.h"
+#include "framework/ui/seams/UIRootSeam.h"
 
-#include "scene/World.h"
-#include "seams/FrameCache.h"
+#include "platform/scene/World.h"
+#include "framework/ui/seams/FrameCache.h"
 
 namespace Ostra {
 

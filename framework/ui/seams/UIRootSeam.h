@@ -7,8 +7,8 @@
 // screen). Main thread only.
 #include <functional>
 
-#include "render/Camera.h"
-#include "ui/Canvas.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
 
 namespace Ostra {
 

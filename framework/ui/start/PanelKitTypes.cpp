@@ -1,15 +1,15 @@
-#include "start/PanelKitTypes.h"
+#include "framework/ui/start/PanelKitTypes.h"
 
-#include "menu/PopupMenus.h"
-#include "msgbox/MsgBox.h"
-#include "msgbox/MyMaskPanel.h"
-#include "msgbox/Tips.h"
-#include "scene/Registry.h"
-#include "toast/FloatMessage.h"
-#include "transition/TransitionPanel.h"
-#include "widgets/ProgressBars.h"
-#include "widgets/TimeLabel.h"
-#include "widgets/Widgets.h"
+#include "framework/ui/menu/PopupMenus.h"
+#include "framework/ui/msgbox/MsgBox.h"
+#include "framework/ui/msgbox/MyMaskPanel.h"
+#include "framework/ui/msgbox/Tips.h"
+#include "platform/scene/Registry.h"
+#include "framework/ui/toast/FloatMessage.h"
+#include "framework/ui/transition/TransitionPanel.h"
+#include "framework/ui/widgets/ProgressBars.h"
+#include "framework/ui/widgets/TimeLabel.h"
+#include "framework/ui/widgets/Widgets.h"
 
 namespace Ostra {
 

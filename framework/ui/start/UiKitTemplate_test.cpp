@@ -3,18 +3,18 @@
 // references inside the copy.
 #include <gtest/gtest.h>
 
-#include "assets/Template.h"
-#include "audio/SoundButton.h"
-#include "effects/MeshEffects.h"
-#include "effects/ShaderEffects.h"
-#include "helpers/CameraSizeAdjuster.h"
-#include "helpers/PositionAdjuster.h"
-#include "helpers/RectHelpers.h"
-#include "start/UiKitTypes.h"
-#include "testing/UiKitTestSupport.h"
-#include "ui/UiTypes.h"
-#include "world/FollowTarget.h"
-#include "world/WorldUI.h"
+#include "platform/assets/Template.h"
+#include "framework/ui/audio/SoundButton.h"
+#include "framework/ui/effects/MeshEffects.h"
+#include "framework/ui/effects/ShaderEffects.h"
+#include "framework/ui/helpers/CameraSizeAdjuster.h"
+#include "framework/ui/helpers/PositionAdjuster.h"
+#include "framework/ui/helpers/RectHelpers.h"
+#include "framework/ui/start/UiKitTypes.h"
+#include "framework/ui/testing/UiKitTestSupport.h"
+#include "platform/ui/UiTypes.h"
+#include "framework/ui/world/FollowTarget.h"
+#include "framework/ui/world/WorldUI.h"
 
 namespace Ostra {
 namespace {

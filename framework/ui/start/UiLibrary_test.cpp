@@ -1,14 +1,14 @@
 // What the UI library's start installs below it.
-#include "start/UiLibrary.h"
+#include "framework/ui/start/UiLibrary.h"
 
 #include <gtest/gtest.h>
 
-#include "i18n/AutoTranslation.h"
-#include "lists/LoopScrollRect.h"
-#include "root/UIPoolStrategy.h"
-#include "seams/UIRootSeam.h"
-#include "testing/PanelTestSupport.h"
-#include "ui/UiText.h"
+#include "framework/data/i18n/AutoTranslation.h"
+#include "framework/ui/lists/LoopScrollRect.h"
+#include "framework/ui/root/UIPoolStrategy.h"
+#include "framework/ui/seams/UIRootSeam.h"
+#include "framework/ui/testing/PanelTestSupport.h"
+#include "platform/ui/UiText.h"
 
 using namespace Ostra;
 

@@ -14,22 +14,22 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/MonoSingleton.h"
-#include "assets/BuiltIns.h"
-#include "files/FilePath.h"
-#include "io/Paths.h"
-#include "pages/AbstractAnimPanel.h"
-#include "pages/AbstractPanel.h"
-#include "panels/PanelInfo.h"
-#include "panels/UIData.h"
-#include "panels/UIMgr.h"
-#include "root/UIRoot.h"
-#include "scene/Fields.h"
-#include "scene/Registry.h"
-#include "scene/World.h"
-#include "start/UiLibrary.h"
-#include "testing/AssetTestSupport.h"
-#include "testing/TestSupport.h"
+#include "framework/core/app/MonoSingleton.h"
+#include "platform/assets/BuiltIns.h"
+#include "framework/core/files/FilePath.h"
+#include "platform/io/Paths.h"
+#include "framework/ui/pages/AbstractAnimPanel.h"
+#include "framework/ui/pages/AbstractPanel.h"
+#include "framework/ui/panels/PanelInfo.h"
+#include "framework/ui/panels/UIData.h"
+#include "framework/ui/panels/UIMgr.h"
+#include "framework/ui/root/UIRoot.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/World.h"
+#include "framework/ui/start/UiLibrary.h"
+#include "platform/testing/AssetTestSupport.h"
+#include "framework/core/testing/TestSupport.h"
 
 namespace Ostra::Testing {
 

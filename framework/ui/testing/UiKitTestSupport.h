@@ -4,15 +4,15 @@
 // Not for the program itself.
 #include <gtest/gtest.h>
 
-#include "app/MonoSingleton.h"
-#include "device/Screen.h"
-#include "files/FilePath.h"
-#include "io/Paths.h"
-#include "io/StoredSettings.h"
-#include "log/EngineLog.h"
-#include "scene/World.h"
-#include "seams/UIRootSeam.h"
-#include "testing/AssetTestSupport.h"
+#include "framework/core/app/MonoSingleton.h"
+#include "platform/device/Screen.h"
+#include "framework/core/files/FilePath.h"
+#include "platform/io/Paths.h"
+#include "platform/io/StoredSettings.h"
+#include "platform/log/EngineLog.h"
+#include "platform/scene/World.h"
+#include "framework/ui/seams/UIRootSeam.h"
+#include "platform/testing/AssetTestSupport.h"
 
 namespace Ostra::Testing {
 

@@ -4,12 +4,12 @@
 // frames of exact length and captured log lines. Not for the program itself.
 #include <gtest/gtest.h>
 
-#include "app/MonoSingleton.h"
-#include "log/EngineLog.h"
-#include "scene/World.h"
-#include "testing/TestSupport.h"
-#include "testing/UiTestSupport.h"
-#include "tween/Tweens.h"
+#include "framework/core/app/MonoSingleton.h"
+#include "platform/log/EngineLog.h"
+#include "platform/scene/World.h"
+#include "framework/core/testing/TestSupport.h"
+#include "platform/testing/UiTestSupport.h"
+#include "platform/tween/Tweens.h"
 
 namespace Ostra::Testing {
 

@@ -24,12 +24,12 @@
 #include <string>
 #include <vector>
 
-#include "app/Singleton.h"
-#include "math/Color.h"
-#include "math/Math.h"
-#include "pages/AbstractPanel.h"
-#include "pools/ScenitPool.h"
-#include "scene/Object.h"
+#include "framework/core/app/Singleton.h"
+#include "platform/math/Color.h"
+#include "platform/math/Math.h"
+#include "framework/ui/pages/AbstractPanel.h"
+#include "framework/core/pools/ScenitPool.h"
+#include "platform/scene/Object.h"
 
 namespace Hostrun {
 class UiText;

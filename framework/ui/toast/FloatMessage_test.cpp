@@ -2,7 +2,7 @@
 // one per frame, the item sizes, running at time scale 0 and closing on the
 // first idle frame. The shipped toast panel is used as the game registers it
 // (in path mode here).
-#include "toast/FloatMessage.h"
+#include "framework/ui/toast/FloatMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "device/Screen.h"
-#include "testing/PanelTestSupport.h"
-#include "ui/RectTransform.h"
-#include "ui/UiText.h"
+#include "platform/device/Screen.h"
+#include "framework/ui/testing/PanelTestSupport.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiText.h"
 
 namespace Ostra {
 namespace {

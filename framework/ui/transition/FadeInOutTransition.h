@@ -8,10 +8,10 @@
 // What a caller must know: it loads the template "SwitchAnimShaderAnim" over
 // frames, and a template that does not load (or holds no reveal effect) never
 // reports the preparation finished, so the transition stays on screen.
-#include "effects/ShaderEffects.h"
-#include "pages/AbstractPanel.h"
-#include "transition/Transition.h"
-#include "tween/FadeInOutAction.h"
+#include "framework/ui/effects/ShaderEffects.h"
+#include "framework/ui/pages/AbstractPanel.h"
+#include "framework/ui/transition/Transition.h"
+#include "framework/ui/tween/FadeInOutAction.h"
 
 namespace Ostra {
 

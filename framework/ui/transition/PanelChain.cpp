@@ -1,7 +1,7 @@
-#include "transition/PanelChain.h"
+#include "framework/ui/transition/PanelChain.h"
 
-#include "pages/AbstractPanel.h"
-#include "panels/UIMgr.h"
+#include "framework/ui/pages/AbstractPanel.h"
+#include "framework/ui/panels/UIMgr.h"
 
 namespace Ostra {
 

@@ -12,9 +12,9 @@
 #include <optional>
 #include <vector>
 
-#include "panels/UIID.h"
-#include "scene/Boxed.h"
-#include "scene/Object.h"
+#include "framework/ui/panels/UIID.h"
+#include "platform/scene/Boxed.h"
+#include "platform/scene/Object.h"
 
 namespace Ostra {
 

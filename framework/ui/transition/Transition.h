@@ -17,9 +17,9 @@
 #include <memory>
 #include <vector>
 
-#include "panels/UIID.h"
-#include "scene/Boxed.h"
-#include "scene/Object.h"
+#include "framework/ui/panels/UIID.h"
+#include "platform/scene/Boxed.h"
+#include "platform/scene/Object.h"
 
 namespace Ostra {
 

@@ -1,11 +1,11 @@
-#include "transition/TransitionPanel.h"
+#include "framework/ui/transition/TransitionPanel.h"
 
-#include "panels/UIData.h"
-#include "panels/UIMgr.h"
-#include "resources/ResLoader.h"
-#include "scene/Fields.h"
-#include "tween/Tweens.h"
-#include "ui/Image.h"
+#include "framework/ui/panels/UIData.h"
+#include "framework/ui/panels/UIMgr.h"
+#include "framework/data/resources/ResLoader.h"
+#include "platform/scene/Fields.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Image.h"
 
 namespace Ostra {
 

@@ -19,9 +19,9 @@
 #include <span>
 #include <string>
 
-#include "pages/AbstractPanel.h"
-#include "scene/Object.h"
-#include "transition/Transition.h"
+#include "framework/ui/pages/AbstractPanel.h"
+#include "platform/scene/Object.h"
+#include "framework/ui/transition/Transition.h"
 
 namespace Hostrun {
 class RawImage;

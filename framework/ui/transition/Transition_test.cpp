@@ -1,7 +1,7 @@
 // Transitions through the panel manager: the whole sequence inside the open
 // when there is nothing to open, the colour fade's timing, a same-time
 // action's order, an unregistered next panel; and panel chains.
-#include "transition/TransitionPanel.h"
+#include "framework/ui/transition/TransitionPanel.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "root/LayerDefine.h"
-#include "testing/PanelTestSupport.h"
-#include "transition/FadeInOutTransition.h"
-#include "transition/PanelChain.h"
-#include "ui/Image.h"
+#include "framework/ui/root/LayerDefine.h"
+#include "framework/ui/testing/PanelTestSupport.h"
+#include "framework/ui/transition/FadeInOutTransition.h"
+#include "framework/ui/transition/PanelChain.h"
+#include "platform/ui/Image.h"
 
 namespace Ostra {
 namespace TransitionTesting {

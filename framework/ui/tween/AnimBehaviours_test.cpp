@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "math/RandomHelper.h"
-#include "resources/AbstractRes.h"
-#include "resources/ResFactory.h"
-#include "testing/UiListTestSupport.h"
-#include "time/Timer.h"
-#include "tween/CounterAnims.h"
-#include "tween/MotionAnims.h"
-#include "tween/SpriteAnim.h"
-#include "tween/TweenBehaviour.h"
-#include "ui/Image.h"
-#include "ui/UiText.h"
+#include "framework/core/math/RandomHelper.h"
+#include "framework/data/resources/AbstractRes.h"
+#include "framework/data/resources/ResFactory.h"
+#include "framework/ui/testing/UiListTestSupport.h"
+#include "framework/core/time/Timer.h"
+#include "framework/ui/tween/CounterAnims.h"
+#include "framework/ui/tween/MotionAnims.h"
+#include "framework/ui/tween/SpriteAnim.h"
+#include "framework/ui/tween/TweenBehaviour.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiText.h"
 
 using namespace Ostra;
 using Hostrun::Scenit;

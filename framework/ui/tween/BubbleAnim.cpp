@@ -1,10 +1,10 @@
-#include "tween/BubbleAnim.h"
+#include "framework/ui/tween/BubbleAnim.h"
 
 #include <cmath>
 #include <memory>
 #include <numbers>
 
-#include "tween/Tweens.h"
+#include "platform/tween/Tweens.h"
 
 namespace Ostra {
 

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "math/Math.h"
-#include "scene/Scenit.h"
-#include "tween/Tween.h"
+#include "platform/math/Math.h"
+#include "platform/scene/Scenit.h"
+#include "platform/tween/Tween.h"
 
 namespace Ostra {
 

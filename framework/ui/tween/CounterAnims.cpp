@@ -1,10 +1,10 @@
-#include "tween/CounterAnims.h"
+#include "framework/ui/tween/CounterAnims.h"
 
 #include <climits>
 
-#include "scene/Scenit.h"
-#include "scene/World.h"
-#include "tween/Tweens.h"
+#include "platform/scene/Scenit.h"
+#include "platform/scene/World.h"
+#include "platform/tween/Tweens.h"
 
 namespace Ostra {
 

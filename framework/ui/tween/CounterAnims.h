@@ -7,11 +7,11 @@
 // when one frame is longer than the whole roll.
 #include <string>
 
-#include "bigint/BigInteger.h"
-#include "scene/Behaviour.h"
-#include "scene/Object.h"
-#include "tween/Tween.h"
-#include "ui/UiText.h"
+#include "framework/core/bigint/BigInteger.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Object.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/UiText.h"
 
 namespace Ostra {
 

@@ -17,13 +17,13 @@
 #include <functional>
 #include <string>
 
-#include "helpers/UIHelper.h"
-#include "log/Log.h"
-#include "resources/ResLoader.h"
-#include "resources/ResMgr.h"
-#include "assets/Template.h"
-#include "scene/Object.h"
-#include "scene/Scenit.h"
+#include "framework/ui/helpers/UIHelper.h"
+#include "framework/core/log/Log.h"
+#include "framework/data/resources/ResLoader.h"
+#include "framework/data/resources/ResMgr.h"
+#include "platform/assets/Template.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Scenit.h"
 
 namespace Ostra {
 

@@ -1,7 +1,7 @@
 // The transition fade: it loads its template over frames, puts it on the
 // transition panel and reports each step to its handler; a missing template
 // never reports the preparation finished.
-#include "tween/FadeInOutAction.h"
+#include "framework/ui/tween/FadeInOutAction.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "resources/AbstractRes.h"
-#include "resources/ResFactory.h"
-#include "scene/Registry.h"
-#include "testing/UiListTestSupport.h"
+#include "framework/data/resources/AbstractRes.h"
+#include "framework/data/resources/ResFactory.h"
+#include "platform/scene/Registry.h"
+#include "framework/ui/testing/UiListTestSupport.h"
 
 using namespace Ostra;
 using Hostrun::Scenit;

@@ -1,4 +1,4 @@
-#include "tween/GlissaExtend.h"
+#include "framework/ui/tween/GlissaExtend.h"
 
 namespace Ostra {
 

@@ -6,10 +6,10 @@
 // handle; the scroll tweens end quietly when their scroll view is destroyed.
 #include <concepts>
 
-#include "scene/Scenit.h"
-#include "tween/Tween.h"
-#include "tween/Tweens.h"
-#include "widgets/ScrollView.h"
+#include "platform/scene/Scenit.h"
+#include "platform/tween/Tween.h"
+#include "platform/tween/Tweens.h"
+#include "platform/widgets/ScrollView.h"
 
 namespace Ostra {
 

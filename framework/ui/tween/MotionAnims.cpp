@@ -1,14 +1,14 @@
-#include "tween/MotionAnims.h"
+#include "framework/ui/tween/MotionAnims.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "math/RandomHelper.h"
-#include "scene/Fields.h"
-#include "scene/Scenit.h"
-#include "scene/World.h"
-#include "tween/Tweens.h"
+#include "framework/core/math/RandomHelper.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/Scenit.h"
+#include "platform/scene/World.h"
+#include "platform/tween/Tweens.h"
 
 namespace Ostra {
 

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "math/Math.h"
-#include "pointer/PointerEvents.h"
-#include "scene/Behaviour.h"
-#include "scene/Object.h"
-#include "scene/Routine.h"
-#include "tween/Ease.h"
-#include "tween/Tween.h"
-#include "ui/Image.h"
+#include "platform/math/Math.h"
+#include "platform/pointer/PointerEvents.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Routine.h"
+#include "platform/tween/Ease.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Image.h"
 
 namespace Ostra {
 

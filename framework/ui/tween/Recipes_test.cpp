@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "testing/UiListTestSupport.h"
-#include "tween/BubbleAnim.h"
-#include "tween/GlissaExtend.h"
-#include "tween/TweenHelper.h"
-#include "ui/UiText.h"
+#include "framework/ui/testing/UiListTestSupport.h"
+#include "framework/ui/tween/BubbleAnim.h"
+#include "framework/ui/tween/GlissaExtend.h"
+#include "framework/ui/tween/TweenHelper.h"
+#include "platform/ui/UiText.h"
 
 using namespace Ostra;
 using Hostrun::Scenit;

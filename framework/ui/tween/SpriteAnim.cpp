@@ -1,11 +1,11 @@
-#include "tween/SpriteAnim.h"
+#include "framework/ui/tween/SpriteAnim.h"
 
-#include "app/MonoSingleton.h"
-#include "resources/ResLoader.h"
-#include "resources/ResMgr.h"
-#include "scene/Fields.h"
-#include "scene/Scenit.h"
-#include "time/Timer.h"
+#include "framework/core/app/MonoSingleton.h"
+#include "framework/data/resources/ResLoader.h"
+#include "framework/data/resources/ResMgr.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/Scenit.h"
+#include "framework/core/time/Timer.h"
 
 #include <nlohmann/json.hpp>
 #include <stdexcept>

@@ -1,11 +1,11 @@
-#include "tween/TweenBehaviour.h"
+#include "framework/ui/tween/TweenBehaviour.h"
 
 #include <stdexcept>
 #include <string>
 
-#include "scene/Fields.h"
-#include "scene/Scenit.h"
-#include "tween/Tweens.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/Scenit.h"
+#include "platform/tween/Tweens.h"
 
 namespace Ostra {
 

@@ -7,10 +7,10 @@
 // the first of its creation and its first StartAnim (with
 // `m_AutoSyncStartPosition`, from where the object stands then). Starting it
 // again kills the move still running.
-#include "math/Math.h"
-#include "scene/Behaviour.h"
-#include "tween/Ease.h"
-#include "tween/Tween.h"
+#include "platform/math/Math.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/tween/Ease.h"
+#include "platform/tween/Tween.h"
 
 namespace Ostra {
 

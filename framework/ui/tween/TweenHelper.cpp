@@ -1,9 +1,9 @@
-#include "tween/TweenHelper.h"
+#include "framework/ui/tween/TweenHelper.h"
 
 #include <memory>
 
-#include "text/Text.h"
-#include "tween/Tweens.h"
+#include "platform/text/Text.h"
+#include "platform/tween/Tweens.h"
 
 namespace Ostra {
 

@@ -6,10 +6,10 @@
 #include <functional>
 #include <string>
 
-#include "scene/Scenit.h"
-#include "tween/Tween.h"
-#include "ui/Image.h"
-#include "ui/UiText.h"
+#include "platform/scene/Scenit.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiText.h"
 
 namespace Ostra {
 

@@ -1,10 +1,10 @@
-#include "tween/TweenTypes.h"
+#include "framework/ui/tween/TweenTypes.h"
 
-#include "scene/Registry.h"
-#include "tween/CounterAnims.h"
-#include "tween/MotionAnims.h"
-#include "tween/SpriteAnim.h"
-#include "tween/TweenBehaviour.h"
+#include "platform/scene/Registry.h"
+#include "framework/ui/tween/CounterAnims.h"
+#include "framework/ui/tween/MotionAnims.h"
+#include "framework/ui/tween/SpriteAnim.h"
+#include "framework/ui/tween/TweenBehaviour.h"
 
 namespace Ostra {
 

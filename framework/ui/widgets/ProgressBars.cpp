@@ -1,11 +1,11 @@
-#include "widgets/ProgressBars.h"
+#include "framework/ui/widgets/ProgressBars.h"
 
 #include <algorithm>
 
-#include "scene/Fields.h"
-#include "scene/Scenit.h"
-#include "ui/Image.h"
-#include "ui/RectTransform.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/Scenit.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 namespace Ostra {
 

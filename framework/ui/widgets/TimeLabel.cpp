@@ -1,9 +1,9 @@
-#include "widgets/TimeLabel.h"
+#include "framework/ui/widgets/TimeLabel.h"
 
-#include "scene/Fields.h"
-#include "time/DateFormatHelper.h"
-#include "time/Timer.h"
-#include "ui/UiText.h"
+#include "platform/scene/Fields.h"
+#include "framework/core/time/DateFormatHelper.h"
+#include "framework/core/time/Timer.h"
+#include "platform/ui/UiText.h"
 
 namespace Ostra {
 

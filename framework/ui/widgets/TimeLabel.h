@@ -12,9 +12,9 @@
 #include <functional>
 #include <string>
 
-#include "events/Run.h"
-#include "scene/Behaviour.h"
-#include "scene/Object.h"
+#include "framework/core/events/Run.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Object.h"
 
 namespace Hostrun {
 class UiText;

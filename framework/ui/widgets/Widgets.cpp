@@ -1,12 +1,12 @@
-#include "widgets/Widgets.h"
+#include "framework/ui/widgets/Widgets.h"
 
-#include "render/Render.h"
-#include "root/LayerDefine.h"
-#include "scene/Fields.h"
-#include "scene/Scenit.h"
-#include "time/Timer.h"
-#include "ui/Canvas.h"
-#include "widgets/Toggle.h"
+#include "platform/render/Render.h"
+#include "framework/ui/root/LayerDefine.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/Scenit.h"
+#include "framework/core/time/Timer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/widgets/Toggle.h"
 
 namespace Ostra {
 

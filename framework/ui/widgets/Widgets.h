@@ -9,11 +9,11 @@
 #include <cstdint>
 #include <string>
 
-#include "pages/AbstractPanel.h"
-#include "scene/Behaviour.h"
-#include "scene/Object.h"
-#include "scene/Signal.h"
-#include "ui/Graphic.h"
+#include "framework/ui/pages/AbstractPanel.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Signal.h"
+#include "platform/ui/Graphic.h"
 
 namespace Hostrun {
 class Canvas;

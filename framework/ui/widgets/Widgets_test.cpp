@@ -7,19 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "assets/Template.h"
-#include "pointer/GraphicRaycaster.h"
-#include "pointer/PointerRouter.h"
-#include "render/Render.h"
-#include "root/LayerDefine.h"
-#include "testing/PanelTestSupport.h"
-#include "ui/Canvas.h"
-#include "ui/Image.h"
-#include "ui/UiText.h"
-#include "widgets/ProgressBars.h"
-#include "widgets/TimeLabel.h"
-#include "widgets/Toggle.h"
-#include "widgets/Widgets.h"
+#include "platform/assets/Template.h"
+#include "platform/pointer/GraphicRaycaster.h"
+#include "platform/pointer/PointerRouter.h"
+#include "platform/render/Render.h"
+#include "framework/ui/root/LayerDefine.h"
+#include "framework/ui/testing/PanelTestSupport.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiText.h"
+#include "framework/ui/widgets/ProgressBars.h"
+#include "framework/ui/widgets/TimeLabel.h"
+#include "platform/widgets/Toggle.h"
+#include "framework/ui/widgets/Widgets.h"
 
 namespace Ostra {
 namespace {

@@ -1,6 +1,6 @@
-#include "world/FollowTarget.h"
+#include "framework/ui/world/FollowTarget.h"
 
-#include "scene/Fields.h"
+#include "platform/scene/Fields.h"
 
 namespace Ostra {
 

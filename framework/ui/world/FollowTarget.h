@@ -5,10 +5,10 @@
 // when the offset points away from it), with the world's up.
 #include <string>
 
-#include "math/Math.h"
-#include "scene/Behaviour.h"
-#include "scene/Object.h"
-#include "scene/Scenit.h"
+#include "platform/math/Math.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Scenit.h"
 
 namespace Ostra {
 

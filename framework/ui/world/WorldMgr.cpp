@@ -1,8 +1,8 @@
-#include "world/WorldMgr.h"
+#include "framework/ui/world/WorldMgr.h"
 
-#include "log/Log.h"
-#include "scene/Fields.h"
-#include "scene/World.h"
+#include "framework/core/log/Log.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/World.h"
 
 namespace Ostra {
 

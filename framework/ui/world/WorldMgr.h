@@ -4,10 +4,10 @@
 // templates set both; nothing here moves or draws anything.
 #include <string>
 
-#include "app/MonoSingleton.h"
-#include "render/Camera.h"
-#include "scene/Behaviour.h"
-#include "scene/Object.h"
+#include "framework/core/app/MonoSingleton.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Object.h"
 
 namespace Ostra {
 

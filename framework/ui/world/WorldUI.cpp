@@ -1,13 +1,13 @@
-#include "world/WorldUI.h"
+#include "framework/ui/world/WorldUI.h"
 
 #include <exception>
 #include <stdexcept>
 
-#include "extensions/CustomExtensionsUI.h"
-#include "log/Log.h"
-#include "scene/Fields.h"
-#include "seams/FrameCache.h"
-#include "seams/UIRootSeam.h"
+#include "framework/core/extensions/CustomExtensionsUI.h"
+#include "framework/core/log/Log.h"
+#include "platform/scene/Fields.h"
+#include "framework/ui/seams/FrameCache.h"
+#include "framework/ui/seams/UIRootSeam.h"
 
 namespace Ostra {
 

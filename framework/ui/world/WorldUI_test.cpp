@@ -1,16 +1,16 @@
-#include "world/WorldUI.h"
+#include "framework/ui/world/WorldUI.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "device/Screen.h"
-#include "log/EngineLog.h"
-#include "scene/Scenit.h"
-#include "testing/UiKitTestSupport.h"
-#include "world/FollowTarget.h"
-#include "world/WorldMgr.h"
+#include "platform/device/Screen.h"
+#include "platform/log/EngineLog.h"
+#include "platform/scene/Scenit.h"
+#include "framework/ui/testing/UiKitTestSupport.h"
+#include "framework/ui/world/FollowTarget.h"
+#include "framework/ui/world/WorldMgr.h"
 
 namespace Ostra {
 namespace {

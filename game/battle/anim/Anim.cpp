@@ -1,6 +1,6 @@
-#include "anim/Anim.h"
+#include "game/battle/anim/Anim.h"
 
-#include "tween/Tweens.h"
+#include "platform/tween/Tweens.h"
 
 namespace Tambro::Game {
 

@@ -8,9 +8,9 @@
 // What a caller must know: the recipes read the scale, rotation or position
 // they start from when called, so calling one on an object another recipe is
 // moving starts from wherever that left it.
-#include "scene/Scenit.h"
-#include "tween/Tween.h"
-#include "ui/Image.h"
+#include "platform/scene/Scenit.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Image.h"
 
 namespace Tambro::Game {
 

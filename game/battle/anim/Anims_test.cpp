@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "anim/Anim.h"
-#include "anim/FrameAnims.h"
-#include "anim/SeqAnims.h"
-#include "assets/Template.h"
-#include "scene/Scenit.h"
-#include "testing/BattleViewTestSupport.h"
-#include "tween/Tweens.h"
-#include "ui/Image.h"
+#include "game/battle/anim/Anim.h"
+#include "game/battle/anim/FrameAnims.h"
+#include "game/battle/anim/SeqAnims.h"
+#include "platform/assets/Template.h"
+#include "platform/scene/Scenit.h"
+#include "game/battle/testing/BattleViewTestSupport.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Image.h"
 
 namespace Tambro::Game {
 namespace {

@@ -1,11 +1,11 @@
-#include "anim/FrameAnims.h"
+#include "game/battle/anim/FrameAnims.h"
 
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "scene/Fields.h"
-#include "scene/Scenit.h"
-#include "scene/World.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/Scenit.h"
+#include "platform/scene/World.h"
 
 namespace Tambro::Game {
 

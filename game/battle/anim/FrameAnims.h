@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "scene/Behaviour.h"
-#include "scene/Object.h"
-#include "ui/Image.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Object.h"
+#include "platform/ui/Image.h"
 
 namespace Tambro::Game {
 

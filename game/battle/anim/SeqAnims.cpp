@@ -1,10 +1,10 @@
-#include "anim/SeqAnims.h"
+#include "game/battle/anim/SeqAnims.h"
 
 #include <nlohmann/json.hpp>
 
-#include "anim/Anim.h"
-#include "scene/Fields.h"
-#include "tween/Tweens.h"
+#include "game/battle/anim/Anim.h"
+#include "platform/scene/Fields.h"
+#include "platform/tween/Tweens.h"
 
 namespace Tambro::Game {
 

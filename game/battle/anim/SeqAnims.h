@@ -10,10 +10,10 @@
 // long, endlessly. Disabling does not stop it: the next enabling or Kill does.
 #include <string>
 
-#include "scene/Behaviour.h"
-#include "scene/Object.h"
-#include "scene/Scenit.h"
-#include "tween/Tween.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Scenit.h"
+#include "platform/tween/Tween.h"
 
 namespace Tambro::Game {
 

@@ -1,13 +1,13 @@
-#include "bars/WorldUIBars.h"
+#include "game/battle/bars/WorldUIBars.h"
 
 #include <nlohmann/json.hpp>
 
-#include "display/BigIntToShortHelper.h"
-#include "math/RandomHelper.h"
-#include "pool/InstancePools.h"
-#include "scene/Fields.h"
-#include "text/Text.h"
-#include "tween/Tweens.h"
+#include "game/flow/display/BigIntToShortHelper.h"
+#include "framework/core/math/RandomHelper.h"
+#include "platform/pool/InstancePools.h"
+#include "platform/scene/Fields.h"
+#include "platform/text/Text.h"
+#include "platform/tween/Tweens.h"
 
 namespace Tambro::Game {
 

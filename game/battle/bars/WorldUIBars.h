@@ -14,13 +14,13 @@
 // without a bar simply has none.
 #include <string>
 
-#include "bigint/BigInteger.h"
-#include "pages/AbstractPanel.h"
-#include "scene/Object.h"
-#include "scene/Scenit.h"
-#include "ui/Image.h"
-#include "ui/UiText.h"
-#include "world/WorldUI.h"
+#include "framework/core/bigint/BigInteger.h"
+#include "framework/ui/pages/AbstractPanel.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Scenit.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiText.h"
+#include "framework/ui/world/WorldUI.h"
 
 namespace Tambro::Game {
 

@@ -1,19 +1,19 @@
-#include "bars/WorldUIBars.h"
+#include "game/battle/bars/WorldUIBars.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <vector>
 
-#include "ids/UIID.h"
-#include "render/SceneRenderer.h"
-#include "root/UIRoot.h"
-#include "panels/UIData.h"
-#include "panels/UIMgr.h"
-#include "pool/InstancePools.h"
-#include "render/Camera.h"
-#include "scene/Scenit.h"
-#include "testing/BattleViewTestSupport.h"
+#include "game/flow/ids/UIID.h"
+#include "platform/render/SceneRenderer.h"
+#include "framework/ui/root/UIRoot.h"
+#include "framework/ui/panels/UIData.h"
+#include "framework/ui/panels/UIMgr.h"
+#include "platform/pool/InstancePools.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Scenit.h"
+#include "game/battle/testing/BattleViewTestSupport.h"
 
 namespace Tambro::Game {
 namespace {

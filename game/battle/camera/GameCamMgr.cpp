@@ -1,12 +1,12 @@
-#include "camera/GameCamMgr.h"
+#include "game/battle/camera/GameCamMgr.h"
 
 #include <nlohmann/json.hpp>
 
-#include "device/Screen.h"
-#include "log/Log.h"
-#include "scene/Fields.h"
-#include "scene/World.h"
-#include "tween/Tweens.h"
+#include "platform/device/Screen.h"
+#include "framework/core/log/Log.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/World.h"
+#include "platform/tween/Tweens.h"
 
 namespace Tambro::Game {
 

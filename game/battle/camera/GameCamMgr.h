@@ -11,12 +11,12 @@
 // and the camera's base size, so fit only through AdjustCamSize.
 #include <string>
 
-#include "app/MonoSingleton.h"
-#include "math/Math.h"
-#include "render/Camera.h"
-#include "render/CameraShake.h"
-#include "scene/Object.h"
-#include "scene/Scenit.h"
+#include "framework/core/app/MonoSingleton.h"
+#include "platform/math/Math.h"
+#include "platform/render/Camera.h"
+#include "platform/render/CameraShake.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Scenit.h"
 
 namespace Tambro::Game {
 

@@ -1,12 +1,12 @@
-#include "camera/GameCamMgr.h"
+#include "game/battle/camera/GameCamMgr.h"
 
 #include <gtest/gtest.h>
 
-#include "assets/Template.h"
-#include "device/Screen.h"
-#include "render/CameraShake.h"
-#include "scene/Scenit.h"
-#include "testing/BattleViewTestSupport.h"
+#include "platform/assets/Template.h"
+#include "platform/device/Screen.h"
+#include "platform/render/CameraShake.h"
+#include "platform/scene/Scenit.h"
+#include "game/battle/testing/BattleViewTestSupport.h"
 
 namespace Tambro::Game {
 namespace {

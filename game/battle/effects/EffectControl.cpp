@@ -1,15 +1,15 @@
-#include "effects/EffectControl.h"
+#include "game/battle/effects/EffectControl.h"
 
 #include <exception>
 #include <iostream>
 #include <utility>
 
-#include "assets/Template.h"
-#include "effects/ParticleCtrller.h"
-#include "log/Log.h"
-#include "particles/ParticleSystem.h"
-#include "pool/InstancePools.h"
-#include "resources/ResLoader.h"
+#include "platform/assets/Template.h"
+#include "game/battle/effects/ParticleCtrller.h"
+#include "framework/core/log/Log.h"
+#include "platform/particles/ParticleSystem.h"
+#include "platform/pool/InstancePools.h"
+#include "framework/data/resources/ResLoader.h"
 
 namespace Tambro::Game {
 

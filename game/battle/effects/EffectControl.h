@@ -21,10 +21,10 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "app/MonoSingleton.h"
-#include "math/Math.h"
-#include "scene/Object.h"
-#include "scene/Scenit.h"
+#include "framework/core/app/MonoSingleton.h"
+#include "platform/math/Math.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Scenit.h"
 
 namespace Ostra {
 class ResLoader;

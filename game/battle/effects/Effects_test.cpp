@@ -2,17 +2,17 @@
 
 #include <string>
 
-#include "assets/BuiltIns.h"
-#include "assets/Template.h"
-#include "effects/EffectControl.h"
-#include "effects/ParticleCtrller.h"
-#include "effects/ParticleMgr.h"
-#include "effects/PosRendererSorter.h"
-#include "particles/ParticleSystem.h"
-#include "pool/InstancePools.h"
-#include "render/Render.h"
-#include "scene/Scenit.h"
-#include "testing/BattleViewTestSupport.h"
+#include "platform/assets/BuiltIns.h"
+#include "platform/assets/Template.h"
+#include "game/battle/effects/EffectControl.h"
+#include "game/battle/effects/ParticleCtrller.h"
+#include "game/battle/effects/ParticleMgr.h"
+#include "game/battle/effects/PosRendererSorter.h"
+#include "platform/particles/ParticleSystem.h"
+#include "platform/pool/InstancePools.h"
+#include "platform/render/Render.h"
+#include "platform/scene/Scenit.h"
+#include "game/battle/testing/BattleViewTestSupport.h"
 
 namespace Tambro::Game {
 namespace {

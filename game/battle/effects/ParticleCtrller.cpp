@@ -1,10 +1,10 @@
-#include "effects/ParticleCtrller.h"
+#include "game/battle/effects/ParticleCtrller.h"
 
 #include <algorithm>
 
-#include "pool/InstancePools.h"
-#include "scene/Scenit.h"
-#include "scene/World.h"
+#include "platform/pool/InstancePools.h"
+#include "platform/scene/Scenit.h"
+#include "platform/scene/World.h"
 
 namespace Tambro::Game {
 

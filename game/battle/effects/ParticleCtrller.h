@@ -12,12 +12,12 @@
 #include <utility>
 #include <vector>
 
-#include "anim/ClipAnimation.h"
-#include "particles/ParticleSystem.h"
-#include "render/Render.h"
-#include "scene/Behaviour.h"
-#include "scene/Object.h"
-#include "ui/Image.h"
+#include "platform/anim/ClipAnimation.h"
+#include "platform/particles/ParticleSystem.h"
+#include "platform/render/Render.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Object.h"
+#include "platform/ui/Image.h"
 
 namespace Tambro::Game {
 

@@ -1,4 +1,4 @@
-#include "effects/ParticleMgr.h"
+#include "game/battle/effects/ParticleMgr.h"
 
 namespace Tambro::Game {
 

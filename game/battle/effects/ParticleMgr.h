@@ -2,11 +2,11 @@
 // Sorting-order setters for the renderers of effect objects: sprite,
 // particle-system, mesh and trail renderers, on one object or down its tree.
 // Each setter writes only where the renderer exists and has another order.
-#include "app/MonoSingleton.h"
-#include "particles/ParticleSystem.h"
-#include "render/Render.h"
-#include "scene/Scenit.h"
-#include "ui/Image.h"
+#include "framework/core/app/MonoSingleton.h"
+#include "platform/particles/ParticleSystem.h"
+#include "platform/render/Render.h"
+#include "platform/scene/Scenit.h"
+#include "platform/ui/Image.h"
 
 namespace Tambro::Game {
 

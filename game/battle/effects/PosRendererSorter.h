@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "render/Render.h"
-#include "scene/Behaviour.h"
-#include "scene/Object.h"
+#include "platform/render/Render.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Object.h"
 
 namespace Tambro::Game {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "scene/Boxed.h"
+#include "platform/scene/Boxed.h"
 
 namespace Tambro::Game::EventArgs {
 

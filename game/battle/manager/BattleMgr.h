@@ -19,12 +19,12 @@
 #include <span>
 #include <vector>
 
-#include "app/MonoSingleton.h"
-#include "math/Math.h"
-#include "scene/Boxed.h"
-#include "scene/Routine.h"
-#include "tables/TDLevelConfig.h"
-#include "tables/TDSoldiersConfig.h"
+#include "framework/core/app/MonoSingleton.h"
+#include "platform/math/Math.h"
+#include "platform/scene/Boxed.h"
+#include "platform/scene/Routine.h"
+#include "game/flow/tables/TDLevelConfig.h"
+#include "game/flow/tables/TDSoldiersConfig.h"
 
 namespace Ostra {
 class ResLoader;

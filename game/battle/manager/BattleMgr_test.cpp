@@ -1,12 +1,12 @@
-#include "manager/BattleMgr.h"
+#include "game/battle/manager/BattleMgr.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "rules/EndlessData.h"
-#include "rules/NewPlayData.h"
-#include "testing/BattleTestSupport.h"
+#include "game/battle/rules/EndlessData.h"
+#include "game/battle/rules/NewPlayData.h"
+#include "game/battle/testing/BattleTestSupport.h"
 
 namespace Tambro::Game {
 namespace {

@@ -1,8 +1,8 @@
-#include "manager/Battlefield.h"
+#include "game/battle/manager/Battlefield.h"
 
-#include "device/Screen.h"
-#include "seams/UIRootSeam.h"
-#include "ui/RectTransform.h"
+#include "platform/device/Screen.h"
+#include "framework/ui/seams/UIRootSeam.h"
+#include "platform/ui/RectTransform.h"
 
 namespace Tambro::Game {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "math/Math.h"
+#include "platform/math/Math.h"
 
 namespace Tambro::Game {
 

@@ -1,10 +1,10 @@
-#include "manager/Formation.h"
+#include "game/battle/manager/Formation.h"
 
 #include <cmath>
 
 #include <nlohmann/json.hpp>
 
-#include "manager/Battlefield.h"
+#include "game/battle/manager/Battlefield.h"
 
 namespace Tambro::Game {
 

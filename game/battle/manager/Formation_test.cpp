@@ -1,4 +1,4 @@
-#include "manager/Formation.h"
+#include "game/battle/manager/Formation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "manager/TipsLine.h"
+#include "game/battle/manager/TipsLine.h"
 
-#include "scene/Scenit.h"
-#include "scene/World.h"
+#include "platform/scene/Scenit.h"
+#include "platform/scene/World.h"
 
 namespace Tambro::Game {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The lane marker of a deployed group (the template "TipsLinePrefab"): it
 // lives 3.5 s of game time from its first frame, then destroys its scenit.
-#include "scene/Behaviour.h"
+#include "platform/scene/Behaviour.h"
 
 namespace Tambro::Game {
 

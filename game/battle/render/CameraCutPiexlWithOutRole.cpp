@@ -1,11 +1,11 @@
-#include "render/CameraCutPiexlWithOutRole.h"
+#include "game/battle/render/CameraCutPiexlWithOutRole.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "scene/Fields.h"
-#include "scene/Physics.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/Physics.h"
 
 namespace Tambro::Game {
 

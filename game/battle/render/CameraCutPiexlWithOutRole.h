@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "render/Render.h"
-#include "scene/Behaviour.h"
-#include "scene/Object.h"
-#include "scene/Scenit.h"
+#include "platform/render/Render.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Scenit.h"
 
 namespace Tambro::Game {
 

@@ -1,4 +1,4 @@
-#include "render/ColorGradientHelper.h"
+#include "game/battle/render/ColorGradientHelper.h"
 
 #include <stdexcept>
 

@@ -2,7 +2,7 @@
 // A piecewise-linear colour gradient over evenly spaced colour stops.
 #include <span>
 
-#include "math/Color.h"
+#include "platform/math/Color.h"
 
 namespace Tambro::Game {
 

@@ -1,12 +1,12 @@
-#include "render/RenderCamMgr.h"
+#include "game/battle/render/RenderCamMgr.h"
 
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "assets/Template.h"
-#include "resources/ResLoader.h"
-#include "scene/Fields.h"
-#include "tween/Tweens.h"
+#include "platform/assets/Template.h"
+#include "framework/data/resources/ResLoader.h"
+#include "platform/scene/Fields.h"
+#include "platform/tween/Tweens.h"
 
 namespace Tambro::Game {
 

@@ -8,12 +8,12 @@
 // until ClearAllModel or CloseLight destroys them.
 #include <string>
 
-#include "app/MonoSingleton.h"
-#include "render/Camera.h"
-#include "render/RenderTexture.h"
-#include "scene/Object.h"
-#include "scene/Scenit.h"
-#include "ui/Image.h"
+#include "framework/core/app/MonoSingleton.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Scenit.h"
+#include "platform/ui/Image.h"
 
 namespace Ostra {
 class ResLoader;

@@ -3,18 +3,18 @@
 #include <stdexcept>
 #include <vector>
 
-#include "assets/Template.h"
-#include "render/Camera.h"
-#include "render/CameraCutPiexlWithOutRole.h"
-#include "render/ColorGradientHelper.h"
-#include "render/RenderCamMgr.h"
-#include "render/RenderTexture.h"
-#include "render/ShaderFinders.h"
-#include "render/Shaders.h"
-#include "scene/Physics.h"
-#include "scene/Scenit.h"
-#include "testing/BattleViewTestSupport.h"
-#include "ui/Image.h"
+#include "platform/assets/Template.h"
+#include "platform/render/Camera.h"
+#include "game/battle/render/CameraCutPiexlWithOutRole.h"
+#include "game/battle/render/ColorGradientHelper.h"
+#include "game/battle/render/RenderCamMgr.h"
+#include "platform/render/RenderTexture.h"
+#include "game/battle/render/ShaderFinders.h"
+#include "platform/render/Shaders.h"
+#include "platform/scene/Physics.h"
+#include "platform/scene/Scenit.h"
+#include "game/battle/testing/BattleViewTestSupport.h"
+#include "platform/ui/Image.h"
 
 namespace Tambro::Game {
 namespace {

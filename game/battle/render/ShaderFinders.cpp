@@ -1,8 +1,8 @@
-#include "render/ShaderFinders.h"
+#include "game/battle/render/ShaderFinders.h"
 
-#include "render/Render.h"
-#include "resources/ShaderFinder.h"
-#include "scene/Scenit.h"
+#include "platform/render/Render.h"
+#include "framework/data/resources/ShaderFinder.h"
+#include "platform/scene/Scenit.h"
 
 namespace Tambro::Game {
 

@@ -4,7 +4,7 @@
 // shader found by the name of the shader it has, so that a material loaded
 // from a bundle draws with the engine's copy of that shader. The other two
 // do nothing.
-#include "scene/Behaviour.h"
+#include "platform/scene/Behaviour.h"
 
 namespace Tambro::Game {
 

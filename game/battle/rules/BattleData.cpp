@@ -1,16 +1,16 @@
-#include "rules/BattleData.h"
+#include "game/battle/rules/BattleData.h"
 
 #include <algorithm>
 
-#include "events/EventSystem.h"
-#include "ids/EventID.h"
-#include "math/RandomHelper.h"
-#include "save/PlayerInfoMgr.h"
-#include "tables/TDShape.h"
-#include "tables/TDUpgradeConfig.h"
-#include "units/Basement.h"
-#include "units/EnemySolider.h"
-#include "units/PlayerSolider.h"
+#include "framework/core/events/EventSystem.h"
+#include "game/flow/ids/EventID.h"
+#include "framework/core/math/RandomHelper.h"
+#include "game/flow/save/PlayerInfoMgr.h"
+#include "game/flow/tables/TDShape.h"
+#include "game/flow/tables/TDUpgradeConfig.h"
+#include "game/battle/units/Basement.h"
+#include "game/battle/units/EnemySolider.h"
+#include "game/battle/units/PlayerSolider.h"
 
 namespace Tambro::Game {
 

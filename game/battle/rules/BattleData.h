@@ -17,8 +17,8 @@
 #include <memory>
 #include <vector>
 
-#include "tables/TDLevelConfig.h"
-#include "tables/TDSoldiersConfig.h"
+#include "game/flow/tables/TDLevelConfig.h"
+#include "game/flow/tables/TDSoldiersConfig.h"
 
 namespace Tambro::Game {
 

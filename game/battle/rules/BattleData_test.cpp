@@ -1,10 +1,10 @@
-#include "rules/BattleData.h"
+#include "game/battle/rules/BattleData.h"
 
 #include <gtest/gtest.h>
 
-#include "rules/EndlessData.h"
-#include "rules/NewPlayData.h"
-#include "testing/BattleTestSupport.h"
+#include "game/battle/rules/EndlessData.h"
+#include "game/battle/rules/NewPlayData.h"
+#include "game/battle/testing/BattleTestSupport.h"
 
 namespace Tambro::Game {
 namespace {

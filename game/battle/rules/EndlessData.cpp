@@ -1,11 +1,11 @@
-#include "rules/EndlessData.h"
+#include "game/battle/rules/EndlessData.h"
 
-#include "events/EventSystem.h"
-#include "i18n/TDLanguage.h"
-#include "ids/EventID.h"
-#include "save/PlayerInfoMgr.h"
-#include "seams/BattleSeams.h"
-#include "tables/TDStage.h"
+#include "framework/core/events/EventSystem.h"
+#include "framework/data/i18n/TDLanguage.h"
+#include "game/flow/ids/EventID.h"
+#include "game/flow/save/PlayerInfoMgr.h"
+#include "game/battle/seams/BattleSeams.h"
+#include "game/flow/tables/TDStage.h"
 
 namespace Tambro::Game {
 

@@ -4,7 +4,7 @@
 // ever), advancing rounds when their queues run dry instead of by kills.
 // Enemies pay half their reward; the best level reached is the highest level
 // an enemy was killed in. Double power lasts 60 s. Main thread only.
-#include "rules/BattleData.h"
+#include "game/battle/rules/BattleData.h"
 
 namespace Tambro::Game {
 

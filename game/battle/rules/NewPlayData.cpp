@@ -1,8 +1,8 @@
-#include "rules/NewPlayData.h"
+#include "game/battle/rules/NewPlayData.h"
 
-#include "manager/BattleMgr.h"
-#include "save/PlayerInfoMgr.h"
-#include "tables/TDUpgradeConfig.h"
+#include "game/battle/manager/BattleMgr.h"
+#include "game/flow/save/PlayerInfoMgr.h"
+#include "game/flow/tables/TDUpgradeConfig.h"
 
 namespace Tambro::Game {
 

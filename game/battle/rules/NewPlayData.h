@@ -3,7 +3,7 @@
 // the cap bonus of the first soldier-count upgrade, and a 30 s game-time
 // limit after which the battle manager's first-play ending runs, whatever is
 // left on the field or in the queues. Main thread only.
-#include "rules/BattleData.h"
+#include "game/battle/rules/BattleData.h"
 
 namespace Tambro::Game {
 

@@ -1,6 +1,6 @@
-#include "seams/BattleSeams.h"
+#include "game/battle/seams/BattleSeams.h"
 
-#include "panels/UIMgr.h"
+#include "framework/ui/panels/UIMgr.h"
 
 namespace Tambro::Game {
 

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "ids/UIID.h"
-#include "math/Math.h"
-#include "scene/Boxed.h"
+#include "game/flow/ids/UIID.h"
+#include "platform/math/Math.h"
+#include "platform/scene/Boxed.h"
 
 namespace Hostrun {
 class Behaviour;

@@ -1,9 +1,9 @@
-#include "start/BattleLibrary.h"
+#include "game/battle/start/BattleLibrary.h"
 
-#include "manager/TipsLine.h"
-#include "render/Render.h"
-#include "scene/Registry.h"
-#include "start/UiLibrary.h"
+#include "game/battle/manager/TipsLine.h"
+#include "platform/render/Render.h"
+#include "platform/scene/Registry.h"
+#include "framework/ui/start/UiLibrary.h"
 
 namespace Tambro::Game {
 

@@ -1,16 +1,16 @@
-#include "start/BattleStart.h"
+#include "game/battle/start/BattleStart.h"
 
-#include "bars/WorldUIBars.h"
-#include "effects/EffectControl.h"
-#include "flow/BattleSeam.h"
-#include "manager/BattleMgr.h"
-#include "rules/BattleData.h"  // the manager owns its rules state
-#include "render/BattleViewTypes.h"
-#include "scene/Scenit.h"
-#include "scene/World.h"
-#include "seams/BattleSeams.h"
-#include "start/BattleLibrary.h"
-#include "toast/FloatMessage.h"
+#include "game/battle/bars/WorldUIBars.h"
+#include "game/battle/effects/EffectControl.h"
+#include "game/flow/sceneflow/BattleSeam.h"
+#include "game/battle/manager/BattleMgr.h"
+#include "game/battle/rules/BattleData.h"  // the manager owns its rules state
+#include "game/battle/render/BattleViewTypes.h"
+#include "platform/scene/Scenit.h"
+#include "platform/scene/World.h"
+#include "game/battle/seams/BattleSeams.h"
+#include "game/battle/start/BattleLibrary.h"
+#include "framework/ui/toast/FloatMessage.h"
 
 namespace Tambro::Game {
 namespace {

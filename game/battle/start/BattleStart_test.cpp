@@ -1,14 +1,14 @@
 // The whole battle's start: the scene flow reaches the real battle manager
 // through the seam it installs.
-#include "start/BattleStart.h"
+#include "game/battle/start/BattleStart.h"
 
 #include <gtest/gtest.h>
 
-#include "flow/BattleSeam.h"
-#include "manager/BattleMgr.h"
-#include "rules/EndlessData.h"
-#include "seams/BattleSeams.h"
-#include "testing/BattleTestSupport.h"
+#include "game/flow/sceneflow/BattleSeam.h"
+#include "game/battle/manager/BattleMgr.h"
+#include "game/battle/rules/EndlessData.h"
+#include "game/battle/seams/BattleSeams.h"
+#include "game/battle/testing/BattleTestSupport.h"
 
 namespace Tambro::Game {
 namespace {

@@ -12,15 +12,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/MonoSingleton.h"
-#include "assets/BuiltIns.h"
-#include "files/FilePath.h"
-#include "io/Paths.h"
-#include "io/StoredSettings.h"
-#include "log/EngineLog.h"
-#include "render/BattleViewTypes.h"
-#include "scene/World.h"
-#include "testing/AssetTestSupport.h"
+#include "framework/core/app/MonoSingleton.h"
+#include "platform/assets/BuiltIns.h"
+#include "framework/core/files/FilePath.h"
+#include "platform/io/Paths.h"
+#include "platform/io/StoredSettings.h"
+#include "platform/log/EngineLog.h"
+#include "game/battle/render/BattleViewTypes.h"
+#include "platform/scene/World.h"
+#include "platform/testing/AssetTestSupport.h"
 
 namespace Tambro::Game::Testing {
 

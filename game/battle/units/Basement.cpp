@@ -1,9 +1,9 @@
-#include "units/Basement.h"
+#include "game/battle/units/Basement.h"
 
-#include "events/EventSystem.h"
-#include "ids/EventID.h"
-#include "tables/TDUpgradeConfig.h"
-#include "util/GameExtensions.h"
+#include "framework/core/events/EventSystem.h"
+#include "game/flow/ids/EventID.h"
+#include "game/flow/tables/TDUpgradeConfig.h"
+#include "game/flow/util/GameExtensions.h"
 
 namespace Tambro::Game {
 

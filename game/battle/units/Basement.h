@@ -5,7 +5,7 @@
 // below half its hit points.
 #include <memory>
 
-#include "units/SoliderBase.h"
+#include "game/battle/units/SoliderBase.h"
 
 namespace Tambro::Game {
 

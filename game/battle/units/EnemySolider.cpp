@@ -1,14 +1,14 @@
-#include "units/EnemySolider.h"
+#include "game/battle/units/EnemySolider.h"
 
 #include <functional>
 #include <string>
 
-#include "io/StoredSettings.h"
-#include "manager/BattleMgr.h"
-#include "manager/Battlefield.h"
-#include "rules/BattleData.h"
-#include "save/PlayerInfoMgr.h"
-#include "time/CustomExtensionsTime.h"
+#include "platform/io/StoredSettings.h"
+#include "game/battle/manager/BattleMgr.h"
+#include "game/battle/manager/Battlefield.h"
+#include "game/battle/rules/BattleData.h"
+#include "game/flow/save/PlayerInfoMgr.h"
+#include "framework/core/time/CustomExtensionsTime.h"
 
 namespace Tambro::Game {
 

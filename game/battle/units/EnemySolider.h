@@ -5,7 +5,7 @@
 // type the player meets in a regular level may open the soldier tips card.
 #include <memory>
 
-#include "units/SoliderBase.h"
+#include "game/battle/units/SoliderBase.h"
 
 namespace Tambro::Game {
 

@@ -10,7 +10,7 @@
 // marched in (and canAttack as its kind does). Main thread only.
 #include <memory>
 
-#include "math/Math.h"
+#include "platform/math/Math.h"
 
 namespace Tambro::Game {
 

@@ -1,11 +1,11 @@
-#include "units/PlayerSolider.h"
+#include "game/battle/units/PlayerSolider.h"
 
-#include "manager/BattleMgr.h"
-#include "manager/Battlefield.h"
-#include "rules/BattleData.h"
-#include "save/PlayerInfoMgr.h"
-#include "units/Basement.h"
-#include "units/EnemySolider.h"
+#include "game/battle/manager/BattleMgr.h"
+#include "game/battle/manager/Battlefield.h"
+#include "game/battle/rules/BattleData.h"
+#include "game/flow/save/PlayerInfoMgr.h"
+#include "game/battle/units/Basement.h"
+#include "game/battle/units/EnemySolider.h"
 
 namespace Tambro::Game {
 

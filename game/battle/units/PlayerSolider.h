@@ -5,7 +5,7 @@
 // entry to 4 units right of the base (1000: 2) plus its formation offset.
 #include <memory>
 
-#include "units/SoliderBase.h"
+#include "game/battle/units/SoliderBase.h"
 
 namespace Tambro::Game {
 

@@ -14,15 +14,15 @@
 #include <memory>
 #include <span>
 
-#include "math/Color.h"
-#include "math/Math.h"
-#include "scene/Boxed.h"
-#include "scene/Object.h"
-#include "scene/Scenit.h"
-#include "seams/BattleSeams.h"
-#include "tables/TDSoldiersConfig.h"
-#include "units/ISoliderAnimCtrl.h"
-#include "units/SoliderData.h"
+#include "platform/math/Color.h"
+#include "platform/math/Math.h"
+#include "platform/scene/Boxed.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Scenit.h"
+#include "game/battle/seams/BattleSeams.h"
+#include "game/flow/tables/TDSoldiersConfig.h"
+#include "game/battle/units/ISoliderAnimCtrl.h"
+#include "game/battle/units/SoliderData.h"
 
 namespace Ostra {
 class ResLoader;

@@ -5,7 +5,7 @@
 // the setter returns. Main thread only.
 #include <memory>
 
-#include "tables/TDSoldiersConfig.h"
+#include "game/flow/tables/TDSoldiersConfig.h"
 
 namespace Tambro::Game {
 

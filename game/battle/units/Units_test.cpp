@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "io/StoredSettings.h"
-#include "testing/BattleTestSupport.h"
-#include "ui/Image.h"
+#include "platform/io/StoredSettings.h"
+#include "game/battle/testing/BattleTestSupport.h"
+#include "platform/ui/Image.h"
 
 namespace Tambro::Game {
 namespace {

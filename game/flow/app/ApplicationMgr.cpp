@@ -1,12 +1,12 @@
-#include "app/ApplicationMgr.h"
+#include "game/flow/app/ApplicationMgr.h"
 
-#include "app/GameMgr.h"
-#include "device/Application.h"
-#include "log/Log.h"
-#include "scene/Scenit.h"
-#include "scene/TypeName.h"
-#include "sdk/SDKMgr.h"
-#include "tween/Tweens.h"
+#include "game/flow/app/GameMgr.h"
+#include "platform/device/Application.h"
+#include "framework/core/log/Log.h"
+#include "platform/scene/Scenit.h"
+#include "platform/scene/TypeName.h"
+#include "services/analytics/sdk/SDKMgr.h"
+#include "platform/tween/Tweens.h"
 
 namespace Tambro::Game {
 

@@ -3,7 +3,7 @@
 // frame it runs the framework's start order, whose three steps here set up
 // the engine and the libraries, make the game manager (which shows the logo)
 // and start the SDKs; keep the screen awake; and start the game manager.
-#include "app/AbstractApplicationMgr.h"
+#include "framework/core/app/AbstractApplicationMgr.h"
 
 namespace Tambro::Game {
 

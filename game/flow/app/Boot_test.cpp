@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "device/Screen.h"
-#include "i18n/I18Mgr.h"
-#include "ids/UIID.h"
-#include "panels/LogoPanel.h"
-#include "root/UIRoot.h"
-#include "scene/Scenit.h"
-#include "start/StartProcessModule.h"
-#include "testing/GameBootFixture.h"
-#include "ui/RectTransform.h"
+#include "platform/device/Screen.h"
+#include "framework/data/i18n/I18Mgr.h"
+#include "game/flow/ids/UIID.h"
+#include "game/flow/panels/LogoPanel.h"
+#include "framework/ui/root/UIRoot.h"
+#include "platform/scene/Scenit.h"
+#include "game/flow/start/StartProcessModule.h"
+#include "game/flow/testing/GameBootFixture.h"
+#include "platform/ui/RectTransform.h"
 
 namespace Tambro::Game {
 namespace {

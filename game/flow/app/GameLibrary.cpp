@@ -1,22 +1,22 @@
-#include "app/GameLibrary.h"
+#include "game/flow/app/GameLibrary.h"
 
 #include <string>
 
-#include "app/ApplicationMgr.h"
-#include "assets/BuiltIns.h"
-#include "behaviours/SceneBehaviours.h"
-#include "cloud/CloudMgr.h"
-#include "flow/SceneBase.h"
-#include "flow/SceneCtrllers.h"
-#include "panels/LoadingPanel.h"
-#include "panels/LogoPanel.h"
-#include "panels/PlaceholderPanel.h"
-#include "panels/PrivacyPanel.h"
-#include "panels/SplashPanel.h"
-#include "scene/Registry.h"
-#include "scene/World.h"
-#include "standins/AdsMgr.h"
-#include "start/UiLibrary.h"
+#include "game/flow/app/ApplicationMgr.h"
+#include "platform/assets/BuiltIns.h"
+#include "game/flow/behaviours/SceneBehaviours.h"
+#include "services/platform/cloud/CloudMgr.h"
+#include "game/flow/sceneflow/SceneBase.h"
+#include "game/flow/sceneflow/SceneCtrllers.h"
+#include "game/flow/panels/LoadingPanel.h"
+#include "game/flow/panels/LogoPanel.h"
+#include "game/flow/panels/PlaceholderPanel.h"
+#include "game/flow/panels/PrivacyPanel.h"
+#include "game/flow/panels/SplashPanel.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/World.h"
+#include "game/flow/standins/AdsMgr.h"
+#include "framework/ui/start/UiLibrary.h"
 
 namespace Tambro::Game {
 

@@ -1,16 +1,16 @@
-#include "app/GameMgr.h"
+#include "game/flow/app/GameMgr.h"
 
-#include "device/Screen.h"
-#include "events/EventSystem.h"
-#include "gameplay/GameplayMgr.h"
-#include "ids/UIID.h"
-#include "log/Log.h"
-#include "modules/UIDataModule.h"
-#include "panels/UIMgr.h"
-#include "root/UIRoot.h"
-#include "start/StartProcessModule.h"
-#include "tables/Define.h"
-#include "ui/RectTransform.h"
+#include "platform/device/Screen.h"
+#include "framework/core/events/EventSystem.h"
+#include "game/flow/gameplay/GameplayMgr.h"
+#include "game/flow/ids/UIID.h"
+#include "framework/core/log/Log.h"
+#include "game/flow/modules/UIDataModule.h"
+#include "framework/ui/panels/UIMgr.h"
+#include "framework/ui/root/UIRoot.h"
+#include "game/flow/start/StartProcessModule.h"
+#include "game/flow/tables/Define.h"
+#include "platform/ui/RectTransform.h"
 
 namespace Tambro::Game {
 

@@ -11,10 +11,10 @@
 #include <cstdint>
 #include <span>
 
-#include "actors/AbstractModuleMgr.h"
-#include "app/MonoSingleton.h"
-#include "scene/Boxed.h"
-#include "scene/Object.h"
+#include "framework/core/actors/AbstractModuleMgr.h"
+#include "framework/core/app/MonoSingleton.h"
+#include "platform/scene/Boxed.h"
+#include "platform/scene/Object.h"
 
 namespace Tambro::Game {
 

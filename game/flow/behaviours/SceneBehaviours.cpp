@@ -1,8 +1,8 @@
-#include "behaviours/SceneBehaviours.h"
+#include "game/flow/behaviours/SceneBehaviours.h"
 
-#include "scene/Fields.h"
-#include "scene/Scenit.h"
-#include "scene/World.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/Scenit.h"
+#include "platform/scene/World.h"
 
 namespace Tambro::Game {
 

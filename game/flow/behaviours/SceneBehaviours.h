@@ -4,11 +4,11 @@
 // its scenit across scene changes. None is placed by the game's own scenes.
 #include <cstdint>
 
-#include "app/MonoSingleton.h"
-#include "math/Color.h"
-#include "pages/AbstractPanel.h"
-#include "scene/Behaviour.h"
-#include "scene/Object.h"
+#include "framework/core/app/MonoSingleton.h"
+#include "platform/math/Color.h"
+#include "framework/ui/pages/AbstractPanel.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Object.h"
 
 namespace Tambro::Game {
 

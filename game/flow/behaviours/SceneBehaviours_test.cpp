@@ -1,9 +1,9 @@
 // The frame-rate meter: frames counted over each interval of real time.
 #include <gtest/gtest.h>
 
-#include "behaviours/SceneBehaviours.h"
-#include "scene/Scenit.h"
-#include "scene/World.h"
+#include "game/flow/behaviours/SceneBehaviours.h"
+#include "platform/scene/Scenit.h"
+#include "platform/scene/World.h"
 
 namespace Tambro::Game {
 namespace {

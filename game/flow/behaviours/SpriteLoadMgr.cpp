@@ -1,7 +1,7 @@
-#include "behaviours/SpriteLoadMgr.h"
+#include "game/flow/behaviours/SpriteLoadMgr.h"
 
-#include "resources/ResLoader.h"
-#include "resources/SpritesData.h"
+#include "framework/data/resources/ResLoader.h"
+#include "framework/data/resources/SpritesData.h"
 
 namespace Tambro::Game {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/Singleton.h"
+#include "framework/core/app/Singleton.h"
 
 namespace Hostrun {
 class Sprite;

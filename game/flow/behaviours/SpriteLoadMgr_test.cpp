@@ -1,18 +1,18 @@
 // Sprite sets by atlas name: one loader per name until released, nothing for
 // a missing set or a resource of another kind.
-#include "behaviours/SpriteLoadMgr.h"
+#include "game/flow/behaviours/SpriteLoadMgr.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "assets/BuiltIns.h"
-#include "resources/ResLoader.h"
-#include "resources/ResMgr.h"
-#include "resources/SpritesData.h"
-#include "ui/Image.h"
-#include "testing/GameBootFixture.h"
+#include "platform/assets/BuiltIns.h"
+#include "framework/data/resources/ResLoader.h"
+#include "framework/data/resources/ResMgr.h"
+#include "framework/data/resources/SpritesData.h"
+#include "platform/ui/Image.h"
+#include "game/flow/testing/GameBootFixture.h"
 
 namespace Tambro::Game {
 namespace {

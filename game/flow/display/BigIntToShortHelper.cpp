@@ -1,9 +1,9 @@
-#include "display/BigIntToShortHelper.h"
+#include "game/flow/display/BigIntToShortHelper.h"
 
 #include <array>
 
-#include "display/ShortUnits.h"
-#include "parse/Helper.h"
+#include "game/flow/display/ShortUnits.h"
+#include "framework/core/parse/Helper.h"
 
 namespace Tambro::Game {
 

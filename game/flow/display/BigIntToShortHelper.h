@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "bigint/BigInteger.h"
+#include "framework/core/bigint/BigInteger.h"
 
 namespace Tambro::Game {
 

@@ -1,4 +1,4 @@
-#include "display/BigIntToShortHelper.h"
+#include "game/flow/display/BigIntToShortHelper.h"
 
 #include <gmpxx.h>
 #include <gtest/gtest.h>
@@ -6,11 +6,11 @@
 #include <set>
 #include <string>
 
-#include "display/StringHelper.h"
-#include "i18n/TDLanguage.h"
-#include "math/RandomHelper.h"
-#include "testing/TableTestSupport.h"
-#include "testing/TestLocale.h"
+#include "game/flow/display/StringHelper.h"
+#include "framework/data/i18n/TDLanguage.h"
+#include "framework/core/math/RandomHelper.h"
+#include "framework/data/testing/TableTestSupport.h"
+#include "platform/testing/TestLocale.h"
 
 namespace Tambro::Game {
 namespace {

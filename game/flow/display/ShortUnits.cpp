@@ -1,6 +1,6 @@
-#include "display/ShortUnits.h"
+#include "game/flow/display/ShortUnits.h"
 
-#include "text/Text.h"
+#include "platform/text/Text.h"
 
 namespace Tambro::Game::ShortUnits {
 

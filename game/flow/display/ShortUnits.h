@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "bigint/BigInteger.h"
+#include "framework/core/bigint/BigInteger.h"
 
 namespace Tambro::Game::ShortUnits {
 

@@ -1,10 +1,10 @@
-#include "display/StringHelper.h"
+#include "game/flow/display/StringHelper.h"
 
 #include <array>
 
-#include "display/ShortUnits.h"
-#include "i18n/TDLanguage.h"
-#include "math/RandomHelper.h"
+#include "game/flow/display/ShortUnits.h"
+#include "framework/data/i18n/TDLanguage.h"
+#include "framework/core/math/RandomHelper.h"
 
 namespace Tambro::Game {
 

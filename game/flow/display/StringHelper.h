@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "bigint/BigInteger.h"
+#include "framework/core/bigint/BigInteger.h"
 
 namespace Tambro::Game {
 

@@ -1,12 +1,12 @@
-#include "gameplay/FlyCoinPool.h"
+#include "game/flow/gameplay/FlyCoinPool.h"
 
 #include <algorithm>
 
-#include "assets/Template.h"
-#include "log/Log.h"
-#include "pool/InstancePools.h"
-#include "resources/ResLoader.h"
-#include "scene/Scenit.h"
+#include "platform/assets/Template.h"
+#include "framework/core/log/Log.h"
+#include "platform/pool/InstancePools.h"
+#include "framework/data/resources/ResLoader.h"
+#include "platform/scene/Scenit.h"
 
 namespace Tambro::Game {
 

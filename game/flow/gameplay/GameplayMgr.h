@@ -20,11 +20,11 @@
 #include <string>
 #include <string_view>
 
-#include "app/MonoSingleton.h"
-#include "math/Math.h"
-#include "save/IRecordGameplay.h"
-#include "scene/Boxed.h"
-#include "scene/Object.h"
+#include "framework/core/app/MonoSingleton.h"
+#include "platform/math/Math.h"
+#include "game/flow/save/IRecordGameplay.h"
+#include "platform/scene/Boxed.h"
+#include "platform/scene/Object.h"
 
 namespace Ostra {
 class ResLoader;

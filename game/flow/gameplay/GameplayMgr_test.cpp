@@ -1,23 +1,23 @@
 // The gameplay manager: the unlock rule, the stage fix-up of the deployment
 // slots, and, on a started game, the writes on focus loss, the play-time
 // record, the offline notice, the music and the common analytics data.
-#include "gameplay/GameplayMgr.h"
+#include "game/flow/gameplay/GameplayMgr.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
 
-#include "analysis/DataAnalysisMgr.h"
-#include "audio/AudioMgr.h"
-#include "audio/SoundButton.h"
-#include "bigint/BigInteger.h"
-#include "ids/UIID.h"
-#include "save/PlayerInfoMgr.h"
-#include "saves/DataTestSupport.h"
-#include "scene/World.h"
-#include "testing/GameBootFixture.h"
-#include "testing/GameTableTestSupport.h"
+#include "services/analytics/analysis/DataAnalysisMgr.h"
+#include "framework/ui/audio/AudioMgr.h"
+#include "framework/ui/audio/SoundButton.h"
+#include "framework/core/bigint/BigInteger.h"
+#include "game/flow/ids/UIID.h"
+#include "game/flow/save/PlayerInfoMgr.h"
+#include "framework/data/saves/DataTestSupport.h"
+#include "platform/scene/World.h"
+#include "game/flow/testing/GameBootFixture.h"
+#include "game/flow/testing/GameTableTestSupport.h"
 
 namespace Tambro::Game {
 namespace {

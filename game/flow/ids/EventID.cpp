@@ -1,4 +1,4 @@
-#include "ids/EventID.h"
+#include "game/flow/ids/EventID.h"
 
 #include <array>
 

@@ -2,9 +2,9 @@
 
 #include <set>
 
-#include "events/EventSystem.h"
-#include "ids/EventID.h"
-#include "ids/UIID.h"
+#include "framework/core/events/EventSystem.h"
+#include "game/flow/ids/EventID.h"
+#include "game/flow/ids/UIID.h"
 
 namespace Tambro::Game {
 namespace {

@@ -1,4 +1,4 @@
-#include "ids/UIID.h"
+#include "game/flow/ids/UIID.h"
 
 namespace Tambro::Game {
 

@@ -1,10 +1,10 @@
-#include "modules/ColorModule.h"
+#include "game/flow/modules/ColorModule.h"
 
 #include <vector>
 
-#include "log/Log.h"
-#include "resources/ResLoader.h"
-#include "util/ColorGradientHelper.h"
+#include "framework/core/log/Log.h"
+#include "framework/data/resources/ResLoader.h"
+#include "game/flow/util/ColorGradientHelper.h"
 
 namespace Tambro::Game {
 

@@ -7,9 +7,9 @@
 #include <cstddef>
 #include <optional>
 
-#include "app/Singleton.h"
-#include "effects/ColorConfig.h"
-#include "math/Color.h"
+#include "framework/core/app/Singleton.h"
+#include "framework/ui/effects/ColorConfig.h"
+#include "platform/math/Color.h"
 
 namespace Tambro::Game {
 

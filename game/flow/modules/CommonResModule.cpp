@@ -1,7 +1,7 @@
-#include "modules/CommonResModule.h"
+#include "game/flow/modules/CommonResModule.h"
 
-#include "resources/ResHolder.h"
-#include "resources/ResLoader.h"
+#include "framework/data/resources/ResHolder.h"
+#include "framework/data/resources/ResLoader.h"
 
 namespace Tambro::Game {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Loads, when added, the resources the resource holder declared for the whole
 // run, through the holder's own loader.
-#include "actors/AbstractModule.h"
+#include "framework/core/actors/AbstractModule.h"
 
 namespace Tambro::Game {
 

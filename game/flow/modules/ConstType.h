@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "tables/TDConst.h"
+#include "framework/data/tables/TDConst.h"
 
 namespace Tambro::Game {
 

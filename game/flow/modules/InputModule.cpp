@@ -1,8 +1,8 @@
-#include "modules/InputModule.h"
+#include "game/flow/modules/InputModule.h"
 
 #include <string>
 
-#include "log/Log.h"
+#include "framework/core/log/Log.h"
 
 namespace Tambro::Game {
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string_view>
 
-#include "actors/AbstractModule.h"
-#include "input/KeyCodeTracker.h"
-#include "input/KeyboardInputter.h"
+#include "framework/core/actors/AbstractModule.h"
+#include "framework/core/input/KeyCodeTracker.h"
+#include "framework/core/input/KeyboardInputter.h"
 
 namespace Tambro::Game {
 

@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <vector>
 
-#include "events/EventSystem.h"
-#include "ids/UIID.h"
-#include "modules/ColorModule.h"
-#include "resources/IRes.h"
-#include "resources/ResMgr.h"
-#include "testing/GameBootFixture.h"
+#include "framework/core/events/EventSystem.h"
+#include "game/flow/ids/UIID.h"
+#include "game/flow/modules/ColorModule.h"
+#include "framework/data/resources/IRes.h"
+#include "framework/data/resources/ResMgr.h"
+#include "game/flow/testing/GameBootFixture.h"
 
 namespace Tambro::Game {
 namespace {

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "actors/AbstractModule.h"
-#include "tables/TDTableMetaData.h"
+#include "framework/core/actors/AbstractModule.h"
+#include "framework/data/tables/TDTableMetaData.h"
 
 namespace Tambro::Game {
 

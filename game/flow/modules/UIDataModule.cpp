@@ -1,9 +1,9 @@
-#include "modules/UIDataModule.h"
+#include "game/flow/modules/UIDataModule.h"
 
 #include <span>
 
-#include "ids/UIID.h"
-#include "panels/UIData.h"
+#include "game/flow/ids/UIID.h"
+#include "framework/ui/panels/UIData.h"
 
 namespace Tambro::Game {
 

@@ -6,7 +6,7 @@
 //
 // Every panel is registered by template path ("Resources/UI/Panels/<name>"):
 // the package holds templates, not asset bundles, so bundle mode stays off.
-#include "actors/AbstractModule.h"
+#include "framework/core/actors/AbstractModule.h"
 
 namespace Tambro::Game {
 

@@ -1,4 +1,4 @@
-#include "net/TcpReply.h"
+#include "game/flow/net/TcpReply.h"
 
 #include <fcntl.h>
 #include <netdb.h>

@@ -1,13 +1,13 @@
-#include "net/TimeUtil.h"
+#include "game/flow/net/TimeUtil.h"
 
 #include <exception>
 #include <optional>
 #include <stdexcept>
 
-#include "log/Log.h"
-#include "text/DateTime.h"
-#include "text/Text.h"
-#include "time/DateFormatHelper.h"
+#include "framework/core/log/Log.h"
+#include "platform/text/DateTime.h"
+#include "platform/text/Text.h"
+#include "framework/core/time/DateFormatHelper.h"
 
 namespace Tambro::Game {
 

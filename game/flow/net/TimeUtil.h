@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "net/TcpReply.h"
+#include "game/flow/net/TcpReply.h"
 
 namespace Tambro::Game {
 

@@ -1,13 +1,13 @@
-#include "net/TimeUtil.h"
+#include "game/flow/net/TimeUtil.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
 
-#include "testing/DaytimeServersForTests.h"
-#include "testing/TestSupport.h"
-#include "text/DateTime.h"
+#include "game/flow/testing/DaytimeServersForTests.h"
+#include "framework/core/testing/TestSupport.h"
+#include "platform/text/DateTime.h"
 
 namespace Tambro::Game {
 namespace {

@@ -1,11 +1,11 @@
-#include "panels/LoadingPanel.h"
+#include "game/flow/panels/LoadingPanel.h"
 
-#include "ids/EventID.h"
-#include "math/RandomHelper.h"
-#include "scene/Fields.h"
-#include "time/Timer.h"
-#include "tween/Tweens.h"
-#include "ui/UiText.h"
+#include "game/flow/ids/EventID.h"
+#include "framework/core/math/RandomHelper.h"
+#include "platform/scene/Fields.h"
+#include "framework/core/time/Timer.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/UiText.h"
 
 namespace Tambro::Game {
 

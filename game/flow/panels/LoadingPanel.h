@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "pages/AbstractAnimPanel.h"
-#include "scene/Object.h"
+#include "framework/ui/pages/AbstractAnimPanel.h"
+#include "platform/scene/Object.h"
 
 namespace Hostrun {
 class UiText;

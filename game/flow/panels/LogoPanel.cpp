@@ -1,9 +1,9 @@
-#include "panels/LogoPanel.h"
+#include "game/flow/panels/LogoPanel.h"
 
 #include <utility>
 
-#include "scene/Fields.h"
-#include "time/Timer.h"
+#include "platform/scene/Fields.h"
+#include "framework/core/time/Timer.h"
 
 namespace Tambro::Game {
 

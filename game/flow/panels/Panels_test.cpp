@@ -8,21 +8,21 @@
 #include <string>
 #include <vector>
 
-#include "events/EventSystem.h"
-#include "ids/EventID.h"
-#include "ids/UIID.h"
-#include "modules/UIDataModule.h"
-#include "panels/LoadingPanel.h"
-#include "panels/LogoPanel.h"
-#include "panels/PrivacyPanel.h"
-#include "panels/SplashPanel.h"
-#include "scene/Scenit.h"
-#include "standins/AdsMgr.h"
-#include "testing/GameBootFixture.h"
-#include "tween/Tweens.h"
-#include "ui/RectTransform.h"
-#include "ui/UiText.h"
-#include "widgets/Button.h"
+#include "framework/core/events/EventSystem.h"
+#include "game/flow/ids/EventID.h"
+#include "game/flow/ids/UIID.h"
+#include "game/flow/modules/UIDataModule.h"
+#include "game/flow/panels/LoadingPanel.h"
+#include "game/flow/panels/LogoPanel.h"
+#include "game/flow/panels/PrivacyPanel.h"
+#include "game/flow/panels/SplashPanel.h"
+#include "platform/scene/Scenit.h"
+#include "game/flow/standins/AdsMgr.h"
+#include "game/flow/testing/GameBootFixture.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiText.h"
+#include "platform/widgets/Button.h"
 
 namespace Tambro::Game {
 namespace {

@@ -1,7 +1,7 @@
-#include "panels/PrivacyPanel.h"
+#include "game/flow/panels/PrivacyPanel.h"
 
-#include "scene/Fields.h"
-#include "widgets/Button.h"
+#include "platform/scene/Fields.h"
+#include "platform/widgets/Button.h"
 
 namespace Tambro::Game {
 

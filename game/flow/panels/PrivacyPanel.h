@@ -8,8 +8,8 @@
 #include <span>
 #include <string>
 
-#include "pages/AbstractPanel.h"
-#include "scene/Object.h"
+#include "framework/ui/pages/AbstractPanel.h"
+#include "platform/scene/Object.h"
 
 namespace Hostrun {
 class Button;

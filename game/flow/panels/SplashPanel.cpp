@@ -1,15 +1,15 @@
-#include "panels/SplashPanel.h"
+#include "game/flow/panels/SplashPanel.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
-#include "scene/Fields.h"
-#include "standins/AdsMgr.h"
-#include "time/Timer.h"
-#include "ui/RectTransform.h"
-#include "ui/UiText.h"
-#include "widgets/Button.h"
+#include "platform/scene/Fields.h"
+#include "game/flow/standins/AdsMgr.h"
+#include "framework/core/time/Timer.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiText.h"
+#include "platform/widgets/Button.h"
 
 namespace Tambro::Game {
 

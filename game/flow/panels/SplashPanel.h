@@ -11,9 +11,9 @@
 #include <span>
 #include <string>
 
-#include "events/Run.h"
-#include "pages/AbstractPanel.h"
-#include "scene/Object.h"
+#include "framework/core/events/Run.h"
+#include "framework/ui/pages/AbstractPanel.h"
+#include "platform/scene/Object.h"
 
 namespace Hostrun {
 class Button;

@@ -1,13 +1,13 @@
-#include "portrait/PortraitSaver.h"
+#include "game/flow/portrait/PortraitSaver.h"
 
 #include <filesystem>
 #include <system_error>
 
-#include "files/FilePath.h"
-#include "io/Files.h"
-#include "io/Paths.h"
-#include "log/Log.h"
-#include "text/Text.h"
+#include "framework/core/files/FilePath.h"
+#include "platform/io/Files.h"
+#include "platform/io/Paths.h"
+#include "framework/core/log/Log.h"
+#include "platform/text/Text.h"
 
 namespace Tambro::Game {
 

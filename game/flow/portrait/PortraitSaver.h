@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "assets/Asset.h"
-#include "ui/Image.h"
+#include "platform/assets/Asset.h"
+#include "platform/ui/Image.h"
 
 namespace Tambro::Game {
 

@@ -1,4 +1,4 @@
-#include "portrait/PortraitSaver.h"
+#include "game/flow/portrait/PortraitSaver.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <fstream>
 #include <vector>
 
-#include "files/FilePath.h"
-#include "scene/World.h"
-#include "testing/TestSupport.h"
+#include "framework/core/files/FilePath.h"
+#include "platform/scene/World.h"
+#include "framework/core/testing/TestSupport.h"
 
 namespace Tambro::Game {
 namespace {

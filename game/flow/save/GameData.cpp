@@ -1,18 +1,18 @@
-#include "save/GameData.h"
+#include "game/flow/save/GameData.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "events/EventSystem.h"
-#include "ids/EventID.h"
-#include "log/Log.h"
-#include "save/PlayerInfoMgr.h"
-#include "tables/Define.h"
-#include "tables/TDLevelConfig.h"
-#include "tables/TDStage.h"
-#include "text/DateTime.h"
-#include "text/Text.h"
-#include "time/CustomExtensionsTime.h"
+#include "framework/core/events/EventSystem.h"
+#include "game/flow/ids/EventID.h"
+#include "framework/core/log/Log.h"
+#include "game/flow/save/PlayerInfoMgr.h"
+#include "game/flow/tables/Define.h"
+#include "game/flow/tables/TDLevelConfig.h"
+#include "game/flow/tables/TDStage.h"
+#include "platform/text/DateTime.h"
+#include "platform/text/Text.h"
+#include "framework/core/time/CustomExtensionsTime.h"
 
 namespace Tambro::Game {
 

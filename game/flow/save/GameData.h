@@ -17,11 +17,11 @@
 #include <string>
 #include <string_view>
 
-#include "bigint/BigInteger.h"
-#include "save/OptionalText.h"
-#include "save/SolidersSaveDatas.h"
-#include "saves/DataDirtyHandler.h"
-#include "saves/SaveJson.h"
+#include "framework/core/bigint/BigInteger.h"
+#include "game/flow/save/OptionalText.h"
+#include "game/flow/save/SolidersSaveDatas.h"
+#include "framework/data/saves/DataDirtyHandler.h"
+#include "framework/data/saves/SaveJson.h"
 
 namespace Tambro::Game {
 

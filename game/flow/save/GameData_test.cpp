@@ -1,4 +1,4 @@
-#include "save/GameData.h"
+#include "game/flow/save/GameData.h"
 
 #include <gtest/gtest.h>
 
@@ -8,15 +8,15 @@
 #include <filesystem>
 #include <functional>
 
-#include "crypto/EncryptUtil.h"
-#include "events/EventSystem.h"
-#include "ids/EventID.h"
-#include "io/Files.h"
-#include "save/PlayerInfoMgr.h"
-#include "saves/DataTestSupport.h"
-#include "saves/SaveCipherKeys.h"
-#include "scene/World.h"
-#include "testing/GameTableTestSupport.h"
+#include "framework/core/crypto/EncryptUtil.h"
+#include "framework/core/events/EventSystem.h"
+#include "game/flow/ids/EventID.h"
+#include "platform/io/Files.h"
+#include "game/flow/save/PlayerInfoMgr.h"
+#include "framework/data/saves/DataTestSupport.h"
+#include "framework/data/saves/SaveCipherKeys.h"
+#include "platform/scene/World.h"
+#include "game/flow/testing/GameTableTestSupport.h"
 
 namespace Tambro::Game {
 namespace {

@@ -6,7 +6,7 @@
 // the record works on its own: not testing, and the calls do nothing.
 #include <cstdint>
 
-#include "tables/TDSoldiersConfig.h"
+#include "game/flow/tables/TDSoldiersConfig.h"
 
 namespace Tambro::Game {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "saves/SaveJson.h"
+#include "framework/data/saves/SaveJson.h"
 
 namespace Tambro::Game {
 

@@ -1,4 +1,4 @@
-#include "save/PlayerInfoMgr.h"
+#include "game/flow/save/PlayerInfoMgr.h"
 
 namespace Tambro::Game {
 

@@ -6,11 +6,11 @@
 // quit, and whenever the gameplay manager saves. Made by the gameplay
 // manager at the start of play, after the tables are loaded; a world with
 // its timer must exist. Main thread only.
-#include "events/EventSystem.h"
-#include "save/GameData.h"
-#include "save/IRecordGameplay.h"
-#include "saves/DataClassHandler.h"
-#include "saves/DataDirtyHandler.h"
+#include "framework/core/events/EventSystem.h"
+#include "game/flow/save/GameData.h"
+#include "game/flow/save/IRecordGameplay.h"
+#include "framework/data/saves/DataClassHandler.h"
+#include "framework/data/saves/DataDirtyHandler.h"
 
 namespace Tambro::Game {
 

@@ -1,8 +1,8 @@
-#include "save/SolidersSaveDatas.h"
+#include "game/flow/save/SolidersSaveDatas.h"
 
 #include <algorithm>
 
-#include "save/PlayerInfoMgr.h"
+#include "game/flow/save/PlayerInfoMgr.h"
 
 namespace Tambro::Game {
 

@@ -8,9 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "saves/DataDirtyHandler.h"
-#include "saves/SaveJson.h"
-#include "tables/TDSoldiersConfig.h"
+#include "framework/data/saves/DataDirtyHandler.h"
+#include "framework/data/saves/SaveJson.h"
+#include "game/flow/tables/TDSoldiersConfig.h"
 
 namespace Tambro::Game {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/Singleton.h"
-#include "scene/Behaviour.h"
+#include "framework/core/app/Singleton.h"
+#include "platform/scene/Behaviour.h"
 
 namespace Ostra {
 

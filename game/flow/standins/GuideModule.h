@@ -2,7 +2,7 @@
 // Stand-in until the tutorial subsystem builds the game guide module: the
 // start's module step adds it, its creation hook does nothing and nothing
 // starts it.
-#include "actors/AbstractModule.h"
+#include "framework/core/actors/AbstractModule.h"
 
 namespace Tambro::Game {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Stand-in for what the gameplay manager calls in the tutorial, not built
 // yet: the least that lets its caller run, gone when the tutorial is built.
-#include "app/Singleton.h"
+#include "framework/core/app/Singleton.h"
 
 namespace Tambro::Game {
 

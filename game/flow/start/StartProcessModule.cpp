@@ -1,23 +1,23 @@
-#include "start/StartProcessModule.h"
+#include "game/flow/start/StartProcessModule.h"
 
 #include <memory>
 #include <string>
 
-#include "app/GameMgr.h"
-#include "config/AppConfig.h"
-#include "log/Log.h"
-#include "math/RandomHelper.h"
-#include "modules/ColorModule.h"
-#include "modules/CommonResModule.h"
-#include "modules/InputModule.h"
-#include "modules/TableModule.h"
-#include "modules/UIDataModule.h"
-#include "resources/ResMgr.h"
-#include "scene/TypeName.h"
-#include "scene/World.h"
-#include "standins/AdsMgr.h"
-#include "standins/GuideModule.h"
-#include "text/DateTime.h"
+#include "game/flow/app/GameMgr.h"
+#include "framework/data/config/AppConfig.h"
+#include "framework/core/log/Log.h"
+#include "framework/core/math/RandomHelper.h"
+#include "game/flow/modules/ColorModule.h"
+#include "game/flow/modules/CommonResModule.h"
+#include "game/flow/modules/InputModule.h"
+#include "game/flow/modules/TableModule.h"
+#include "game/flow/modules/UIDataModule.h"
+#include "framework/data/resources/ResMgr.h"
+#include "platform/scene/TypeName.h"
+#include "platform/scene/World.h"
+#include "game/flow/standins/AdsMgr.h"
+#include "game/flow/standins/GuideModule.h"
+#include "platform/text/DateTime.h"
 
 namespace Tambro::Game {
 

@@ -12,8 +12,8 @@
 // Each step logs "ExecuteNode:" and its class name when it runs.
 #include <cstdint>
 
-#include "actors/AbstractStartProcess.h"
-#include "actors/ExecuteNode.h"
+#include "framework/core/actors/AbstractStartProcess.h"
+#include "framework/core/actors/ExecuteNode.h"
 
 namespace Tambro::Game {
 

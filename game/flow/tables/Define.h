@@ -9,7 +9,7 @@
 #include <span>
 #include <string_view>
 
-#include "extensions/CustomExtensionsText.h"
+#include "framework/core/extensions/CustomExtensionsText.h"
 
 namespace Tambro::Game {
 

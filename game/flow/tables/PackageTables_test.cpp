@@ -8,14 +8,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "files/FileMgr.h"
-#include "i18n/TDLanguage.h"
-#include "io/Paths.h"
-#include "tables/TDAppConfig.h"
-#include "tables/TDConst.h"
-#include "tables/TDRemoteConfig.h"
-#include "testing/GameTableTestSupport.h"
-#include "testing/TableTestSupport.h"
+#include "framework/core/files/FileMgr.h"
+#include "framework/data/i18n/TDLanguage.h"
+#include "platform/io/Paths.h"
+#include "framework/data/tables/TDAppConfig.h"
+#include "framework/data/tables/TDConst.h"
+#include "framework/data/tables/TDRemoteConfig.h"
+#include "game/flow/testing/GameTableTestSupport.h"
+#include "framework/data/testing/TableTestSupport.h"
 
 namespace Tambro::Game {
 namespace {

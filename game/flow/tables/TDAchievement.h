@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "tables/TDTable.h"
+#include "framework/data/tables/TDTable.h"
 
 namespace Tambro::Game {
 

@@ -1,9 +1,9 @@
-#include "tables/TDAchievement.h"
+#include "game/flow/tables/TDAchievement.h"
 
 #include <gtest/gtest.h>
 
-#include "testing/GameTableTestSupport.h"
-#include "testing/TableTestSupport.h"
+#include "game/flow/testing/GameTableTestSupport.h"
+#include "framework/data/testing/TableTestSupport.h"
 
 namespace Tambro::Game {
 namespace {

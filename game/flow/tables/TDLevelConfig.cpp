@@ -1,9 +1,9 @@
-#include "tables/TDLevelConfig.h"
+#include "game/flow/tables/TDLevelConfig.h"
 
-#include "log/Log.h"
-#include "parse/Helper.h"
-#include "util/GameExtensions.h"
-#include "text/Text.h"
+#include "framework/core/log/Log.h"
+#include "framework/core/parse/Helper.h"
+#include "game/flow/util/GameExtensions.h"
+#include "platform/text/Text.h"
 
 namespace Tambro::Game {
 

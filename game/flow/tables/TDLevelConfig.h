@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tables/TDTable.h"
+#include "framework/data/tables/TDTable.h"
 
 namespace Tambro::Game {
 

@@ -1,11 +1,11 @@
-#include "tables/TDLevelConfig.h"
+#include "game/flow/tables/TDLevelConfig.h"
 
 #include <gtest/gtest.h>
 
-#include "math/RandomHelper.h"
-#include "util/GameExtensions.h"
-#include "testing/GameTableTestSupport.h"
-#include "testing/TableTestSupport.h"
+#include "framework/core/math/RandomHelper.h"
+#include "game/flow/util/GameExtensions.h"
+#include "game/flow/testing/GameTableTestSupport.h"
+#include "framework/data/testing/TableTestSupport.h"
 
 namespace Tambro::Game {
 namespace {

@@ -1,4 +1,4 @@
-#include "tables/TDSoldiersConfig.h"
+#include "game/flow/tables/TDSoldiersConfig.h"
 
 #include <stdexcept>
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "tables/TDTable.h"
+#include "framework/data/tables/TDTable.h"
 
 namespace Tambro::Game {
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "tables/TDTable.h"
+#include "framework/data/tables/TDTable.h"
 
 namespace Tambro::Game {
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <string_view>
 
-#include "tables/DataStreamReader.h"
-#include "tables/TDLevelConfig.h"
-#include "tables/TDShape.h"
-#include "tables/TDSoldiersConfig.h"
-#include "tables/TDStage.h"
-#include "tables/TDUpgradeConfig.h"
+#include "framework/data/tables/DataStreamReader.h"
+#include "game/flow/tables/TDLevelConfig.h"
+#include "game/flow/tables/TDShape.h"
+#include "game/flow/tables/TDSoldiersConfig.h"
+#include "game/flow/tables/TDStage.h"
+#include "game/flow/tables/TDUpgradeConfig.h"
 
 namespace Tambro::Game::Testing {
 

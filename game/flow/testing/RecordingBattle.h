@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/MonoSingleton.h"
-#include "flow/BattleSeam.h"
-#include "scene/Scenit.h"
-#include "scene/World.h"
+#include "framework/core/app/MonoSingleton.h"
+#include "game/flow/sceneflow/BattleSeam.h"
+#include "platform/scene/Scenit.h"
+#include "platform/scene/World.h"
 
 namespace Tambro::Game::Testing {
 

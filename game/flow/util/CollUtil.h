@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "extensions/CustomExtensionsCollections.h"
-#include "util/EngineRandom.h"
+#include "framework/core/extensions/CustomExtensionsCollections.h"
+#include "game/flow/util/EngineRandom.h"
 
 namespace Tambro::Game {
 

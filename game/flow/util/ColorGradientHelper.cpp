@@ -1,4 +1,4 @@
-#include "util/ColorGradientHelper.h"
+#include "game/flow/util/ColorGradientHelper.h"
 
 #include <cstddef>
 

@@ -2,7 +2,7 @@
 // A piecewise-linear colour gradient through evenly spaced colours.
 #include <span>
 
-#include "math/Color.h"
+#include "platform/math/Color.h"
 
 namespace Tambro::Game {
 

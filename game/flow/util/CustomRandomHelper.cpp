@@ -1,9 +1,9 @@
-#include "util/CustomRandomHelper.h"
+#include "game/flow/util/CustomRandomHelper.h"
 
 #include <cmath>
 #include <limits>
 
-#include "math/RandomHelper.h"
+#include "framework/core/math/RandomHelper.h"
 
 namespace Tambro::Game {
 

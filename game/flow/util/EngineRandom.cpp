@@ -1,4 +1,4 @@
-#include "util/EngineRandom.h"
+#include "game/flow/util/EngineRandom.h"
 
 #include <chrono>
 #include <random>

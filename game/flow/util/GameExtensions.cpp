@@ -1,16 +1,16 @@
-#include "util/GameExtensions.h"
+#include "game/flow/util/GameExtensions.h"
 
 #include <cmath>
 #include <numeric>
 #include <vector>
 
-#include "device/Device.h"
-#include "extensions/CustomExtensionsScene.h"
-#include "math/RandomHelper.h"
-#include "text/DateTime.h"
-#include "text/Text.h"
-#include "time/CustomExtensionsTime.h"
-#include "time/TimeHelper.h"
+#include "platform/device/Device.h"
+#include "framework/core/extensions/CustomExtensionsScene.h"
+#include "framework/core/math/RandomHelper.h"
+#include "platform/text/DateTime.h"
+#include "platform/text/Text.h"
+#include "framework/core/time/CustomExtensionsTime.h"
+#include "framework/core/time/TimeHelper.h"
 
 namespace Tambro::Game {
 

@@ -19,11 +19,11 @@
 #include <string>
 #include <string_view>
 
-#include "math/Math.h"
-#include "scene/Boxed.h"
-#include "scene/Scenit.h"
-#include "tables/Define.h"
-#include "util/IShareServices.h"
+#include "platform/math/Math.h"
+#include "platform/scene/Boxed.h"
+#include "platform/scene/Scenit.h"
+#include "game/flow/tables/Define.h"
+#include "game/flow/util/IShareServices.h"
 
 namespace Tambro::Game {
 

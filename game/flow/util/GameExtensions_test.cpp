@@ -1,4 +1,4 @@
-#include "util/GameExtensions.h"
+#include "game/flow/util/GameExtensions.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "device/Device.h"
-#include "scene/World.h"
-#include "testing/TestLocale.h"
-#include "text/DateTime.h"
-#include "time/TimeHelper.h"
+#include "platform/device/Device.h"
+#include "platform/scene/World.h"
+#include "platform/testing/TestLocale.h"
+#include "platform/text/DateTime.h"
+#include "framework/core/time/TimeHelper.h"
 
 namespace Tambro::Game {
 namespace {

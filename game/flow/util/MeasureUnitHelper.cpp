@@ -1,11 +1,11 @@
-#include "util/MeasureUnitHelper.h"
+#include "game/flow/util/MeasureUnitHelper.h"
 
 #include <array>
 #include <limits>
 #include <stdexcept>
 
-#include "io/StoredSettings.h"
-#include "text/Text.h"
+#include "platform/io/StoredSettings.h"
+#include "platform/text/Text.h"
 
 namespace Tambro::Game {
 

@@ -1,11 +1,11 @@
-#include "util/MeasureUnitHelper.h"
+#include "game/flow/util/MeasureUnitHelper.h"
 
 #include <gtest/gtest.h>
 
-#include "files/FilePath.h"
-#include "io/StoredSettings.h"
-#include "testing/TestLocale.h"
-#include "testing/TestSupport.h"
+#include "framework/core/files/FilePath.h"
+#include "platform/io/StoredSettings.h"
+#include "platform/testing/TestLocale.h"
+#include "framework/core/testing/TestSupport.h"
 
 namespace Tambro::Game {
 namespace {

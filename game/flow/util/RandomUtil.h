@@ -12,9 +12,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "math/RandomHelper.h"
-#include "util/CollUtil.h"
-#include "util/EngineRandom.h"
+#include "framework/core/math/RandomHelper.h"
+#include "game/flow/util/CollUtil.h"
+#include "game/flow/util/EngineRandom.h"
 
 namespace Tambro::Game {
 

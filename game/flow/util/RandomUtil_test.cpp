@@ -1,4 +1,4 @@
-#include "util/RandomUtil.h"
+#include "game/flow/util/RandomUtil.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "math/RandomHelper.h"
-#include "testing/TestLocale.h"
-#include "testing/TestSupport.h"
-#include "text/DateTime.h"
-#include "time/TimeHelper.h"
-#include "util/CollUtil.h"
-#include "util/CustomRandomHelper.h"
-#include "util/EngineRandom.h"
-#include "util/UtilTools.h"
+#include "framework/core/math/RandomHelper.h"
+#include "platform/testing/TestLocale.h"
+#include "framework/core/testing/TestSupport.h"
+#include "platform/text/DateTime.h"
+#include "framework/core/time/TimeHelper.h"
+#include "game/flow/util/CollUtil.h"
+#include "game/flow/util/CustomRandomHelper.h"
+#include "game/flow/util/EngineRandom.h"
+#include "game/flow/util/UtilTools.h"
 
 namespace Tambro::Game {
 namespace {

@@ -1,4 +1,4 @@
-#include "util/UtilTools.h"
+#include "game/flow/util/UtilTools.h"
 
 #include <langinfo.h>
 #include <locale.h>
@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "text/DateTime.h"
-#include "time/TimeHelper.h"
+#include "platform/text/DateTime.h"
+#include "framework/core/time/TimeHelper.h"
 
 namespace Tambro::Game {
 

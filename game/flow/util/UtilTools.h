@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "log/Log.h"
-#include "math/RandomHelper.h"
+#include "framework/core/log/Log.h"
+#include "framework/core/math/RandomHelper.h"
 
 namespace Tambro::Game {
 

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/MonoSingleton.h"
-#include "scene/Boxed.h"
+#include "framework/core/app/MonoSingleton.h"
+#include "platform/scene/Boxed.h"
 
 namespace Ostra {
 

@@ -1,8 +1,8 @@
-#include "sdk/SDKMgr.h"
+#include "services/analytics/sdk/SDKMgr.h"
 
-#include "events/EventSystem.h"
-#include "log/Log.h"
-#include "time/Timer.h"
+#include "framework/core/events/EventSystem.h"
+#include "framework/core/log/Log.h"
+#include "framework/core/time/Timer.h"
 
 namespace Ostra {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/MonoSingleton.h"
+#include "framework/core/app/MonoSingleton.h"
 
 namespace Ostra {
 

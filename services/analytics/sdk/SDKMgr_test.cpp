@@ -1,10 +1,10 @@
-#include "sdk/SDKMgr.h"
+#include "services/analytics/sdk/SDKMgr.h"
 
 #include <gtest/gtest.h>
 
-#include "events/EventSystem.h"
-#include "scene/World.h"
-#include "testing/TestSupport.h"
+#include "framework/core/events/EventSystem.h"
+#include "platform/scene/World.h"
+#include "framework/core/testing/TestSupport.h"
 
 namespace Ostra {
 namespace {

@@ -1,13 +1,13 @@
-#include "CloudMgr.h"
+#include "services/platform/cloud/CloudMgr.h"
 
 #include <algorithm>
 
-#include "config/AppConfig.h"
-#include "i18n/CloudTexts.h"
-#include "device/Device.h"
-#include "log/Log.h"
-#include "net/Url.h"
-#include "net/UrlRequest.h"
+#include "framework/data/config/AppConfig.h"
+#include "framework/data/i18n/CloudTexts.h"
+#include "platform/device/Device.h"
+#include "framework/core/log/Log.h"
+#include "platform/net/Url.h"
+#include "platform/net/UrlRequest.h"
 
 namespace Ostra {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/MonoSingleton.h"
-#include "events/Run.h"
+#include "framework/core/app/MonoSingleton.h"
+#include "framework/core/events/Run.h"
 
 namespace Hostrun {
 class UrlRequest;

@@ -1,4 +1,4 @@
-#include "cloud/CloudMgr.h"
+#include "services/platform/cloud/CloudMgr.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -9,13 +9,13 @@
 
 #include <thread>
 
-#include "i18n/CloudTexts.h"
-#include "device/Device.h"
-#include "i18n/I18Mgr.h"
-#include "testing/LoopbackHttpForTests.h"
-#include "i18n/TDLanguage.h"
-#include "testing/TableTestSupport.h"
-#include "scene/World.h"
+#include "framework/data/i18n/CloudTexts.h"
+#include "platform/device/Device.h"
+#include "framework/data/i18n/I18Mgr.h"
+#include "platform/testing/LoopbackHttpForTests.h"
+#include "framework/data/i18n/TDLanguage.h"
+#include "framework/data/testing/TableTestSupport.h"
+#include "platform/scene/World.h"
 
 using namespace Ostra;
 

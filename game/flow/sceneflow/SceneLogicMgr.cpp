@@ -1,13 +1,13 @@
-#include "flow/SceneLogicMgr.h"
+#include "game/flow/sceneflow/SceneLogicMgr.h"
 
 #include <string>
 
-#include "assets/SceneRequest.h"
-#include "flow/SceneLogics.h"
-#include "ids/UIID.h"
-#include "log/Log.h"
-#include "panels/UIMgr.h"
-#include "scene/World.h"
+#include "platform/assets/SceneRequest.h"
+#include "game/flow/sceneflow/SceneLogics.h"
+#include "game/flow/ids/UIID.h"
+#include "framework/core/log/Log.h"
+#include "framework/ui/panels/UIMgr.h"
+#include "platform/scene/World.h"
 
 namespace Tambro::Game {
 

@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "scene/Boxed.h"
+#include "platform/scene/Boxed.h"
 
 namespace Tambro::Game {
 

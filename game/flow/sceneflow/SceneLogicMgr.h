@@ -18,10 +18,10 @@
 #include <span>
 #include <vector>
 
-#include "app/MonoSingleton.h"
-#include "flow/SceneBase.h"
-#include "scene/Boxed.h"
-#include "scene/Routine.h"
+#include "framework/core/app/MonoSingleton.h"
+#include "game/flow/sceneflow/SceneBase.h"
+#include "platform/scene/Boxed.h"
+#include "platform/scene/Routine.h"
 
 namespace Tambro::Game {
 

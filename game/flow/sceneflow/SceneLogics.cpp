@@ -1,11 +1,11 @@
-#include "flow/SceneLogics.h"
+#include "game/flow/sceneflow/SceneLogics.h"
 
-#include "events/EventSystem.h"
-#include "flow/BattleSeam.h"
-#include "flow/SceneLogicMgr.h"
-#include "ids/EventID.h"
-#include "ids/UIID.h"
-#include "panels/UIMgr.h"
+#include "framework/core/events/EventSystem.h"
+#include "game/flow/sceneflow/BattleSeam.h"
+#include "game/flow/sceneflow/SceneLogicMgr.h"
+#include "game/flow/ids/EventID.h"
+#include "game/flow/ids/UIID.h"
+#include "framework/ui/panels/UIMgr.h"
 
 namespace Tambro::Game {
 

@@ -1,13 +1,13 @@
 // The scene switcher: its loading counter, dropped requests, and what leaving
 // the battle scene cleans.
-#include "flow/SceneLogicMgr.h"
+#include "game/flow/sceneflow/SceneLogicMgr.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "ids/UIID.h"
-#include "testing/GameBootFixture.h"
+#include "game/flow/ids/UIID.h"
+#include "game/flow/testing/GameBootFixture.h"
 
 namespace Tambro::Game {
 namespace {

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "flow/SceneBase.h"
-#include "scene/Behaviour.h"
+#include "game/flow/sceneflow/SceneBase.h"
+#include "platform/scene/Behaviour.h"
 
 namespace Tambro::Game {
 

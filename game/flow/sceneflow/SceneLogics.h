@@ -7,9 +7,9 @@
 //   with [isEndless]; closes the home screen and the loading panel. Leaving
 //   it closes the HUD, ends the battle and destroys the battle manager's
 //   scenit before the next scene loads.
-#include "flow/SceneBase.h"
-#include "flow/SceneCtrllers.h"
-#include "scene/Object.h"
+#include "game/flow/sceneflow/SceneBase.h"
+#include "game/flow/sceneflow/SceneCtrllers.h"
+#include "platform/scene/Object.h"
 
 namespace Tambro::Game {
 

@@ -1,7 +1,7 @@
-#include "flow/SceneCtrllers.h"
+#include "game/flow/sceneflow/SceneCtrllers.h"
 
-#include "flow/SceneLogicMgr.h"
-#include "scene/World.h"
+#include "game/flow/sceneflow/SceneLogicMgr.h"
+#include "platform/scene/World.h"
 
 namespace Tambro::Game {
 
