@@ -15,7 +15,7 @@
 #include "platform/log/EngineLog.h"
 #include "framework/core/log/Log.h"
 #include "platform/scene/World.h"
-#include "game/battle/start/BattleStart.h"
+#include "game/screens/start/ScreensStart.h"
 #include "platform/window/GameHost.h"
 
 namespace {
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     Hostrun::EngineLog::SetEcho(true);
     Ostra::Log::Level(Ostra::LogLevel::Normal);
     Tambro::Game::GameLibrary::Start();
-    Tambro::Game::StartBattle();
+    Tambro::Game::StartScreens();
     Hostrun::World world;
     Hostrun::GameHost host(world, options);
     if (host.OpenWindow(&error)) {
