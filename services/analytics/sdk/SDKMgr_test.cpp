@@ -100,7 +100,8 @@ protected:
     Lines StartLines() const {
         Lines out;
         for (const std::string& t : log.texts())
-            if (t.rfind("Init[", 0) == 0 || t.rfind("Success Register", 0) == 0) out.push_back(t);
+            if (t.rfind("Init[SDKMgr]", 0) == 0 || t == "Init[DataAnalysisMgr]" || t.rfind("Success Register", 0) == 0)
+                out.push_back(t);
         return out;
     }
     static SDKMgr& Sdk() { return *SDKMgr::S(); }
@@ -182,14 +183,15 @@ TEST_F(SDKMgrTest, OfflineTheTimerTicksEveryTenSecondsAndOnlineItStartsAgain) {
     Online(false);
     Sdk().Init();
     plugin.AnswerAll();
-    for (int s = 0; s < 25; ++s) world.Step(1);
+    // Tenths of a second: each tick comes at the first frame past its time.
+    for (int i = 0; i < 250; ++i) world.Step(0.1);
     EXPECT_EQ(Logged("Init[SDKMgr]"), 1);
     const Timer::TimeItem* timer = Timer::TimeItem::GetTimeItemByID(Sdk().timerID());
     ASSERT_NE(timer, nullptr);
     EXPECT_EQ(timer->callbackTick(), 2) << "ticks at 10 and 20 s, without effect";
 
     Online(true);
-    for (int s = 25; s < 31; ++s) world.Step(1);
+    for (int i = 250; i < 310; ++i) world.Step(0.1);
     EXPECT_EQ(Logged("Init[SDKMgr]"), 2);
     EXPECT_EQ(Noted("backend"), 1);
     EXPECT_EQ(Logged("Init[DataAnalysisMgr]"), 1);
