@@ -18,7 +18,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class SdkStartTest : public Testing::GameBootFixture {
+class SdkStartThreadedTest : public Testing::GameBootFixture {
 protected:
     Lines StartLines() const {
         Lines out;
@@ -28,7 +28,7 @@ protected:
     }
 };
 
-TEST_F(SdkStartTest, OnlineEverythingStartsInOrderAndTheGameReachesHome) {
+TEST_F(SdkStartThreadedTest, OnlineEverythingStartsInOrderAndTheGameReachesHome) {
     ASSERT_TRUE(BootToHome());
     EXPECT_EQ(StartLines(), (Lines{"Init[SDKMgr]", "Init[DataAnalysisMgr]", "Init[SDKMgr] Permissions",
                                    "Init[SDKMgr] After Permission : NetEnvirMgrsInited",
@@ -39,7 +39,7 @@ TEST_F(SdkStartTest, OnlineEverythingStartsInOrderAndTheGameReachesHome) {
     EXPECT_EQ(log.Texts(Hostrun::LogKind::Error), Lines{});
 }
 
-TEST_F(SdkStartTest, OfflineTheGameReachesHomeAndTheHubStartsAtTheFirstTickOnline) {
+TEST_F(SdkStartThreadedTest, OfflineTheGameReachesHomeAndTheHubStartsAtTheFirstTickOnline) {
     Hostrun::Device::SetInternetReachability(Hostrun::NetworkReachability::NotReachable);
     ASSERT_TRUE(BootToHome());
     EXPECT_FALSE(log.Find("Init[DataAnalysisMgr]"));
