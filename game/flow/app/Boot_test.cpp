@@ -38,7 +38,7 @@ protected:
 };
 
 TEST_F(BootTest, StartLinesComeInOrderAndTheProcessEndsNoEarlierThanFourFramesAfterItsFirstStep) {
-    Ostra::SDKMgr::SetAnswersHeld(true);  // the gate stays shut: only the start runs
+    HoldPermissionAnswers();  // the gate stays shut: only the start runs
     GameLibrary::Boot();
     world.Step(0, 0);
     // Until the module step, only the logo and the splash panels are known.
@@ -85,7 +85,7 @@ std::vector<Order> AllOrders() {
 class GateTest : public BootTest, public ::testing::WithParamInterface<Order> {};
 
 TEST_P(GateTest, OpensAtTheThirdCompletion) {
-    Ostra::SDKMgr::SetAnswersHeld(true);
+    HoldPermissionAnswers();
     GameLibrary::Boot();
     world.Step(0, 0);
     const Order& order = GetParam();
@@ -94,7 +94,7 @@ TEST_P(GateTest, OpensAtTheThirdCompletion) {
         switch (order[i]) {
             case Completion::Logo: EndLogoShowTime(); break;
             case Completion::Process: EndStartProcess(); break;
-            case Completion::Permission: Ostra::SDKMgr::S()->AnswerPermissions(); break;
+            case Completion::Permission: AnswerPermissions(); break;
         }
         EXPECT_EQ(Game()->gameplayInitSchedule(), static_cast<int>(i) + 1);
     }

@@ -3,9 +3,11 @@
 #include <string>
 
 #include "game/flow/app/ApplicationMgr.h"
+#include "platform/androidplugins/AndroidPluginsStandIn.h"
 #include "platform/assets/BuiltIns.h"
 #include "game/flow/behaviours/SceneBehaviours.h"
 #include "services/platform/cloud/CloudMgr.h"
+#include "services/platform/device/DeviceServicesLibrary.h"
 #include "game/flow/sceneflow/SceneBase.h"
 #include "game/flow/sceneflow/SceneCtrllers.h"
 #include "game/flow/panels/LoadingPanel.h"
@@ -23,6 +25,10 @@ namespace Tambro::Game {
 void GameLibrary::Start() {
     Ostra::UiLibrary::Start();
     Ostra::CloudMgr::InstallAsTextSource();
+    Ostra::DeviceServicesLibrary::Start();
+    // This host is no Android: the plugins' Java side stands in, and grants
+    // every permission the start-up asks for.
+    Hostrun::AndroidPluginsStandIn::Install();
     auto& r = Hostrun::Registry<Hostrun::Behaviour>::Global();
     r.Add<AppLoader>();
     r.Add<SceneBootsCtrller>();

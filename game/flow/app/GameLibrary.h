@@ -8,7 +8,9 @@
 //   world.Run(60, frames);
 //
 // Start runs the UI library's start, makes the cloud text store the source
-// of cloud language texts and lets templates and scenes create the game's
+// of cloud language texts, installs the device services (permissions,
+// vibration) over the stand-in Java side of the Android plugins, which
+// grants every permission, and lets templates and scenes create the game's
 // behaviours by type name. Boot registers the scenes "Boots", "Home" and
 // "Game" (scene data in the package, Resources/Scenes/) with the live world
 // and loads "Boots", whose loader starts the game.

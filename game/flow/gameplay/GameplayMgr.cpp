@@ -1,6 +1,7 @@
 #include "game/flow/gameplay/GameplayMgr.h"
 
 #include <exception>
+#include <memory>
 
 #include "services/analytics/analysis/DataAnalysisMgr.h"
 #include "game/flow/app/GameMgr.h"
@@ -211,14 +212,15 @@ void GameplayMgr::CleanAndChooseNewStageSolider() {
 void GameplayMgr::ResetCommomAnalysisData() {
     GameData* data = PlayerInfoMgr::data();
     if (!data) return;
-    Ostra::DataAnalysisMgr::S()->SetCommonData({
-        {"player_level", std::to_string(data->currentLevel)},
-        {"player_coins", data->GetCoins().ToString()},
-        {"player_diamonds", std::to_string(data->GetDiamond())},
-        {"player_hp", std::to_string(data->hpLevel)},
-        {"player_atk", std::to_string(data->atkLevel)},
-        {"player_soliders", std::to_string(data->countLevel)},
-    });
+    auto common = std::make_shared<Ostra::EventValueMap>();
+    auto& m = *common;
+    m["player_level"] = Hostrun::Boxed(std::to_string(data->currentLevel));
+    m["player_coins"] = Hostrun::Boxed(data->GetCoins().ToString());
+    m["player_diamonds"] = Hostrun::Boxed(std::to_string(data->GetDiamond()));
+    m["player_hp"] = Hostrun::Boxed(std::to_string(data->hpLevel));
+    m["player_atk"] = Hostrun::Boxed(std::to_string(data->atkLevel));
+    m["player_soliders"] = Hostrun::Boxed(std::to_string(data->countLevel));
+    Ostra::DataAnalysisMgr::S()->SetCommonData(std::move(common));
 }
 
 void GameplayMgr::OnSoliderUnlock(int32_t id, const TDSoldiersConfig* row) {

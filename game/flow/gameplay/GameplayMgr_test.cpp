@@ -201,18 +201,26 @@ TEST_F(StartedGameTest, TheOfflineNoticeFollowsTheNetworkAtTheTwoSecondChecks) {
 TEST_F(StartedGameTest, MusicClickSoundAndCommonAnalyticsDataAreSetAtTheStart) {
     EXPECT_EQ(Ostra::SoundButton::defaultClickSound(), "Resources/Sound/Click");
     EXPECT_GT(Ostra::AudioMgr::S()->GetBGID(), 0) << "the music plays";
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
     auto expected = [] {
         GameData& d = Data();
-        return Ostra::DataAnalysisMgr::Properties{
-            {"player_level", std::to_string(d.currentLevel)}, {"player_coins", d.GetCoins().ToString()},
-            {"player_diamonds", std::to_string(d.diamondCounts)}, {"player_hp", std::to_string(d.hpLevel)},
-            {"player_atk", std::to_string(d.atkLevel)}, {"player_soliders", std::to_string(d.countLevel)}};
+        return Pairs{{"player_level", std::to_string(d.currentLevel)}, {"player_coins", d.GetCoins().ToString()},
+                     {"player_diamonds", std::to_string(d.diamondCounts)}, {"player_hp", std::to_string(d.hpLevel)},
+                     {"player_atk", std::to_string(d.atkLevel)}, {"player_soliders", std::to_string(d.countLevel)},
+                     // The device account's, added by the hub: the default account's on this host.
+                     {"open_udid", Hostrun::Device::deviceUniqueIdentifier()}};
     };
-    EXPECT_EQ(Ostra::DataAnalysisMgr::S()->commonData(), expected());
+    auto common = [] {
+        Pairs out;
+        for (const auto& [key, value] : *Ostra::DataAnalysisMgr::S()->dicCommonData())
+            out.emplace_back(key, value.ToString());
+        return out;
+    };
+    EXPECT_EQ(common(), expected());
     Data().AddCoin(Ostra::BigInteger(12345), true);
     Data().AddHpLevel();
-    EXPECT_EQ(Ostra::DataAnalysisMgr::S()->commonData(), expected());
-    EXPECT_EQ(Ostra::DataAnalysisMgr::S()->commonData()[1].second, (Data().GetCoins()).ToString());
+    EXPECT_EQ(common(), expected());
+    EXPECT_EQ(common()[1].second, (Data().GetCoins()).ToString());
 }
 
 TEST_F(StartedGameTest, ResumingLogsAndPausingDoesNothingOfItsOwn) {

@@ -32,7 +32,8 @@
 #include "game/flow/save/PlayerInfoMgr.h"
 #include "framework/data/saves/DataTestSupport.h"
 #include "platform/scene/World.h"
-#include "services/analytics/sdk/SDKMgr.h"
+#include "framework/core/threads/MainThreadHandler.h"
+#include "platform/androidplugins/AndroidPluginsStandIn.h"
 #include "framework/data/tables/TableConfig.h"
 #include "game/flow/testing/GameTableTestSupport.h"
 #include "game/flow/testing/RecordingBattle.h"
@@ -100,6 +101,18 @@ protected:
     void Frames(int n, double dt = kFrame) {
         for (int i = 0; i < n; ++i) world.Step(dt);
     }
+    // The Android plugins' Java side, installed by the game's start: it
+    // grants every permission, at once, unless the test holds its answers.
+    static Hostrun::AndroidPluginsStandIn& Plugins() { return Hostrun::AndroidPluginsStandIn::Current(); }
+    // Requests wait for AnswerPermissions.
+    static void HoldPermissionAnswers() { Plugins().HoldAnswers(true); }
+    // The held requests answered on the plugin's thread, and the answers
+    // handed over in the main-thread queue run now, without a frame.
+    static void AnswerPermissions() {
+        Plugins().AnswerHeld();
+        RunMainThreadQueue();
+    }
+    static void RunMainThreadQueue() { Ostra::MainThreadHandler::S()->taskLoop()->OnceLoop(); }
 
     static GameMgr* Game() { return GameMgr::S(); }
     GameplayMgr* Gameplay() const { return world.FindBehaviour<GameplayMgr>(); }
@@ -171,7 +184,6 @@ private:
         Ostra::TableConfig::preLoadTableArray.clear();
         Ostra::TableConfig::delayLoadTableArray.clear();
         GameplayMgr::buildSettings = {};
-        Ostra::SDKMgr::SetAnswersHeld(false);
     }
 };
 
