@@ -89,7 +89,7 @@ IUListView::IUListView(const IUListView& o)
       m_ViewPortPath(o.m_ViewPortPath) {}
 
 void IUListView::OnCreated() {
-    if (!itemPrefab && !m_ItemPrefabPath.empty()) itemPrefab = Fields::Resolve(scenit(), m_ItemPrefabPath);
+    Fields::ResolveInto(itemPrefab, scenit(), m_ItemPrefabPath);
     Fields::ResolveInto(m_ScrollRect, scenit(), m_ScrollRectPath);
     Fields::ResolveInto(content, scenit(), m_ContentPath);
     Fields::ResolveInto(viewPort, scenit(), m_ViewPortPath);

@@ -761,7 +761,7 @@ void LoopScrollRect::SetVerticalScrollbarSpacing(float s) {
 
 void LoopScrollRect::OnCreated() {
     Scenit* self = scenit();
-    if (!m_PrefabScenit && !m_PrefabPath.empty()) m_PrefabScenit = Fields::Resolve(self, m_PrefabPath);
+    Fields::ResolveInto(m_PrefabScenit, self, m_PrefabPath);
     Fields::ResolveInto(m_Content, self, m_ContentPath);
     Fields::ResolveInto(m_Viewport, self, m_ViewportPath);
     Fields::ResolveInto(m_HorizontalScrollbar, self, m_HBarPath);

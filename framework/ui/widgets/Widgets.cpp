@@ -10,7 +10,6 @@
 
 namespace Ostra {
 
-using Hostrun::Fields::Resolve;
 using Hostrun::Fields::ResolveInto;
 
 // ToggleExtend -------------------------------------------------------------------
@@ -18,8 +17,8 @@ using Hostrun::Fields::ResolveInto;
 void ToggleExtend::OnCreated() {
     ResolveInto(m_Toggle, scenit(), m_TogglePath);
     if (!m_Toggle) m_Toggle = scenit()->GetBehaviour<Hostrun::Toggle>();
-    if (!m_EnableStateRoot && !m_EnablePath.empty()) m_EnableStateRoot = Resolve(scenit(), m_EnablePath);
-    if (!m_DisableStateRoot && !m_DisablePath.empty()) m_DisableStateRoot = Resolve(scenit(), m_DisablePath);
+    ResolveInto(m_EnableStateRoot, scenit(), m_EnablePath);
+    ResolveInto(m_DisableStateRoot, scenit(), m_DisablePath);
     Hostrun::Toggle* toggle = m_Toggle.get();
     if (!toggle) return;
     m_Token = toggle->onValueChanged.Add([this](bool on) { OnToggleValueChange(on); });

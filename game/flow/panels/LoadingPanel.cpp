@@ -11,8 +11,7 @@ namespace Tambro::Game {
 
 void LoadingPanel::OnUIInit() {
     AbstractAnimPanel::OnUIInit();
-    if (!m_TrsRootTexts && !m_TrsRootTextsPath.empty())
-        m_TrsRootTexts = Hostrun::Fields::Resolve(scenit(), m_TrsRootTextsPath);
+    Hostrun::Fields::ResolveInto(m_TrsRootTexts, scenit(), m_TrsRootTextsPath);
     m_LoadingTexts.clear();
     if (Hostrun::Scenit* root = m_TrsRootTexts.get()) {
         // The panel is still being switched on, so each letter's own switches

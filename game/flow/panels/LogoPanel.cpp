@@ -8,7 +8,7 @@
 namespace Tambro::Game {
 
 void LogoPanel::OnUIInit() {
-    if (!m_ObjTips && !m_ObjTipsPath.empty()) m_ObjTips = Hostrun::Fields::Resolve(scenit(), m_ObjTipsPath);
+    Hostrun::Fields::ResolveInto(m_ObjTips, scenit(), m_ObjTipsPath);
 }
 
 void LogoPanel::OnPanelOpen(std::span<const Hostrun::Boxed> args) {
