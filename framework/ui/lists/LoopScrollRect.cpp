@@ -98,10 +98,7 @@ void LoopScrollRect::UpdateBounds(bool updateItems) {
     m_ContentBounds = GetBounds();
     RectTransform* c = m_Content.get();
     if (!c) return;
-    if (updateItems && UpdateItems(m_ViewBounds, m_ContentBounds)) {
-        Hostrun::Canvas::ForceUpdateCanvases();
-        m_ContentBounds = GetBounds();
-    }
+    if (updateItems) UpdateHeldCells();
     // Content smaller than the view counts as the view's size, placed by its pivot.
     Vec2 size = m_ContentBounds.size(), centre = m_ContentBounds.center();
     Vec2 excess = m_ViewBounds.size() - size;

@@ -4,12 +4,15 @@
 #include "framework/ui/lists/LoopScrollRect.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "framework/core/log/Log.h"
 #include "framework/core/pools/ScenitPoolMgr.h"
 #include "platform/scene/Scenit.h"
+#include "platform/ui/Canvas.h"
 
 namespace Ostra {
 
@@ -233,32 +236,57 @@ RectTransform* LoopScrollRect::GetCellAtIndex(int index) const {
     return i < c->scenit()->childCount() ? RectTransform::Of(c->scenit()->child(i)) : nullptr;
 }
 
-void LoopScrollRect::JumpHeldCells() {
+bool LoopScrollRect::JumpHeldCells() {
     RectTransform* c = m_Content.get();
     const int held = itemTypeEnd - itemTypeStart;
-    if (!c || cellPrefabDelegate || totalCount <= 0 || held <= 0) return;
+    if (!c || cellPrefabDelegate || totalCount <= 0 || held <= 0) return false;
     const Bounds box = GetBounds(), view = ViewRectBounds();
     const int axis = m_DirectionSign == -1 ? 1 : 0;
     const bool apart = axis == 1 ? box.min.y > view.max.y || box.max.y < view.min.y
                                  : box.max.x < view.min.x || box.min.x > view.max.x;
-    if (!apart) return;
+    if (!apart) return false;
     const int per = contentConstraintCount();
     const int rows = (held + per - 1) / per;
     const float rowSize = box.size()[axis] / static_cast<float>(rows);
-    if (!(rowSize > 0)) return;
+    if (!(rowSize > 0)) return false;
     // Rows from the first held to the one at the view's start, forwards
     // down or to the right; the window stays inside the list.
     const float along = axis == 1 ? box.max.y - view.max.y : view.min.x - box.min.x;
     const double wanted = std::floor(static_cast<double>(along) / rowSize);
     const int k = static_cast<int>(
         std::clamp(wanted, -static_cast<double>(itemTypeStart / per), static_cast<double>((totalCount - itemTypeEnd) / per)));
-    if (k == 0) return;
+    if (k == 0) return false;
     itemTypeStart += k * per;
     itemTypeEnd += k * per;
     Shift(static_cast<float>(k) * rowSize, -1);
     Hostrun::Scenit* s = c->scenit();
     for (size_t i = 0; i < s->childCount(); ++i)
         SendMessageToNewObject(RectTransform::Of(s->child(i)), itemTypeStart + static_cast<int>(i));
+    return true;
 }
+
+void LoopScrollRect::UpdateHeldCells() {
+    // A guard only: the view and a frame's motion need far fewer rows.
+    constexpr int kMaxRows = 1000;
+    if (JumpHeldCells()) m_ContentBounds = GetBounds();
+    std::pair<int, int> twoBack{INT_MIN, INT_MIN};
+    for (int row = 0; row < kMaxRows; ++row) {
+        const std::pair<int, int> before{itemTypeStart, itemTypeEnd};
+        if (!UpdateItems(m_ViewBounds, m_ContentBounds)) return;
+        Hostrun::Canvas::ForceUpdateCanvases();
+        m_ContentBounds = GetBounds();
+        // A row added and returned again in turn: the slack cannot settle, and
+        // the next update takes it up.
+        if (std::pair<int, int>{itemTypeStart, itemTypeEnd} == twoBack) return;
+        twoBack = before;
+    }
+}
+
+bool LoopScrollRect::HoldsFirst() const {
+    // As NewItemAtStart: no whole row before the first cell.
+    return totalCount >= 0 && itemTypeStart < std::max(m_ContentConstraintCount, 1);
+}
+
+bool LoopScrollRect::HoldsLast() const { return totalCount >= 0 && itemTypeEnd >= totalCount; }
 
 }  // namespace Ostra

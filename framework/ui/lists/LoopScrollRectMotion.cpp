@@ -18,19 +18,46 @@ Vec2 LoopScrollRect::CalculateOffset(Vec2 delta) const {
     Vec2 offset;
     if (m_MovementType == MovementType::Unrestricted) return offset;
     Vec2 lo = m_ContentBounds.min + delta, hi = m_ContentBounds.max + delta;
+    // Along the list's axis the first item lies left or at the top.
+    const int axis = m_DirectionSign == 1 ? 0 : m_DirectionSign == -1 ? 1 : -1;
+    const bool first = HoldsFirst(), last = HoldsLast();
     if (m_Horizontal) {
-        if (lo.x > m_ViewBounds.min.x)
+        if (lo.x > m_ViewBounds.min.x && (axis != 0 || first))
             offset.x = m_ViewBounds.min.x - lo.x;
-        else if (hi.x < m_ViewBounds.max.x)
+        else if (hi.x < m_ViewBounds.max.x && (axis != 0 || last))
             offset.x = m_ViewBounds.max.x - hi.x;
     }
     if (m_Vertical) {
-        if (hi.y < m_ViewBounds.max.y)
+        if (hi.y < m_ViewBounds.max.y && (axis != 1 || first))
             offset.y = m_ViewBounds.max.y - hi.y;
-        else if (lo.y > m_ViewBounds.min.y)
+        else if (lo.y > m_ViewBounds.min.y && (axis != 1 || last))
             offset.y = m_ViewBounds.min.y - lo.y;
     }
     return offset;
+}
+
+void LoopScrollRect::MoveContent(Vec2 position, Restriction restriction) {
+    RectTransform* c = m_Content.get();
+    if (!c) return;
+    // Rows added or returned shift the content and the drag's start alike, so
+    // the place stays the same measured from there.
+    const Vec2 fromStart = position - m_ContentStartPosition;
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool first = HoldsFirst(), last = HoldsLast();
+        Vec2 p = m_ContentStartPosition + fromStart;
+        if (restriction != Restriction::None) {
+            const Vec2 offset = CalculateOffset(p - c->anchoredPosition());
+            p += offset;
+            if (restriction == Restriction::Drag && m_MovementType == MovementType::Elastic)
+                for (int a = 0; a < 2; ++a)
+                    if (offset[a] != 0)
+                        p[a] -= rubberScale * Hostrun::ScrollView::RubberDelta(offset[a], m_ViewBounds.size()[a]);
+        }
+        SetContentAnchoredPosition(p);
+        // The cells that followed reached an end that those held before did
+        // not: once more, against that end.
+        if (restriction == Restriction::None || (HoldsFirst() == first && HoldsLast() == last)) return;
+    }
 }
 
 void LoopScrollRect::SetContentAnchoredPosition(Vec2 position) {
@@ -69,14 +96,7 @@ void LoopScrollRect::OnDrag(Hostrun::PointerEventData& data) {
     Vec2 local;
     if (!RectUtility::ScreenPointToLocalPointInRectangle(*v, data.position, data.pressEventCamera(), local)) return;
     UpdateBounds(true);
-    Vec2 position = m_ContentStartPosition + (local - m_PointerStartLocalCursor);
-    Vec2 offset = CalculateOffset(position - m_Content->anchoredPosition());
-    position += offset;
-    if (m_MovementType == MovementType::Elastic)
-        for (int a = 0; a < 2; ++a)
-            if (offset[a] != 0)
-                position[a] -= rubberScale * Hostrun::ScrollView::RubberDelta(offset[a], m_ViewBounds.size()[a]);
-    SetContentAnchoredPosition(position);
+    MoveContent(m_ContentStartPosition + (local - m_PointerStartLocalCursor), Restriction::Drag);
 }
 
 void LoopScrollRect::OnEndDrag(Hostrun::PointerEventData& data) {
@@ -98,9 +118,8 @@ void LoopScrollRect::OnScroll(Hostrun::PointerEventData& data) {
         if (std::fabs(delta.y) > std::fabs(delta.x)) delta.x = delta.y;
         delta.y = 0;
     }
-    Vec2 position = c->anchoredPosition() + delta * m_ScrollSensitivity;
-    if (m_MovementType == MovementType::Clamped) position += CalculateOffset(position - c->anchoredPosition());
-    SetContentAnchoredPosition(position);
+    MoveContent(c->anchoredPosition() + delta * m_ScrollSensitivity,
+                m_MovementType == MovementType::Clamped ? Restriction::Clamp : Restriction::None);
     UpdateBounds(true);
 }
 
@@ -130,9 +149,8 @@ void LoopScrollRect::OnAfterFrame() {
                 m_Velocity[a] = 0;
             }
         }
-        if (m_Velocity.SqrMagnitude() > 0 && m_MovementType == MovementType::Clamped)
-            position += CalculateOffset(position - c->anchoredPosition());
-        SetContentAnchoredPosition(position);
+        const bool clamp = m_Velocity.SqrMagnitude() > 0 && m_MovementType == MovementType::Clamped;
+        MoveContent(position, clamp ? Restriction::Clamp : Restriction::None);
     }
     if (m_Dragging && m_Inertia && dt > 0) {
         Vec2 now = (c->anchoredPosition() - m_PrevPosition) / dt;

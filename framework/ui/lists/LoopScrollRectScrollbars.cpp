@@ -87,7 +87,6 @@ void LoopScrollRect::SetNormalizedPosition(float value, int axis) {
     (axis == 0 ? local.x : local.y) = wanted;
     c->scenit()->SetLocalPosition(local);
     m_Velocity[axis] = 0;
-    JumpHeldCells();
     UpdateBounds(true);
 }
 
