@@ -222,7 +222,9 @@ TEST_F(LoopTest, AFastFlingFromTheMiddleRunsToTheEndAndRestsThere) {
         EXPECT_EQ(list->itemTypeEnd, 1000) << clamped;
         EXPECT_NEAR(Travelled(*list), 100 * 1000 - 500, 0.05f) << "the last item at the view's bottom";
         EXPECT_NEAR(list->verticalNormalizedPosition(), 1, 1e-4f) << clamped;
-        if (clamped) EXPECT_NEAR(furthest, 100 * 1000 - 500, 0.05f);
+        if (clamped) {
+            EXPECT_NEAR(furthest, 100 * 1000 - 500, 0.05f) << "never past the end";
+        }
         Scenit::Destroy(list->scenit());
         ui.Frame();
     }

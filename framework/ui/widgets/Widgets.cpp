@@ -21,7 +21,7 @@ void ToggleExtend::OnCreated() {
     ResolveInto(m_DisableStateRoot, scenit(), m_DisablePath);
     Hostrun::Toggle* toggle = m_Toggle.get();
     if (!toggle) return;
-    m_Token = toggle->onValueChanged.Add([this](bool on) { OnToggleValueChange(on); });
+    m_Token = toggle->onValueChanged.Add(Hostrun::Guarded(this, &ToggleExtend::OnToggleValueChange));
     OnToggleValueChange(toggle->isOn());
 }
 
