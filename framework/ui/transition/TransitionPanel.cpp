@@ -179,7 +179,9 @@ void ColorFadeTransition::TransitionOut(AbstractPanel*) {
     if (m_FadeOutDelayTime > 0) {
         Hostrun::Sequence wait = Hostrun::Tweens::NewSequence();
         wait.AppendInterval(m_FadeOutDelayTime).Append(fade);
-        wait.SetUpdate(Hostrun::UpdateClock::Game).OnComplete(done);
+        // The sequence's own ease spans the wait too: linear, or the default
+        // set elsewhere would move when the fade starts.
+        wait.SetEase(Hostrun::Ease::Linear).SetUpdate(Hostrun::UpdateClock::Game).OnComplete(done);
     } else {
         fade.OnComplete(done);
     }
