@@ -119,10 +119,7 @@ void IUListView::Init() {
     m_CellHandlerList.clear();
     ScrollView* scroll = m_ScrollRect.get();
     if (scroll && !m_ScrollToken) {
-        Handle<IUListView> me(this);
-        m_ScrollToken = scroll->onValueChanged.Add([me](Vec2) {
-            if (IUListView* v = me.get()) v->OnScrolled();
-        });
+        m_ScrollToken = scroll->onValueChanged.Add(Hostrun::Guarded(this, [](IUListView& v, Vec2) { v.OnScrolled(); }));
     }
     if (scroll) {
         scroll->horizontal = layout == Layout::Horizontal;

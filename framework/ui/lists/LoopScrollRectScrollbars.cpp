@@ -191,20 +191,14 @@ void LoopScrollRect::UpdateScrollbarVisibility() {
 }
 
 void LoopScrollRect::Listen(bool on) {
-    Hostrun::Handle<LoopScrollRect> self(this);
+    using Hostrun::Guarded;
     if (Scrollbar* h = m_HorizontalScrollbar.get()) {
         if (m_HToken) h->onValueChanged.Remove(m_HToken);
-        m_HToken = on ? h->onValueChanged.Add([self](float v) {
-            if (LoopScrollRect* s = self.get()) s->SetHorizontalNormalizedPosition(v);
-        })
-                      : 0;
+        m_HToken = on ? h->onValueChanged.Add(Guarded(this, &LoopScrollRect::SetHorizontalNormalizedPosition)) : 0;
     }
     if (Scrollbar* v = m_VerticalScrollbar.get()) {
         if (m_VToken) v->onValueChanged.Remove(m_VToken);
-        m_VToken = on ? v->onValueChanged.Add([self](float x) {
-            if (LoopScrollRect* s = self.get()) s->SetVerticalNormalizedPosition(x);
-        })
-                      : 0;
+        m_VToken = on ? v->onValueChanged.Add(Guarded(this, &LoopScrollRect::SetVerticalNormalizedPosition)) : 0;
     }
 }
 

@@ -44,10 +44,7 @@ void UnfoldingMenu::OnCreated() {
     Hostrun::Fields::ResolveInto(m_ControllerButton, scenit(), m_ControllerButtonPath);
     OnResolved();
     if (Hostrun::Button* button = m_ControllerButton.get()) {
-        Hostrun::Handle<UnfoldingMenu> self(this);
-        button->onClick.Add([self] {
-            if (UnfoldingMenu* menu = self.get()) menu->OnClickSelf();
-        });
+        button->onClick.Add(Hostrun::Guarded(this, &UnfoldingMenu::OnClickSelf));
     }
     Pull();
 }
@@ -236,10 +233,7 @@ void PopupAction::OnCreated() {
     }
     Hostrun::Fields::ResolveInto(m_ControlButton, scenit(), m_ControlButtonPath);
     if (Hostrun::Button* button = m_ControlButton.get()) {
-        Hostrun::Handle<PopupAction> self(this);
-        button->onClick.Add([self] {
-            if (PopupAction* action = self.get()) action->OnClickControlButton();
-        });
+        button->onClick.Add(Hostrun::Guarded(this, &PopupAction::OnClickControlButton));
     }
     Pop();
 }

@@ -53,14 +53,11 @@ void AutoDisableBehaviour::OnEnabled() {
     if (!(m_DelayTime > 0)) return;
     Timer* timer = Timer::S();
     if (!timer) return;
-    Hostrun::Handle<AutoDisableBehaviour> self(this);
-    const int32_t id = timer->Post2Scale(Run<int>([self](int) {
-                                             AutoDisableBehaviour* b = self.get();
-                                             if (!b) return;
-                                             b->m_TimeItemID = 0;
-                                             b->scenit()->SetActive(false);
-                                         }),
-                                         m_DelayTime);
+    auto disable = [](AutoDisableBehaviour& b, int) {
+        b.m_TimeItemID = 0;
+        b.scenit()->SetActive(false);
+    };
+    const int32_t id = timer->Post2Scale(Run<int>(Hostrun::Guarded(this, disable)), m_DelayTime);
     m_TimeItemID = id > 0 ? id : 0;
 }
 

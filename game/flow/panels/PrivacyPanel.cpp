@@ -10,9 +10,7 @@ void PrivacyPanel::OnUIInit() {
     Hostrun::Fields::ResolveInto(m_TarnwellPlayText, scenit(), m_TarnwellPlayTextPath);
     Hostrun::Fields::ResolveInto(m_DunmereText, scenit(), m_DunmereTextPath);
     if (Hostrun::Button* ok = m_BtnOk.get())
-        ok->onClick.Add([self = Hostrun::Handle<PrivacyPanel>(this)] {
-            if (PrivacyPanel* panel = self.get()) panel->CloseSelfPanel();
-        });
+        ok->onClick.Add(Hostrun::Guarded(this, [](PrivacyPanel& panel) { panel.CloseSelfPanel(); }));
 }
 
 void PrivacyPanel::OnPanelOpen(std::span<const Hostrun::Boxed> /*args*/) {
