@@ -141,10 +141,7 @@ void AnimatedElement::Show() {
     }
     // From hidden: the show starts from its own hidden pose.
     if (!hiding) PoseBeforeShow();
-    Handle<AnimatedElement> self(this);
-    running_ = Animate(showAnimation, true).OnComplete([self] {
-        if (AnimatedElement* e = self.get()) e->onShowEnd();
-    });
+    running_ = Animate(showAnimation, true).OnComplete(Guarded(this, [](AnimatedElement& e) { e.onShowEnd(); }));
 }
 
 void AnimatedElement::Hide(bool instant) {
@@ -159,10 +156,7 @@ void AnimatedElement::Hide(bool instant) {
         onHideEnd();
         return;
     }
-    Handle<AnimatedElement> self(this);
-    running_ = Animate(hideAnimation, false).OnComplete([self] {
-        if (AnimatedElement* e = self.get()) e->onHideEnd();
-    });
+    running_ = Animate(hideAnimation, false).OnComplete(Guarded(this, [](AnimatedElement& e) { e.onHideEnd(); }));
 }
 
 void AnimatedElement::OnCreated() {

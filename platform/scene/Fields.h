@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -52,8 +53,8 @@ void ReadEnum(const nlohmann::json& j, const char* key, E& out,
 
 // The scenit at `path` from `from` (see above), or null.
 Scenit* Resolve(Scenit* from, std::string_view path);
-// Points `into` at the T on the scenit at `path`, unless it is set already or
-// the path is empty.
+// Points `into` at the scenit at `path`, or at the T on it, unless it is set
+// already or the path is empty.
 template <class T>
 void ResolveInto(Handle<T>& into, Scenit* from, const std::string& path);
 
@@ -84,5 +85,9 @@ void ReadEnum(const nlohmann::json& j, const char* key, E& out,
 template <class T>
 void Hostrun::Fields::ResolveInto(Handle<T>& into, Scenit* from, const std::string& path) {
     if (path.empty() || into) return;
-    if (Scenit* s = Resolve(from, path)) into = s->GetBehaviour<T>();
+    Scenit* s = Resolve(from, path);
+    if constexpr (std::is_same_v<T, Scenit>)
+        into = s;
+    else if (s)
+        into = s->GetBehaviour<T>();
 }

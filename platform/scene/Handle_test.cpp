@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <new>
+#include <vector>
 
 #include "platform/scene/Object.h"
 
@@ -40,6 +43,33 @@ TEST(HandleTest, BaseAndDerivedHandlesOfOneObjectAgree) {
     delete d;
     EXPECT_FALSE(hb);
     EXPECT_TRUE(hb == nullptr);
+}
+
+// A plain class guards its callbacks the same way as an engine object.
+struct Counter : Lifetime {
+    explicit Counter(std::vector<int>& out) : seen(out) {}
+    std::vector<int>& seen;
+    void Add(int v) { seen.push_back(v); }
+};
+
+TEST(HandleTest, AGuardedCallbackReachesItsOwnerOnlyWhileItLives) {
+    std::vector<int> seen;
+    auto owner = std::make_unique<Counter>(seen);
+    std::function<void(int)> byMember = Guarded(owner.get(), &Counter::Add);
+    std::function<void(int)> byLambda = Guarded(owner.get(), [](Counter& c, int v) { c.Add(-v); });
+    byMember(1);
+    byLambda(2);
+    owner.reset();
+    byMember(3);
+    byLambda(4);
+    EXPECT_EQ(seen, (std::vector<int>{1, -2}));
+
+    auto* d = new Derived;
+    bool called = false;
+    auto onBase = Guarded(static_cast<Base*>(d), [&called](Base&) { called = true; });
+    delete d;
+    onBase();
+    EXPECT_FALSE(called);
 }
 
 }  // namespace

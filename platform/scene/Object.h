@@ -1,7 +1,9 @@
 #pragma once
-// Engine objects (scenits and behaviours) and the handles that see them die.
+// Engine objects (scenits and behaviours), the handles that see them die, and
+// callbacks guarded by them.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -22,29 +24,44 @@ struct LifeToken {
 };
 }  // namespace detail
 
-class Object {
+// What a handle watches: the life of its owner. Engine objects have one; a
+// plain class whose callbacks can outlive it derives from it too, so that they
+// can be guarded the same way (Guarded, below).
+class Lifetime {
 public:
-    Object() : life_(new detail::LifeToken) {}
+    Lifetime() : life_(new detail::LifeToken) {}
     // A copy is a new object: it gets its own life.
-    Object(const Object& other) : life_(new detail::LifeToken), name_(other.name_) {}
+    Lifetime(const Lifetime&) : life_(new detail::LifeToken) {}
+    Lifetime& operator=(const Lifetime&) { return *this; }
+
+    detail::LifeToken* lifeToken() const { return life_; }
+
+protected:
+    // Not deleted through this base: its owner's type says how it dies.
+    ~Lifetime() {
+        life_->alive.store(false, std::memory_order_release);
+        life_->Release();
+    }
+
+    detail::LifeToken* life_;
+};
+
+class Object : public Lifetime {
+public:
+    Object() = default;
+    Object(const Object& other) : Lifetime(other), name_(other.name_) {}
     Object& operator=(const Object& other) {
         name_ = other.name_;
         return *this;
     }
-    virtual ~Object() {
-        life_->alive.store(false, std::memory_order_release);
-        life_->Release();
-    }
+    virtual ~Object() = default;
 
     const std::string& name() const { return name_; }
     void SetName(std::string_view n) { name_ = n; }
     // Plain class name of the dynamic type, without namespace.
     std::string_view TypeName() const;
 
-    detail::LifeToken* lifeToken() const { return life_; }
-
 protected:
-    detail::LifeToken* life_;
     std::string name_;
 };
 
@@ -98,5 +115,18 @@ private:
     T* ptr_ = nullptr;
     detail::LifeToken* life_ = nullptr;
 };
+
+// `f` as a callback that can outlive `owner`: it calls f(*owner, args...)
+// while the owner lives and does nothing once it is gone (for a behaviour,
+// from its destruction at the end of the frame). The one way a stored
+// callback reaches its owner; never a captured `this`.
+//   button->onClick.Add(Guarded(this, &ExitPanel::OnClickOKButton));
+//   timer->Post2Scale(Run<int>(Guarded(this, [](Panel& p, int) { p.Tick(); })), 1);
+template <class T, class F>
+auto Guarded(T* owner, F f) {
+    return [owner = Handle<T>(owner), f = std::move(f)](auto&&... args) {
+        if (T* o = owner.get()) std::invoke(f, *o, std::forward<decltype(args)>(args)...);
+    };
+}
 
 }  // namespace Hostrun

@@ -237,11 +237,13 @@ void ScrollView::UpdateScrollbars(Vec2 offset) {
 void ScrollView::Listen(bool on) {
     if (Scrollbar* h = hBar_.get()) {
         if (hToken_.value) h->onValueChanged.Remove(hToken_.value);
-        hToken_.value = on ? h->onValueChanged.Add([this](float v) { SetNormalizedPosition(v, 0); }) : 0;
+        hToken_.value = on ? h->onValueChanged.Add(Guarded(this, [](ScrollView& s, float v) { s.SetNormalizedPosition(v, 0); }))
+                           : 0;
     }
     if (Scrollbar* v = vBar_.get()) {
         if (vToken_.value) v->onValueChanged.Remove(vToken_.value);
-        vToken_.value = on ? v->onValueChanged.Add([this](float x) { SetNormalizedPosition(x, 1); }) : 0;
+        vToken_.value = on ? v->onValueChanged.Add(Guarded(this, [](ScrollView& s, float v) { s.SetNormalizedPosition(v, 1); }))
+                           : 0;
     }
 }
 

@@ -141,12 +141,13 @@ void ResMgr::TryStartTask() {
         m_IEnumeratorTaskStack.pop_front();
         ++m_CurrentCoroutineCount;
         auto finished = std::make_shared<bool>(false);
-        auto release = [this, finished] {
+        // A task may hold on to it past this manager.
+        const std::function<void()> release = Hostrun::Guarded(this, [finished](ResMgr& mgr) {
             if (*finished) return;  // a second call must not free another slot
             *finished = true;
-            --m_CurrentCoroutineCount;
-            if (!destroyPending()) TryStartTask();
-        };
+            --mgr.m_CurrentCoroutineCount;
+            if (!mgr.destroyPending()) mgr.TryStartTask();
+        });
         // Not started at all (an inactive manager): nothing will call it back.
         if (!StartRoutine(GuardTask(task->StartIEnumeratorTask(release), release))) release();
     }

@@ -62,12 +62,12 @@ void SceneMgr::LoadABSceneAsync(const std::string& sceneName, SceneLoadCallback 
     }
     ReleaseCurrentLoader();
     m_CurrentLoader = loader;
-    Hostrun::Handle<SceneMgr> self(this);
-    loader->LoadAsync([self, loader, sceneName, loadCallback = std::move(loadCallback), mode] {
-        // A later load may have taken over meanwhile: this one's loader is gone.
-        if (self && self->m_CurrentLoader == loader)
-            self->StartRoutine(self->LoadSceneAsync(sceneName, loadCallback, mode, true));
-    });
+    loader->LoadAsync(
+        Hostrun::Guarded(this, [loader, sceneName, loadCallback = std::move(loadCallback), mode](SceneMgr& mgr) {
+            // A later load may have taken over meanwhile: this one's loader is gone.
+            if (mgr.m_CurrentLoader == loader)
+                mgr.StartRoutine(mgr.LoadSceneAsync(sceneName, loadCallback, mode, true));
+        }));
 }
 
 Hostrun::Routine SceneMgr::LoadSceneAsync(std::string sceneName, SceneLoadCallback loadCallback,

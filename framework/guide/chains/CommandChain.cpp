@@ -20,7 +20,7 @@ void CommandGroup::Start() {
     m_ComplateCommandCount = static_cast<int32_t>(m_GuideCommandList.size());
     const std::vector<std::shared_ptr<CommandNode>> members = m_GuideCommandList;
     for (const auto& member : members) {
-        member->SetCommandNodeEventListener([this](CommandNode* node) { OnSubCommondComplate(node); });
+        member->SetCommandNodeEventListener(Hostrun::Guarded(this, &CommandGroup::OnSubCommondComplate));
         member->Start();
     }
 }
@@ -31,7 +31,7 @@ void CommandGroup::OnSubCommondComplate(CommandNode* /*node*/) {
 
 std::shared_ptr<CommandGroup> CommandSequence::NewGroup() {
     auto group = std::make_shared<CommandGroup>();
-    group->SetCommandNodeEventListener([this](CommandNode* node) { OnSubCommondComplate(node); });
+    group->SetCommandNodeEventListener(Hostrun::Guarded(this, &CommandSequence::OnSubCommondComplate));
     return group;
 }
 
@@ -44,7 +44,7 @@ CommandSequence& CommandSequence::Append(std::shared_ptr<CommandNode> node) {
         m_FirstCommand = node;
     }
     m_CurrentCommand = node;
-    node->SetCommandNodeEventListener([this](CommandNode* n) { OnSubCommondComplate(n); });
+    node->SetCommandNodeEventListener(Hostrun::Guarded(this, &CommandSequence::OnSubCommondComplate));
     return *this;
 }
 

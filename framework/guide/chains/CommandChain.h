@@ -10,17 +10,19 @@
 //   seq->Start();
 //
 // What a caller must know: nodes are shared; a group or sequence holds its
-// members, and members call back their group or sequence by plain pointer,
-// so a chain must stay alive while it runs. Each Start runs it once.
+// members, and a member that completes after its group or sequence is gone
+// tells nobody. Each Start runs it once.
 // Main thread only.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "platform/scene/Object.h"
+
 namespace Ostra {
 
-class CommandNode {
+class CommandNode : public Hostrun::Lifetime {
 public:
     // Told the node that completed.
     using CommandNodeEvent = std::function<void(CommandNode*)>;

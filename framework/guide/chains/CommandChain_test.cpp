@@ -90,6 +90,20 @@ TEST(CommandChainTest, EmptyChainsAndInstantMembersCompleteInsideStart) {
     EXPECT_EQ(c.completed, 3);
 }
 
+TEST(CommandChainTest, AMemberThatCompletesAfterItsChainIsGoneTellsNobody) {
+    Chain c;
+    auto a = c.Node("a"), b = c.Node("b");
+    {
+        auto seq = std::make_shared<CommandSequence>();
+        seq->Append(a).Join(b);
+        c.Listen(*seq);
+        seq->Start();
+    }
+    a->FinishCommand();  // would reach the freed group and sequence
+    b->FinishCommand();
+    EXPECT_EQ(c.completed, 0);
+}
+
 TEST(PositionTriggerTest, EachThresholdStepPassedRunsTheCallbackOnce) {
     struct Case {
         const char* what;

@@ -94,7 +94,7 @@ void ButtonCommand::OnStart() {
     Hostrun::Button* button = node ? node->GetBehaviour<Hostrun::Button>() : nullptr;
     if (!button) return;
     m_TargetButton = button;
-    m_Token = button->onClick.Add([this] { OnClickTargetButton(); });
+    m_Token = button->onClick.Add(Hostrun::Guarded(this, &ButtonCommand::OnClickTargetButton));
 }
 
 void ButtonCommand::OnClickTargetButton() {

@@ -114,7 +114,7 @@ void HighlightUICommand::OnStart() {
     if (mgr)
         mgr->OpenTopPanel(EngineUI::HighlightMaskPanel, nullptr,
                           {Hostrun::Boxed::Of(HighlightMaskPanel::SortingOrderListener(
-                              Guarded([this](int32_t order) { OnSortingOrderUpdate(order); })))});
+                              Hostrun::Guarded(this, &HighlightUICommand::OnSortingOrderUpdate)))});
 }
 
 void HighlightUICommand::OnSortingOrderUpdate(int32_t order) {
@@ -137,7 +137,9 @@ void HighlightUICommand::Lift() {
 }
 
 void HighlightUICommand::PostLift() {
-    if (Timer* timer = Timer::S()) timer->Post2Scale(Run<int>(Guarded([this](int) { OnTimeReach(); })), kLiftInterval);
+    if (Timer* timer = Timer::S())
+        timer->Post2Scale(Run<int>(Hostrun::Guarded(this, [](HighlightUICommand& c, int) { c.OnTimeReach(); })),
+                          kLiftInterval);
 }
 
 void HighlightUICommand::OnFinish(bool forceClean) {

@@ -42,11 +42,8 @@ void PlayAudioCommand::SetParam(const ParamArray* pv) {
 void PlayAudioCommand::OnStart() {
     AudioMgr* audio = AudioMgr::S();
     // The unit may outlive this command: its callback is a no-op then.
-    m_AudioID = audio ? audio->PlaySound(m_AudioName, false, AudioMgr::Listener(Guarded([this](int) {
-                                             OnAoundPlayFinish();
-                                         })),
-                                         -1)
-                      : -1;
+    const AudioMgr::Listener done(Hostrun::Guarded(this, [](PlayAudioCommand& c, int) { c.OnAoundPlayFinish(); }));
+    m_AudioID = audio ? audio->PlaySound(m_AudioName, false, done, -1) : -1;
 }
 
 void PlayAudioCommand::OnAoundPlayFinish() {

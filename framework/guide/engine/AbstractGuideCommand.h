@@ -9,19 +9,18 @@
 // What a derived command must know: a command may be destroyed with its guide
 // once the guide is over, while the panel manager, the timer or the audio
 // manager still hold its callbacks. Callbacks handed out are made through
-// Guarded, which turns them into no-ops once the command is gone; listeners
-// on the event bus and the app loop are removed by the command's destructor.
+// Hostrun::Guarded, which turns them into no-ops once the command is gone;
+// listeners on the event bus and the app loop are removed by the command's
+// destructor.
 // Main thread only.
-#include <memory>
-#include <utility>
-
 #include "framework/guide/engine/GuideInterfaces.h"
+#include "platform/scene/Object.h"
 
 namespace Ostra {
 
 class GuideStep;
 
-class AbstractGuideCommand {
+class AbstractGuideCommand : public Hostrun::Lifetime {
 public:
     AbstractGuideCommand() = default;
     AbstractGuideCommand(const AbstractGuideCommand&) = delete;
@@ -46,18 +45,9 @@ protected:
     virtual void OnStart() {}
     virtual void OnFinish(bool /*forceClean*/) {}
 
-    // `f` wrapped so that it does nothing once this command is destroyed.
-    template <class F>
-    auto Guarded(F f) const {
-        return [life = std::weak_ptr<const char>(m_Life), f = std::move(f)](auto&&... args) {
-            if (life.lock()) f(std::forward<decltype(args)>(args)...);
-        };
-    }
-
 private:
     GuideStep* m_GuideStep = nullptr;
     bool m_IsRunning = false;
-    std::shared_ptr<const char> m_Life = std::make_shared<const char>('\0');
 };
 
 }  // namespace Ostra

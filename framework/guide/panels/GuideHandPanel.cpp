@@ -33,9 +33,9 @@ void GuideHandPanel::RemapReferences(const Hostrun::CloneMap& map) {
 
 void GuideHandPanel::OnUIInit() {
     AbstractPanel::OnUIInit();
-    if (!m_HandImage && !m_HandImagePath.empty()) m_HandImage = Hostrun::Fields::Resolve(scenit(), m_HandImagePath);
+    Hostrun::Fields::ResolveInto(m_HandImage, scenit(), m_HandImagePath);
     Hostrun::Fields::ResolveInto(m_Button, scenit(), m_ButtonPath);
-    if (Hostrun::Button* button = m_Button.get()) button->onClick.Add([this] { OnButtonClick(); });
+    if (Hostrun::Button* button = m_Button.get()) button->onClick.Add(Hostrun::Guarded(this, &GuideHandPanel::OnButtonClick));
 }
 
 void GuideHandPanel::OnPanelOpen(std::span<const Hostrun::Boxed> args) {

@@ -35,7 +35,7 @@ void ButtonSoundCompo::OnEnabled() {
     Hostrun::Button* button = scenit()->GetBehaviour<Hostrun::Button>();
     if (!button) return;
     m_Button = button;
-    m_Token = button->onClick.Add([this] { PlaySound(); });
+    m_Token = button->onClick.Add(Hostrun::Guarded(this, &ButtonSoundCompo::PlaySound));
 }
 
 void ButtonSoundCompo::OnDisabled() {

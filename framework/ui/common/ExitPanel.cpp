@@ -20,8 +20,9 @@ ExitPanel::ExitPanel(const ExitPanel& other)
 void ExitPanel::OnUIInit() {
     Hostrun::Fields::ResolveInto(m_OkButton, scenit(), m_OkButtonPath);
     Hostrun::Fields::ResolveInto(m_CancelButton, scenit(), m_CancelButtonPath);
-    if (Hostrun::Button* ok = m_OkButton.get()) ok->onClick.Add([this] { OnClickOKButton(); });
-    if (Hostrun::Button* cancel = m_CancelButton.get()) cancel->onClick.Add([this] { CloseSelfPanel(); });
+    if (Hostrun::Button* ok = m_OkButton.get()) ok->onClick.Add(Hostrun::Guarded(this, &ExitPanel::OnClickOKButton));
+    if (Hostrun::Button* cancel = m_CancelButton.get())
+        cancel->onClick.Add(Hostrun::Guarded(this, [](ExitPanel& panel) { panel.CloseSelfPanel(); }));
 }
 
 void ExitPanel::OnClickOKButton() {

@@ -6,8 +6,6 @@
 
 #include "platform/scene/Fields.h"
 #include "platform/scene/Scenit.h"
-#include "platform/text/Text.h"
-#include "framework/ui/tween/GlissaExtend.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Mask.h"
@@ -27,7 +25,6 @@ namespace Fields = Hostrun::Fields;
 
 namespace {
 constexpr int kLayerUI = 5;
-constexpr float kSnapSeconds = 0.25f;
 }  // namespace
 
 // IUListItemView ---------------------------------------------------------------
@@ -89,7 +86,7 @@ IUListView::IUListView(const IUListView& o)
       m_ViewPortPath(o.m_ViewPortPath) {}
 
 void IUListView::OnCreated() {
-    if (!itemPrefab && !m_ItemPrefabPath.empty()) itemPrefab = Fields::Resolve(scenit(), m_ItemPrefabPath);
+    Fields::ResolveInto(itemPrefab, scenit(), m_ItemPrefabPath);
     Fields::ResolveInto(m_ScrollRect, scenit(), m_ScrollRectPath);
     Fields::ResolveInto(content, scenit(), m_ContentPath);
     Fields::ResolveInto(viewPort, scenit(), m_ViewPortPath);
@@ -98,7 +95,7 @@ void IUListView::OnCreated() {
 void IUListView::OnDestroyed() {
     if (ScrollView* scroll = m_ScrollRect.get(); scroll && m_ScrollToken) scroll->onValueChanged.Remove(m_ScrollToken);
     m_ScrollToken = 0;
-    m_AdjustTween.Kill();
+    m_Snap.Stop();
 }
 
 IUListItemView* IUListView::TemplateView() const {
@@ -122,10 +119,7 @@ void IUListView::Init() {
     m_CellHandlerList.clear();
     ScrollView* scroll = m_ScrollRect.get();
     if (scroll && !m_ScrollToken) {
-        Handle<IUListView> me(this);
-        m_ScrollToken = scroll->onValueChanged.Add([me](Vec2) {
-            if (IUListView* v = me.get()) v->OnScrolled();
-        });
+        m_ScrollToken = scroll->onValueChanged.Add(Hostrun::Guarded(this, [](IUListView& v, Vec2) { v.OnScrolled(); }));
     }
     if (scroll) {
         scroll->horizontal = layout == Layout::Horizontal;
@@ -159,7 +153,7 @@ void IUListView::SetDataCount(int count) {
         Init();
         m_Initialized = true;
     }
-    m_CellPrecent = count >= 2 ? 1.f / static_cast<float>(count - 1) : 0;
+    m_Snap.SetCount(std::max(count, 0));
     for (CellHandler& cell : m_CellHandlerList) cell.dataIndex(-1);
     m_PreDataIndexMin = INT_MAX;
     m_PreDataIndexMax = INT_MIN;
@@ -241,28 +235,9 @@ void IUListView::Jump2Index(int index) {
     scroll->SetNormalizedPosition(Hostrun::Clamp(position, 0.001f, 0.999f), 1);
 }
 
-void IUListView::Move2Target(float percent) {
-    ScrollView* scroll = m_ScrollRect.get();
-    if (!scroll || m_LstCount < 2) return;
-    float k = Hostrun::Text::RoundHalfEven(Hostrun::Clamp01(percent) * static_cast<float>(m_LstCount - 1));
-    float target = m_CellPrecent * k;
-    if (layout == Layout::Vertical)
-        m_AdjustTween = GlissaExtend::DoScrollVertical(scroll, target, kSnapSeconds);
-    else if (layout == Layout::Horizontal)
-        m_AdjustTween = GlissaExtend::DoScrollHorizontal(scroll, target, kSnapSeconds);
-}
-
-void IUListView::Move2Next() {
-    Vec2 p = normalizedPosition();
-    float along = layout == Layout::Vertical ? p.y : layout == Layout::Horizontal ? p.x : 0;
-    Move2Target(along + m_CellPrecent);
-}
-
-void IUListView::Move2Pre() {
-    Vec2 p = normalizedPosition();
-    float along = layout == Layout::Vertical ? p.y : layout == Layout::Horizontal ? p.x : 0;
-    Move2Target(along - m_CellPrecent);
-}
+void IUListView::Move2Target(float percent) { m_Snap.Move2Target(m_ScrollRect.get(), layout, percent); }
+void IUListView::Move2Next() { m_Snap.Move2Step(m_ScrollRect.get(), layout, 1); }
+void IUListView::Move2Pre() { m_Snap.Move2Step(m_ScrollRect.get(), layout, -1); }
 
 Vec2 IUListView::GetLeftTopCorner() {
     if (leftTopCornerInit) return leftTopCorner;
@@ -304,16 +279,10 @@ void IUListView::OnPointerClick(Hostrun::PointerEventData& data) {
     }
 }
 
-void IUListView::OnBeginDrag(Hostrun::PointerEventData&) {
-    m_AdjustTween.Kill();
-    m_AdjustTween = {};
-}
+void IUListView::OnBeginDrag(Hostrun::PointerEventData&) { m_Snap.Stop(); }
 
 void IUListView::OnEndDrag(Hostrun::PointerEventData&) {
-    if (!m_IsAutoAdjustPosition) return;
-    Vec2 p = normalizedPosition();
-    if (layout == Layout::Vertical) Move2Target(p.y);
-    if (layout == Layout::Horizontal) Move2Target(p.x);
+    if (m_IsAutoAdjustPosition) Move2Target(ScrollSnap::Along(m_ScrollRect.get(), layout));
 }
 
 Scenit* IUListView::ItemScenitAt(RectTransform* parent, int index) {

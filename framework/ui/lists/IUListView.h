@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "framework/ui/lists/ListLayout.h"
+#include "framework/ui/lists/ScrollSnap.h"
 #include "platform/math/Math.h"
 #include "platform/pointer/PointerEvents.h"
 #include "platform/scene/Behaviour.h"
@@ -121,14 +122,14 @@ public:
     // `percent`, over 0.25 s. Lists of fewer than two items do not snap.
     void Move2Target(float percent);
     void MoveToTarget(float percent) { Move2Target(percent); }
-    void MoveByIndex(int index) { Move2Target(m_CellPrecent * static_cast<float>(index)); }
+    void MoveByIndex(int index) { Move2Target(m_Snap.cellPrecent() * static_cast<float>(index)); }
     void Move2Next();
     void Move2Pre();
     // Snap after every drag.
     bool autoAdjustPosition() const { return m_IsAutoAdjustPosition; }
     void autoAdjustPosition(bool on) { m_IsAutoAdjustPosition = on; }
-    float cellPrecent() const { return m_CellPrecent; }
-    const Hostrun::Tween& adjustTween() const { return m_AdjustTween; }
+    float cellPrecent() const { return m_Snap.cellPrecent(); }
+    const Hostrun::Tween& adjustTween() const { return m_Snap.tween(); }
 
     bool initialized() const { return m_Initialized; }
     int lstCount() const { return m_LstCount; }
@@ -196,9 +197,8 @@ private:
     std::vector<CellHandler> m_CellHandlerList;
     CellRenderer m_CellRenderer;
     int m_PreDataIndexMin = 0, m_PreDataIndexMax = 0;
-    Hostrun::Tween m_AdjustTween;
+    ScrollSnap m_Snap;
     bool m_IsAutoAdjustPosition = false;
-    float m_CellPrecent = 0;
     Hostrun::ListenerToken m_ScrollToken = 0;
     std::string m_ItemPrefabPath, m_ScrollRectPath, m_ContentPath, m_ViewPortPath;
 };

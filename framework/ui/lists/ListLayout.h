@@ -10,7 +10,7 @@ namespace Ostra {
 enum class Layout : int32_t { Vertical = 0, Horizontal = 1 };
 
 // Across the list's axis: Left, Mid, Right for a vertical list, Top, Mid,
-// Bottom for a horizontal one.
+// Bottom for a horizontal one (Top at the top edge: see ListViews.h).
 enum class Alignment : int32_t { Left = 0, Mid = 1, Right = 2, Top = 3, Bottom = 4 };
 
 }  // namespace Ostra

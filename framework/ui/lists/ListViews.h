@@ -3,6 +3,13 @@
 // equal cells, one row or column of equal cells, and one row or column of
 // cells whose sizes the item view reports one by one. Positions are from the
 // content's centre; the content hangs from the scroll view's top left.
+//
+// Deviation, on purpose: in a horizontal simple list `Top` places the items
+// against the content's top edge and `Bottom` against its bottom edge. The
+// layout formula these lists come with gives `Bottom` the positive offset, as
+// for a y that grows downwards; here y grows upwards, so taken as written it
+// would put "Bottom" items at the top. The names keep what a template's author
+// sees.
 #include "framework/ui/lists/IUListView.h"
 
 namespace Ostra {

@@ -11,9 +11,14 @@
 // - `totalCount` 0 or more is a finite list; negative is endless, with
 //   indexes below 0 before item 0. The children of the content are the cells
 //   of items [itemTypeStart, itemTypeEnd), in order.
-// - Cells are added or returned a row at each end per bounds update (every
-//   frame, every drag or wheel step, every position set); RefillCells leaves
-//   the content empty, and the frames after it fill the view.
+// - At every bounds update (every frame, every drag or wheel step, every
+//   position set) rows are added and returned at both ends until the cells
+//   held are the ones the view needs, however far the content moved since the
+//   last update. RefillCells leaves the content empty; the next update fills
+//   the view.
+// - Only the list's own ends hold the content back (the rubber band, the
+//   clamp, the elastic return): an end of the cells held is no edge while the
+//   list has items beyond it, so a fast drag or fling runs on through the list.
 // - All motion runs on real time (it moves at time scale 0), after every
 //   OnFrame.
 // - Normalized positions count over the whole list, not only the cells held:
@@ -229,10 +234,17 @@ private:
     void ReturnObjectAndSendMessage(Hostrun::Scenit* cell);
     void SendMessageToNewObject(Hostrun::RectTransform* cell, int index);
     void Shift(float size, float sign);
-    // After a jump (a scrollbar, a position set) that left the cells held
-    // wholly outside the view, the same cells take the items the view
-    // reached, as adding and returning row by row would have given them.
-    void JumpHeldCells();
+    // After a jump (a scrollbar, a position set, a fast fling) that left the
+    // cells held wholly outside the view, the same cells take the items the
+    // view reached, as adding and returning row by row would have given them;
+    // true when they did.
+    bool JumpHeldCells();
+    // Adds and returns rows until the cells held are what the view needs.
+    void UpdateHeldCells();
+    // Whether the cells held reach the list's first or last item: only there
+    // has the content an edge along the list's axis.
+    bool HoldsFirst() const;
+    bool HoldsLast() const;
     void ContentChanged();
 
     void EnsureLayoutHasRebuilt();
@@ -243,6 +255,10 @@ private:
     Bounds ViewRectBounds() const;
     Hostrun::Vec2 CalculateOffset(Hostrun::Vec2 delta) const;
     void SetContentAnchoredPosition(Hostrun::Vec2 position);
+    // How a move is held at the list's ends: not at all, clamped there, or
+    // clamped and let past them by the rubber band when elastic (a drag).
+    enum class Restriction { None, Clamp, Drag };
+    void MoveContent(Hostrun::Vec2 position, Restriction restriction);
     float NormalizedOnAxis(int axis) const;
     // The per-item size, the whole length and where item 0 would begin.
     bool WholeList(int axis, float& itemSize, float& length, float& offset) const;

@@ -33,26 +33,36 @@ protected:
     }
 
     // A vertical list view 300 x 500 in the middle of the screen (its top at
-    // y 1210), cells 100 high under a column layout that sizes the content.
-    ListView* Make(int totalCount, bool reverse = false, float rowHeight = 100) {
-        RectTransform* cell = UiWorld::AddRect("cell", canvas, {300, rowHeight});
+    // y 1210), cells 100 high under a column layout that sizes the content;
+    // or, across, 500 x 300 with cells 100 wide under a row layout.
+    ListView* Make(int totalCount, bool reverse = false, float rowHeight = 100, bool across = false) {
+        const Vec2 cellSize = across ? Vec2{rowHeight, 300} : Vec2{300, rowHeight};
+        RectTransform* cell = UiWorld::AddRect("cell", canvas, cellSize);
         auto* size = cell->scenit()->AddBehaviour<Hostrun::LayoutElement>();
-        size->preferredWidthValue = 300;
-        size->preferredHeightValue = rowHeight;
+        size->preferredWidthValue = cellSize.x;
+        size->preferredHeightValue = cellSize.y;
         cell->scenit()->SetActive(false);
 
-        RectTransform* view = UiWorld::AddRect("loop", canvas, {300, 500});
+        RectTransform* view = UiWorld::AddRect("loop", canvas, across ? Vec2{500, 300} : Vec2{300, 500});
         view->scenit()->SetActive(false);
         view->scenit()->AddBehaviour<Hostrun::Image>();
         RectTransform* content = UiWorld::AddRect("content", view->scenit(), {0, 0});
-        content->SetAnchors({0, 1}, {1, 1});
-        content->SetPivot({0.5f, 1});
+        auto* fitter = content->scenit()->AddBehaviour<Hostrun::ContentSizeFitter>();
+        if (across) {
+            content->SetAnchors({0, 0}, {0, 1});
+            content->SetPivot({0, 0.5f});
+            content->scenit()->AddBehaviour<Hostrun::HorizontalLayoutGroup>();
+            fitter->horizontalFit = Hostrun::ContentSizeFitter::FitMode::PreferredSize;
+        } else {
+            content->SetAnchors({0, 1}, {1, 1});
+            content->SetPivot({0.5f, 1});
+            content->scenit()->AddBehaviour<Hostrun::VerticalLayoutGroup>();
+            fitter->verticalFit = Hostrun::ContentSizeFitter::FitMode::PreferredSize;
+        }
         content->SetAnchoredPosition({0, 0});
-        content->scenit()->AddBehaviour<Hostrun::VerticalLayoutGroup>();
-        content->scenit()->AddBehaviour<Hostrun::ContentSizeFitter>()->verticalFit =
-            Hostrun::ContentSizeFitter::FitMode::PreferredSize;
         auto* list = view->scenit()->AddBehaviour<ListView>();
         list->SetContent(content);
+        if (across) list->SetDirection(LoopScrollRect::eDirection::kHorizontal);
         list->m_PrefabScenit = cell->scenit();
         list->totalCount = totalCount;
         list->reverseDirection = reverse;
@@ -66,6 +76,13 @@ protected:
     // The indexes the content's children stand for, in order.
     static std::pair<int, int> Held(const ListView& list) { return {list.itemTypeStart, list.itemTypeEnd}; }
     float ContentY(const ListView& list) const { return list.content()->anchoredPosition().y; }
+    // How far the list has moved from item 0 at the view's start, in units:
+    // the content's place plus the rows of 100 returned before it.
+    static float Travelled(const ListView& list) {
+        const Vec2 at = list.content()->anchoredPosition();
+        const float rows = 100 * static_cast<float>(list.itemTypeStart);
+        return list.direction() == LoopScrollRect::eDirection::kHorizontal ? rows - at.x : rows + at.y;
+    }
 
     Scenit* canvas = nullptr;
     std::vector<int> filled;
@@ -165,22 +182,97 @@ TEST_F(LoopTest, DraggedPastItsStartTheRubberBandHoldsItAndItSpringsBackOnRealTi
 }
 
 TEST_F(LoopTest, InertiaKeepsTheDecelerationRatePerSecondAndStopsBelowOne) {
-    ListView* list = Make(-1);
-    list->RefillCells(0);
-    Frames(20);
-    // The way travelled: the content's place plus the rows returned above.
-    auto travelled = [&] { return ContentY(*list) + 100 * list->itemTypeStart; };
-    const float from = travelled();
-    list->SetVelocity({0, 1000});
-    Frames(60);
-    EXPECT_NEAR(list->velocity().y, 135, 0.5f);
-    // A little under the integral, 1000 (1 - 0.135) / ln(1 / 0.135).
-    EXPECT_NEAR(travelled() - from, 1000 * (1 - 0.135f) / std::log(1 / 0.135f), 10);
-    Frames(600);
-    EXPECT_EQ(list->velocity().y, 0);
-    float stopped = ContentY(*list);
-    Frames(10);
-    EXPECT_EQ(ContentY(*list), stopped);
+    // The fast fling covers ten rows a frame: the cells must keep up with it.
+    for (float speed : {1000.f, 60000.f}) {
+        ListView* list = Make(-1);
+        list->RefillCells(0);
+        Frames(20);
+        const float from = Travelled(*list);
+        list->SetVelocity({0, speed});
+        Frames(60);
+        EXPECT_NEAR(list->velocity().y, 0.135f * speed, 0.0005f * speed) << speed;
+        // A little under the integral, v (1 - 0.135) / ln(1 / 0.135).
+        EXPECT_NEAR(Travelled(*list) - from, speed * (1 - 0.135f) / std::log(1 / 0.135f), 0.025f * speed) << speed;
+        EXPECT_LE(list->content()->scenit()->childCount(), 8u) << speed;
+        Frames(600);
+        EXPECT_EQ(list->velocity().y, 0) << speed;
+        float stopped = ContentY(*list);
+        Frames(10);
+        EXPECT_EQ(ContentY(*list), stopped) << speed;
+        Scenit::Destroy(list->scenit());
+        ui.Frame();
+    }
+}
+
+TEST_F(LoopTest, AFastFlingFromTheMiddleRunsToTheEndAndRestsThere) {
+    // Ten rows a frame at first: elastic, it overshoots the end and springs
+    // back; clamped, it never shows a frame past the end.
+    for (auto type : {LoopScrollRect::MovementType::Elastic, LoopScrollRect::MovementType::Clamped}) {
+        const bool clamped = type == LoopScrollRect::MovementType::Clamped;
+        ListView* list = Make(1000);
+        list->SetMovementType(type);
+        list->RefillCells(950);
+        Frames(20);
+        list->SetVelocity({0, 60000});
+        float furthest = 0;
+        for (int frame = 0; frame < 180; ++frame) {
+            ui.Frame();
+            furthest = std::max(furthest, Travelled(*list));
+        }
+        EXPECT_EQ(list->itemTypeEnd, 1000) << clamped;
+        EXPECT_NEAR(Travelled(*list), 100 * 1000 - 500, 0.05f) << "the last item at the view's bottom";
+        EXPECT_NEAR(list->verticalNormalizedPosition(), 1, 1e-4f) << clamped;
+        if (clamped) {
+            EXPECT_NEAR(furthest, 100 * 1000 - 500, 0.05f) << "never past the end";
+        }
+        Scenit::Destroy(list->scenit());
+        ui.Frame();
+    }
+}
+
+// A drag of 600 pixels in one frame over a canvas scaled by 2: the content
+// follows the finger by 300 units in the middle of the list, either way, on
+// either axis; dragged past its end, the rubber band holds it there.
+TEST_F(LoopTest, AFastDragIsFollowedAndOnlyTheListsEndsResist) {
+    canvas->AddBehaviour<Hostrun::CanvasScaler>()->scaleFactor = 2;
+    struct Case {
+        const char* what;
+        bool across;
+        int from;
+        float pixels;  // along the finger's axis
+        float moved;   // units along the list
+    };
+    const float rubber = 500 * (1 - 1 / (100 * 0.55f / 500 + 1));
+    const Case cases[] = {
+        {"down the list", false, 50, 600, 300},
+        {"up the list", false, 50, -600, -300},
+        {"along the row", true, 50, -600, 300},
+        {"back along the row", true, 50, 600, -300},
+        {"past the end", false, 93, 600, 9500 + rubber - 9300},
+        {"past the row's end", true, 93, -600, 9500 + rubber - 9300},
+        {"past the start", false, 2, -600, -200 - rubber},
+    };
+    auto& in = world().input();
+    for (const Case& c : cases) {
+        ListView* list = Make(100, false, 100, c.across);
+        list->RefillCells(c.from);
+        Frames(20);
+        const Vec2 press{540, 960};
+        const Vec2 step = c.across ? Vec2{1, 0} : Vec2{0, 1};
+        in.MouseDown(press);
+        ui.Frame();
+        in.MouseMove(press + step * (c.pixels > 0 ? 10.f : -10.f));  // the drag begins here
+        ui.Frame();
+        ASSERT_TRUE(list->dragging()) << c.what;
+        const float before = Travelled(*list);
+        in.MouseMove(press + step * (c.pixels + (c.pixels > 0 ? 10.f : -10.f)));
+        ui.Frame();
+        EXPECT_NEAR(Travelled(*list) - before, c.moved, 0.05f) << c.what;
+        in.MouseUp();
+        ui.Frame();
+        Scenit::Destroy(list->scenit());
+        ui.Frame();
+    }
 }
 
 TEST_F(LoopTest, ClampedNeverShowsSpaceBeyondItsEndsUnderTheWheelEither) {

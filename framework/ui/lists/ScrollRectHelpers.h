@@ -3,6 +3,7 @@
 // whole cells after a drag, keeping its normalized position inside 0..1, and
 // starting a looping scroll view's cells when its object starts.
 #include "framework/ui/lists/ListLayout.h"
+#include "framework/ui/lists/ScrollSnap.h"
 #include "platform/math/Math.h"
 #include "platform/pointer/PointerEvents.h"
 #include "platform/scene/Behaviour.h"
@@ -12,7 +13,7 @@
 
 namespace Ostra {
 
-// Snaps to the nearest of `m_Count` evenly spread positions after a drag,
+// Snaps to the nearest of `count` evenly spread positions after a drag,
 // biased towards the drag's direction (0.001 a pixel vertically, 0.002
 // horizontally), over 0.25 s on the tween runtime's default clock. With fewer
 // than two positions it does not snap.
@@ -29,24 +30,20 @@ public:
     void Move2Pre();
     void Move2Target(float percent);
 
-    int count() const { return m_Count; }
-    float cellPrecent() const { return m_CellPrecent; }
-    const Hostrun::Tween& adjustTween() const { return m_AdjustTween; }
+    int count() const { return m_Snap.count(); }
+    float cellPrecent() const { return m_Snap.cellPrecent(); }
+    const Hostrun::Tween& adjustTween() const { return m_Snap.tween(); }
 
     void OnBeginDrag(Hostrun::PointerEventData& data) override;
     void OnEndDrag(Hostrun::PointerEventData& data) override;
     void OnCreated() override;
-    void OnDestroyed() override { m_AdjustTween.Kill(); }
+    void OnDestroyed() override { m_Snap.Stop(); }
     // Fields: "layout" ("Vertical", "Horizontal"), "count".
     void Read(const nlohmann::json& fields) override;
     void RemapReferences(const Hostrun::CloneMap& map) override;
 
 private:
-    float AlongAxis() const;
-
-    Hostrun::Tween m_AdjustTween;
-    int m_Count = 0;
-    float m_CellPrecent = 0;
+    ScrollSnap m_Snap;
     Hostrun::Vec2 m_BeginPosition;
 };
 

@@ -33,15 +33,6 @@ void TurnArrow(Hostrun::Image* arrow, Vec3 angles, float duration) {
     Tweens::LocalRotate(s, angles, duration, Hostrun::RotateMode::Shortest).SetUpdate(Hostrun::UpdateClock::Game);
 }
 
-template <class T>
-void ResolvePath(Hostrun::Handle<T>& into, Scenit* from, const std::string& path) {
-    if constexpr (std::is_same_v<T, Scenit>) {
-        if (!into && !path.empty()) into = Hostrun::Fields::Resolve(from, path);
-    } else {
-        Hostrun::Fields::ResolveInto(into, from, path);
-    }
-}
-
 }  // namespace
 
 // The unfolding menus ----------------------------------------------------------
@@ -49,14 +40,11 @@ void ResolvePath(Hostrun::Handle<T>& into, Scenit* from, const std::string& path
 namespace detail {
 
 void UnfoldingMenu::OnCreated() {
-    ResolvePath(m_ContextRoot, scenit(), m_ContextRootPath);
-    ResolvePath(m_ControllerButton, scenit(), m_ControllerButtonPath);
+    Hostrun::Fields::ResolveInto(m_ContextRoot, scenit(), m_ContextRootPath);
+    Hostrun::Fields::ResolveInto(m_ControllerButton, scenit(), m_ControllerButtonPath);
     OnResolved();
     if (Hostrun::Button* button = m_ControllerButton.get()) {
-        Hostrun::Handle<UnfoldingMenu> self(this);
-        button->onClick.Add([self] {
-            if (UnfoldingMenu* menu = self.get()) menu->OnClickSelf();
-        });
+        button->onClick.Add(Hostrun::Guarded(this, &UnfoldingMenu::OnClickSelf));
     }
     Pull();
 }
@@ -135,7 +123,7 @@ void UnfoldingMenu::RemapReferences(const Hostrun::CloneMap& map) {
 
 // PopupMenu ------------------------------------------------------------------------
 
-void PopupMenu::OnResolved() { ResolvePath(m_DirImage, scenit(), m_DirImagePath); }
+void PopupMenu::OnResolved() { Hostrun::Fields::ResolveInto(m_DirImage, scenit(), m_DirImagePath); }
 
 void PopupMenu::controllerButtonText(std::string_view text) {
     Hostrun::Button* button = m_ControllerButton.get();
@@ -240,15 +228,12 @@ void PopupAction::OnClickControlButton() {
 
 void PopupAction::OnCreated() {
     for (PopItem& item : m_PopItemArray) {
-        ResolvePath(item.m_ContextRoot, scenit(), item.m_ContextRootPath);
-        ResolvePath(item.m_DirImage, scenit(), item.m_DirImagePath);
+        Hostrun::Fields::ResolveInto(item.m_ContextRoot, scenit(), item.m_ContextRootPath);
+        Hostrun::Fields::ResolveInto(item.m_DirImage, scenit(), item.m_DirImagePath);
     }
-    ResolvePath(m_ControlButton, scenit(), m_ControlButtonPath);
+    Hostrun::Fields::ResolveInto(m_ControlButton, scenit(), m_ControlButtonPath);
     if (Hostrun::Button* button = m_ControlButton.get()) {
-        Hostrun::Handle<PopupAction> self(this);
-        button->onClick.Add([self] {
-            if (PopupAction* action = self.get()) action->OnClickControlButton();
-        });
+        button->onClick.Add(Hostrun::Guarded(this, &PopupAction::OnClickControlButton));
     }
     Pop();
 }

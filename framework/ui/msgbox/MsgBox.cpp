@@ -169,9 +169,10 @@ void MsgBoxPanel::OnUIInit() {
     ResolveInto(m_OkButtonText, self, m_Paths[kOkText]);
     ResolveInto(m_CancelButtonText, self, m_Paths[kCancelText]);
     ResolveInto(m_CenterButtonText, self, m_Paths[kCenterText]);
-    if (Hostrun::Button* b = m_CancelButton.get()) b->onClick.Add([this] { OnCloseButtonClick(); });
-    if (Hostrun::Button* b = m_OkButton.get()) b->onClick.Add([this] { OnOkButtonClick(); });
-    if (Hostrun::Button* b = m_CenterButton.get()) b->onClick.Add([this] { OnOkButtonClick(); });
+    using Hostrun::Guarded;
+    if (Hostrun::Button* b = m_CancelButton.get()) b->onClick.Add(Guarded(this, &MsgBoxPanel::OnCloseButtonClick));
+    if (Hostrun::Button* b = m_OkButton.get()) b->onClick.Add(Guarded(this, &MsgBoxPanel::OnOkButtonClick));
+    if (Hostrun::Button* b = m_CenterButton.get()) b->onClick.Add(Guarded(this, &MsgBoxPanel::OnOkButtonClick));
 }
 
 void MsgBoxPanel::OnClose() {

@@ -33,7 +33,7 @@ AbstractPage::~AbstractPage() {
 }
 
 template <class F>
-void AbstractPage::Guarded(F&& hook) {
+void AbstractPage::RunHook(F&& hook) {
     ERunner::Run(Run<>(std::forward<F>(hook)));
 }
 
@@ -141,7 +141,7 @@ Hostrun::Sprite* AbstractPage::FindSpriteFromParent(const std::string& spriteNam
 void AbstractPage::OpenPage() {
     if (m_HasOpen) return;
     m_HasOpen = true;
-    Guarded([this] { OnOpen(); });
+    RunHook([this] { OnOpen(); });
     if (!parentPage())
         if (UIMgr* mgr = UIMgr::Live()) mgr->LogPanelOpen(uiName(), m_PanelEventLogType);
 }
@@ -150,7 +150,7 @@ void AbstractPage::ClosePage() {
     if (!m_HasOpen) return;
     m_HasOpen = false;
     UnRegisterAllEvent();
-    Guarded([this] { OnClose(); });
+    RunHook([this] { OnClose(); });
     if (!parentPage())
         if (UIMgr* mgr = UIMgr::Live()) mgr->LogPanelClose(uiName(), m_PanelEventLogType);
 }
@@ -176,12 +176,12 @@ void AbstractPage::OnParentPanelEvent(int32_t, std::span<const Hostrun::Boxed> a
     switch (e) {
         case ViewEvent::OnPanelOpen: OpenPage(); break;
         case ViewEvent::OnPanelClose: ClosePage(); break;
-        case ViewEvent::OnParamUpdate: Guarded([this] { OnParamUpdate(); }); break;
-        case ViewEvent::OnSortingLayerUpdate: Guarded([this] { OnSortingLayerUpdate(); }); break;
+        case ViewEvent::OnParamUpdate: RunHook([this] { OnParamUpdate(); }); break;
+        case ViewEvent::OnSortingLayerUpdate: RunHook([this] { OnSortingLayerUpdate(); }); break;
         default: break;
     }
     const std::vector<Hostrun::Boxed> rest(args.begin() + 1, args.end());
-    Guarded([this, e, &rest] { OnViewEvent(e, rest); });
+    RunHook([this, e, &rest] { OnViewEvent(e, rest); });
 }
 
 void AbstractPage::OnViewEvent(ViewEvent, std::span<const Hostrun::Boxed>) {}
@@ -190,7 +190,7 @@ void AbstractPage::OnCreated() {
     if (m_HasInitUI) return;
     m_HasInitUI = true;
     RegisterParentPanelEvent();
-    Guarded([this] { OnUIInit(); });
+    RunHook([this] { OnUIInit(); });
 }
 
 void AbstractPage::OnDestroyed() {

@@ -127,7 +127,7 @@ protected:
 
     // Runs a hook inside the exception guard.
     template <class F>
-    void Guarded(F&& hook);
+    void RunHook(F&& hook);
 
 private:
     EventRegisterHelper& EventHelper();

@@ -12,18 +12,13 @@ namespace Ostra {
 namespace {
 constexpr int32_t kRangeStep = 10;
 constexpr float kParkingStep = 1000;
-
-void ResolveScenit(Hostrun::Handle<Hostrun::Scenit>& into, Hostrun::Scenit* from, const std::string& path) {
-    if (into || path.empty()) return;
-    into = Hostrun::Fields::Resolve(from, path);
-}
 }  // namespace
 
 void UIRoot::Resolve() const {
     Hostrun::Scenit* self = scenit();
     if (!self) return;
-    ResolveScenit(m_PanelRoot, self, m_PanelRootPath);
-    ResolveScenit(m_HideRoot, self, m_HideRootPath);
+    Hostrun::Fields::ResolveInto(m_PanelRoot, self, m_PanelRootPath);
+    Hostrun::Fields::ResolveInto(m_HideRoot, self, m_HideRootPath);
     Hostrun::Fields::ResolveInto(m_UICamera, self, m_UICameraPath);
     Hostrun::Fields::ResolveInto(m_RootCanvas, self, m_RootCanvasPath);
 }

@@ -52,8 +52,8 @@ void FloatMessagePanel::OnUIInit() { InitFloatMessage(); }
 void FloatMessagePanel::InitFloatMessage() {
     // A toast shown before the panel's first activation set it up already.
     if (m_IsInit) return;
-    if (!m_Prefab && !m_PrefabPath.empty()) m_Prefab = Hostrun::Fields::Resolve(scenit(), m_PrefabPath);
-    if (!m_Root && !m_RootPath.empty()) m_Root = Hostrun::Fields::Resolve(scenit(), m_RootPath);
+    Hostrun::Fields::ResolveInto(m_Prefab, scenit(), m_PrefabPath);
+    Hostrun::Fields::ResolveInto(m_Root, scenit(), m_RootPath);
     m_MsgList.clear();
     if (ScenitPoolMgr* pools = ScenitPoolMgr::S())
         m_ScenitPool = pools->CreatePool(kPoolName, m_Prefab.get(), -1, kPoolInitCount, &UIPoolStrategy::S());

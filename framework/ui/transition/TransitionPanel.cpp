@@ -74,21 +74,15 @@ void TransitionPanel::LoadNextPanelRes() {
     if (!data || !mgr) return;  // the transition stays on screen
     mgr->CollectDynamicResource(*data, *m_NextPanelResLoader, m_OpenParam->args());
     m_NextPanelResLoader->Add2Load(data->fullPath());
-    Hostrun::Handle<TransitionPanel> self(this);
-    m_NextPanelResLoader->LoadAsync([self] {
-        if (TransitionPanel* panel = self.get()) panel->OnNextPanelResLoadFinish();
-    });
+    m_NextPanelResLoader->LoadAsync(Hostrun::Guarded(this, &TransitionPanel::OnNextPanelResLoadFinish));
 }
 
 void TransitionPanel::OnNextPanelResLoadFinish() {
     if (!m_OpenParam) return;
     const int32_t next = m_OpenParam->nextPanelUIID();
     if (next >= 0) {
-        Hostrun::Handle<TransitionPanel> self(this);
         if (UIMgr* mgr = UIMgr::S())
-            mgr->OpenPanel(next, UIMgr::OpenCallback([self](AbstractPanel* panel) {
-                               if (TransitionPanel* t = self.get()) t->OnNextPanelOpen(panel);
-                           }),
+            mgr->OpenPanel(next, UIMgr::OpenCallback(Hostrun::Guarded(this, &TransitionPanel::OnNextPanelOpen)),
                            m_OpenParam->args());
     } else {
         OnNextPanelOpen(nullptr);
@@ -154,13 +148,10 @@ void ColorFadeTransition::TransitionIn(AbstractPanel*) {
         return;
     }
     image->SetAlpha(0);
-    Hostrun::Handle<ColorFadeTransition> self(this);
     Hostrun::Tweens::Fade(*image, 1, m_FadeInDuration)
         .SetEase(Hostrun::Ease::Linear)
         .SetUpdate(Hostrun::UpdateClock::Game)
-        .OnComplete([self] {
-            if (ColorFadeTransition* t = self.get()) t->OnFadeInFinish();
-        });
+        .OnComplete(Hostrun::Guarded(this, &ColorFadeTransition::OnFadeInFinish));
 }
 
 void ColorFadeTransition::TransitionOut(AbstractPanel*) {
@@ -169,17 +160,16 @@ void ColorFadeTransition::TransitionOut(AbstractPanel*) {
         OnFadeOutFinish();
         return;
     }
-    Hostrun::Handle<ColorFadeTransition> self(this);
-    auto done = [self] {
-        if (ColorFadeTransition* t = self.get()) t->OnFadeOutFinish();
-    };
+    auto done = Hostrun::Guarded(this, &ColorFadeTransition::OnFadeOutFinish);
     Hostrun::Tween fade = Hostrun::Tweens::Fade(*image, 0, m_FadeOutDuration)
                               .SetEase(Hostrun::Ease::Linear)
                               .SetUpdate(Hostrun::UpdateClock::Game);
     if (m_FadeOutDelayTime > 0) {
         Hostrun::Sequence wait = Hostrun::Tweens::NewSequence();
         wait.AppendInterval(m_FadeOutDelayTime).Append(fade);
-        wait.SetUpdate(Hostrun::UpdateClock::Game).OnComplete(done);
+        // The sequence's own ease spans the wait too: linear, or the default
+        // set elsewhere would move when the fade starts.
+        wait.SetEase(Hostrun::Ease::Linear).SetUpdate(Hostrun::UpdateClock::Game).OnComplete(done);
     } else {
         fade.OnComplete(done);
     }

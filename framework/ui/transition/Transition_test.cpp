@@ -11,8 +11,9 @@
 
 #include "framework/ui/root/LayerDefine.h"
 #include "framework/ui/testing/PanelTestSupport.h"
-#include "framework/ui/transition/FadeInOutTransition.h"
+#include "framework/ui/tween/FadeInOutAction.h"
 #include "framework/ui/transition/PanelChain.h"
+#include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
 
 namespace Ostra {
@@ -138,6 +139,39 @@ TEST_F(TransitionTest, AColourFadeCoversHalfASecondThenRevealsForOneAndTellsTheN
     EXPECT_NEAR(closed, finished, 0.051) << "and the transition closes";
 }
 
+TEST_F(TransitionTest, ADelayedRevealWaitsItsDelayThenFallsLinearlyWhateverTheDefaultEase) {
+    UIDataTable::AddPanelData(kTransition, nullptr, "Common/ColorFadeTransition", true, 1);
+    const Hostrun::Ease before = Hostrun::Tweens::Defaults().ease;
+    for (Hostrun::Ease ease : {Hostrun::Ease::Linear, Hostrun::Ease::OutQuad, Hostrun::Ease::InQuad}) {
+        Hostrun::Tweens::Defaults().ease = ease;
+        TransitionHelper::CreateBuilder().SetNextPanelUIID(kNext).Open();
+        Frame();
+        auto* fade = Find<ColorFadeTransition>(kTransition);
+        ASSERT_NE(fade, nullptr);
+        fade->m_FadeOutDelayTime = 0.5f;
+        Hostrun::RawImage* image = fade->m_FadeImage.get();
+        double opened = -1;
+        for (int i = 0; i < 80 && Transition(); ++i) {
+            world.Step(0.05);
+            if (opened < 0 && Find(kNext)) opened = world.time();
+            if (opened < 0) continue;
+            // The reveal starts within the frame the next panel opened in.
+            const double since = world.time() - opened;
+            const float alpha = image->color().a;
+            if (since < 0.5 - 1e-6) {
+                EXPECT_FLOAT_EQ(alpha, 1) << since << " s into the wait";
+            } else if (since > 0.55 && since < 1.45) {
+                EXPECT_NEAR(alpha, 1.5 - since, 0.051) << since << " s";
+            }
+        }
+        EXPECT_GT(opened, 0);
+        EXPECT_EQ(Transition(), nullptr) << "ended";
+        mgr().ClosePanel(Find(kNext));
+        Frame();
+    }
+    Hostrun::Tweens::Defaults().ease = before;
+}
+
 TEST_F(TransitionTest, ASameTimeActionCoversAndRevealsTogetherOnceTheNextPanelOpened) {
     PlainTransition();
     AbstractPanel* pre = OpenPre();
@@ -178,7 +212,7 @@ TEST_F(TransitionTest, AnUnregisteredNextPanelLeavesTheTransitionCovering) {
 
 TEST_F(TransitionTest, TheRevealFadeWithoutItsTemplateNeverStartsAndSaysSo) {
     PlainTransition();
-    auto fade = std::make_shared<FadeInOutTransition>();
+    auto fade = std::make_shared<FadeInOutAction>();
     TransitionHelper::CreateBuilder().SetNextPanelUIID(kNext).SetTransitionAction(fade).Open();
     Frame(3);
     EXPECT_EQ(fade->transitionHandler(), Transition());

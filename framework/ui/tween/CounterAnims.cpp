@@ -71,10 +71,7 @@ void TextCountChanger::PlayPopAnim() {
     Hostrun::Scenit* s = scenit();
     Hostrun::Sequence q = Tweens::NewSequence();
     q.Append(Tweens::Scale(s, 1.2f, 0.3f)).Append(Tweens::Scale(s, 1.f, 0.2f));
-    Hostrun::Handle<TextCountChanger> self(this);
-    q.OnComplete([self] {
-        if (TextCountChanger* c = self.get()) c->m_Tweener = {};
-    });
+    q.OnComplete(Hostrun::Guarded(this, [](TextCountChanger& c) { c.m_Tweener = {}; }));
     m_Tweener = q;
 }
 

@@ -25,9 +25,6 @@ using Hostrun::Vec3;
 namespace Fields = Hostrun::Fields;
 
 namespace {
-void ResolveScenit(Handle<Scenit>& into, Scenit* from, const std::string& path) {
-    if (!into && !path.empty()) into = Fields::Resolve(from, path);
-}
 void Remap(Handle<Scenit>& h, const Hostrun::CloneMap& map) { Hostrun::RemapHandle(h, map); }
 
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180;
@@ -35,7 +32,7 @@ constexpr float kDegToRad = std::numbers::pi_v<float> / 180;
 
 // CircleRotateAnim -------------------------------------------------------------
 
-void CircleRotateAnim::OnCreated() { ResolveScenit(m_Target, scenit(), m_TargetPath); }
+void CircleRotateAnim::OnCreated() { Fields::ResolveInto(m_Target, scenit(), m_TargetPath); }
 
 void CircleRotateAnim::OnEnabled() {
     if (Scenit* t = m_Target.get()) t->SetLocalRotation(Quat::Identity());
@@ -145,8 +142,8 @@ void StarAnim::RemapReferences(const Hostrun::CloneMap& map) {
 // FlipAnim ---------------------------------------------------------------------
 
 void FlipAnim::OnCreated() {
-    ResolveScenit(m_FrontPage, scenit(), m_FrontPath);
-    ResolveScenit(m_BackPage, scenit(), m_BackPath);
+    Fields::ResolveInto(m_FrontPage, scenit(), m_FrontPath);
+    Fields::ResolveInto(m_BackPage, scenit(), m_BackPath);
 }
 
 void FlipAnim::FlipPage() { FlipPage(Hostrun::Ease::Unset, 0.3f); }
@@ -216,7 +213,7 @@ void CloudAnim::Read(const nlohmann::json& j) {
 
 // RotateForever ----------------------------------------------------------------
 
-void RotateForever::OnCreated() { ResolveScenit(m_object, scenit(), m_ObjectPath); }
+void RotateForever::OnCreated() { Fields::ResolveInto(m_object, scenit(), m_ObjectPath); }
 
 void RotateForever::OnEnabled() { StartAnim(m_object.get()); }
 

@@ -53,13 +53,9 @@ void SpriteAnim::UpdateSprites() {
     ResMgr* res = ResMgr::S();
     for (const std::string& name : m_SpritesNames) m_SpritesArray.push_back(res ? res->GetAsset<Sprite>(name) : nullptr);
     NextFrame();
-    Hostrun::Handle<SpriteAnim> self(this);
     if (Timer* timer = Timer::S())
-        m_TimerID = timer->Post2Scale(
-            [self](int) {
-                if (SpriteAnim* a = self.get()) a->NextFrame();
-            },
-            m_Duration, -1);
+        m_TimerID =
+            timer->Post2Scale(Hostrun::Guarded(this, [](SpriteAnim& a, int) { a.NextFrame(); }), m_Duration, -1);
 }
 
 void SpriteAnim::NextFrame() {

@@ -47,10 +47,7 @@ void PositionTweenBehaviour::StartAnim(float delayTime) {
     }
     float delay = delayTime > 0 ? delayTime : m_DelayTime > 0 ? m_DelayTime : 0;
     if (delay > 0) m_Tweener.SetDelay(delay);
-    Hostrun::Handle<PositionTweenBehaviour> self(this);
-    m_Tweener.OnComplete([self] {
-        if (PositionTweenBehaviour* b = self.get()) b->m_Tweener = {};
-    });
+    m_Tweener.OnComplete(Hostrun::Guarded(this, [](PositionTweenBehaviour& b) { b.m_Tweener = {}; }));
 }
 
 void PositionTweenBehaviour::StopAnim() {

@@ -120,7 +120,7 @@ void ProgressPositionSetter::UpdateUI() {
 }
 
 void ProgressPositionSetter::OnCreated() {
-    if (!m_Target && !m_TargetPath.empty()) m_Target = Hostrun::Fields::Resolve(scenit(), m_TargetPath);
+    Hostrun::Fields::ResolveInto(m_Target, scenit(), m_TargetPath);
     UpdateUI();
 }
 

@@ -25,10 +25,7 @@ void TimeLabel::OnCreated() {
     // A timer, not a routine: the label keeps ticking while its scenit is
     // inactive, as long as it exists.
     if (Timer* timer = Timer::S()) {
-        Hostrun::Handle<TimeLabel> self(this);
-        m_TimerID = timer->Post2Scale(Run<int>([self](int) {
-                                          if (TimeLabel* label = self.get()) label->ShowTime();
-                                      }),
+        m_TimerID = timer->Post2Scale(Run<int>(Hostrun::Guarded(this, [](TimeLabel& label, int) { label.ShowTime(); })),
                                       1.0f, -1);
     }
     ShowTime();

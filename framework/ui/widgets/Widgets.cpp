@@ -10,7 +10,6 @@
 
 namespace Ostra {
 
-using Hostrun::Fields::Resolve;
 using Hostrun::Fields::ResolveInto;
 
 // ToggleExtend -------------------------------------------------------------------
@@ -18,11 +17,11 @@ using Hostrun::Fields::ResolveInto;
 void ToggleExtend::OnCreated() {
     ResolveInto(m_Toggle, scenit(), m_TogglePath);
     if (!m_Toggle) m_Toggle = scenit()->GetBehaviour<Hostrun::Toggle>();
-    if (!m_EnableStateRoot && !m_EnablePath.empty()) m_EnableStateRoot = Resolve(scenit(), m_EnablePath);
-    if (!m_DisableStateRoot && !m_DisablePath.empty()) m_DisableStateRoot = Resolve(scenit(), m_DisablePath);
+    ResolveInto(m_EnableStateRoot, scenit(), m_EnablePath);
+    ResolveInto(m_DisableStateRoot, scenit(), m_DisablePath);
     Hostrun::Toggle* toggle = m_Toggle.get();
     if (!toggle) return;
-    m_Token = toggle->onValueChanged.Add([this](bool on) { OnToggleValueChange(on); });
+    m_Token = toggle->onValueChanged.Add(Hostrun::Guarded(this, &ToggleExtend::OnToggleValueChange));
     OnToggleValueChange(toggle->isOn());
 }
 
@@ -54,14 +53,11 @@ void AutoDisableBehaviour::OnEnabled() {
     if (!(m_DelayTime > 0)) return;
     Timer* timer = Timer::S();
     if (!timer) return;
-    Hostrun::Handle<AutoDisableBehaviour> self(this);
-    const int32_t id = timer->Post2Scale(Run<int>([self](int) {
-                                             AutoDisableBehaviour* b = self.get();
-                                             if (!b) return;
-                                             b->m_TimeItemID = 0;
-                                             b->scenit()->SetActive(false);
-                                         }),
-                                         m_DelayTime);
+    auto disable = [](AutoDisableBehaviour& b, int) {
+        b.m_TimeItemID = 0;
+        b.scenit()->SetActive(false);
+    };
+    const int32_t id = timer->Post2Scale(Run<int>(Hostrun::Guarded(this, disable)), m_DelayTime);
     m_TimeItemID = id > 0 ? id : 0;
 }
 

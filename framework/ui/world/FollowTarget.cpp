@@ -20,7 +20,7 @@ void FollowTarget::Follow() {
 }
 
 void FollowTarget::OnCreated() {
-    if (!m_TargetPath.empty() && !m_Target) m_Target = Hostrun::Fields::Resolve(scenit(), m_TargetPath);
+    Hostrun::Fields::ResolveInto(m_Target, scenit(), m_TargetPath);
 }
 
 void FollowTarget::Read(const nlohmann::json& j) {

@@ -8,8 +8,7 @@ namespace Ostra {
 
 void WorldRoot::OnCreated() {
     Hostrun::Fields::ResolveInto(m_WorldCamera, scenit(), m_CameraPath);
-    if (!m_EnvironmentPath.empty() && !m_EnvironmentRoot)
-        m_EnvironmentRoot = Hostrun::Fields::Resolve(scenit(), m_EnvironmentPath);
+    Hostrun::Fields::ResolveInto(m_EnvironmentRoot, scenit(), m_EnvironmentPath);
 }
 
 void WorldRoot::Read(const nlohmann::json& j) {

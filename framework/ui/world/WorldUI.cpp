@@ -149,7 +149,7 @@ void WorldUI::OnAfterFrame() {
 }
 
 void WorldUI::OnCreated() {
-    if (!m_TargetPath.empty() && !m_TargetUI) m_TargetUI = Hostrun::Fields::Resolve(scenit(), m_TargetPath);
+    Hostrun::Fields::ResolveInto(m_TargetUI, scenit(), m_TargetPath);
     ResolveFollowed();
     UpdateBinding();
 }
@@ -195,7 +195,7 @@ void WorldUIBindTransform::OnWorldUIBinding() {
 }
 
 void WorldUIBindTransform::ResolveFollowed() {
-    if (!m_FollowPath.empty() && !m_FollowObject) m_FollowObject = Hostrun::Fields::Resolve(scenit(), m_FollowPath);
+    Hostrun::Fields::ResolveInto(m_FollowObject, scenit(), m_FollowPath);
 }
 
 void WorldUIBindTransform::Read(const nlohmann::json& j) {

@@ -60,8 +60,8 @@ void GameMgr::AppropriateLongScreen() {
 
 void GameMgr::ShowLogoPanel() {
     UIDataModule::RegisterStaticPanel();
-    Ostra::UIMgr::S()->OpenTopPanel(UIID::LogoPanel, nullptr,
-                                    {Hostrun::Boxed::Of(Ostra::Run<>(this, &GameMgr::OnLogoPanelFinish))});
+    const Ostra::Run<> done(Hostrun::Guarded(this, &GameMgr::OnLogoPanelFinish));
+    Ostra::UIMgr::S()->OpenTopPanel(UIID::LogoPanel, nullptr, {Hostrun::Boxed::Of(done)});
 }
 
 void GameMgr::OnLogoPanelFinish() {

@@ -8,7 +8,7 @@ namespace Tambro::Game {
 
 void UIRootMgr::OnCreated() {
     scenit()->KeepAcrossLoads();
-    if (!m_PanelRoot && !m_PanelRootPath.empty()) m_PanelRoot = Hostrun::Fields::Resolve(scenit(), m_PanelRootPath);
+    Hostrun::Fields::ResolveInto(m_PanelRoot, scenit(), m_PanelRootPath);
 }
 
 void UIRootMgr::Read(const nlohmann::json& fields) { Hostrun::Fields::Read(fields, "panelRoot", m_PanelRootPath); }

@@ -83,8 +83,8 @@ void GameplayMgr::StartGameplay() {
     TestGuideMgr::S().Init();
     SceneLogicMgr::S()->Init();
     ResetCommomAnalysisData();
-    m_NetworkTimer = Ostra::Timer::S()->Post2Scale(Ostra::Run<int>(this, &GameplayMgr::CheckOfflinePanelShow),
-                                                   kNetworkCheckSeconds, -1);
+    m_NetworkTimer = Ostra::Timer::S()->Post2Scale(
+        Ostra::Run<int>(Hostrun::Guarded(this, &GameplayMgr::CheckOfflinePanelShow)), kNetworkCheckSeconds, -1);
 }
 
 void GameplayMgr::CheckTimeReward(bool isPauseCheck) {
@@ -94,7 +94,8 @@ void GameplayMgr::CheckTimeReward(bool isPauseCheck) {
 void GameplayMgr::StartTimeRecord() {
     OnGameTimeRecord(0);
     m_GameplayTimer =
-        Ostra::Timer::S()->Post2Really(Ostra::Run<int>(this, &GameplayMgr::OnGameTimeRecord), kTimeRecordSeconds, -1);
+        Ostra::Timer::S()->Post2Really(Ostra::Run<int>(Hostrun::Guarded(this, &GameplayMgr::OnGameTimeRecord)),
+                                       kTimeRecordSeconds, -1);
 }
 
 void GameplayMgr::OnGameTimeRecord(int /*count*/) {

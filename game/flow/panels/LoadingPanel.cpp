@@ -11,8 +11,7 @@ namespace Tambro::Game {
 
 void LoadingPanel::OnUIInit() {
     AbstractAnimPanel::OnUIInit();
-    if (!m_TrsRootTexts && !m_TrsRootTextsPath.empty())
-        m_TrsRootTexts = Hostrun::Fields::Resolve(scenit(), m_TrsRootTextsPath);
+    Hostrun::Fields::ResolveInto(m_TrsRootTexts, scenit(), m_TrsRootTextsPath);
     m_LoadingTexts.clear();
     if (Hostrun::Scenit* root = m_TrsRootTexts.get()) {
         // The panel is still being switched on, so each letter's own switches
@@ -30,10 +29,8 @@ void LoadingPanel::OnPanelOpen(std::span<const Hostrun::Boxed> /*args*/) {
     RegisterEvent(EventID::OnSceneLoaded, Ostra::OnEvent::Bind<&LoadingPanel::OnSceneLoaded>(this));
     if (m_TimerId > 0) Ostra::Timer::S()->Cancel(m_TimerId);
     JumpLetters();
-    m_TimerId = Ostra::Timer::S()->Post2Scale(Ostra::Run<int>([self = Hostrun::Handle<LoadingPanel>(this)](int) {
-                                                  if (LoadingPanel* panel = self.get()) panel->JumpLetters();
-                                              }),
-                                              m_TotalDelay, -1);
+    auto jump = [](LoadingPanel& panel, int) { panel.JumpLetters(); };
+    m_TimerId = Ostra::Timer::S()->Post2Scale(Ostra::Run<int>(Hostrun::Guarded(this, jump)), m_TotalDelay, -1);
 }
 
 void LoadingPanel::JumpLetters() {
@@ -54,9 +51,8 @@ void LoadingPanel::StopLetters() {
 }
 
 void LoadingPanel::OnSceneLoaded(int32_t /*key*/, std::span<const Hostrun::Boxed> /*args*/) {
-    SetOnHideCompletedListener(Ostra::Run<>([self = Hostrun::Handle<LoadingPanel>(this)] {
-        if (LoadingPanel* panel = self.get()) panel->CloseSelfPanel();
-    }));
+    SetOnHideCompletedListener(
+        Ostra::Run<>(Hostrun::Guarded(this, [](LoadingPanel& panel) { panel.CloseSelfPanel(); })));
     HideSelfWithAnim();
 }
 

@@ -8,7 +8,7 @@
 namespace Tambro::Game {
 
 void LogoPanel::OnUIInit() {
-    if (!m_ObjTips && !m_ObjTipsPath.empty()) m_ObjTips = Hostrun::Fields::Resolve(scenit(), m_ObjTipsPath);
+    Hostrun::Fields::ResolveInto(m_ObjTips, scenit(), m_ObjTipsPath);
 }
 
 void LogoPanel::OnPanelOpen(std::span<const Hostrun::Boxed> args) {
@@ -17,25 +17,19 @@ void LogoPanel::OnPanelOpen(std::span<const Hostrun::Boxed> args) {
         if (const Ostra::Run<>* listener = args[0].TryGet<Ostra::Run<>>()) m_Listener = *listener;
     if (m_TimeID > 0) Ostra::Timer::S()->Cancel(m_TimeID);
     if (Hostrun::Scenit* tips = m_ObjTips.get()) tips->SetActive(false);
-    m_TimeID = Ostra::Timer::S()->Post2Really(Ostra::Run<int>([self = Hostrun::Handle<LogoPanel>(this)](int count) {
-                                                  if (LogoPanel* panel = self.get()) panel->OnTimeReach(count);
-                                              }),
-                                              m_ShowTime);
+    m_TimeID =
+        Ostra::Timer::S()->Post2Really(Ostra::Run<int>(Hostrun::Guarded(this, &LogoPanel::OnTimeReach)), m_ShowTime);
 }
 
 void LogoPanel::OnTimeReach(int /*count*/) {
     m_TimeID = -1;
     // The tips wait is posted first: the listener may close the panel, and
     // closing cancels it.
-    Hostrun::Handle<LogoPanel> self(this);
-    m_TimeID = Ostra::Timer::S()->Post2Really(Ostra::Run<int>([self](int) {
-                                                  LogoPanel* panel = self.get();
-                                                  if (!panel) return;
-                                                  panel->m_TimeID = -1;
-                                                  if (Hostrun::Scenit* tips = panel->m_ObjTips.get())
-                                                      tips->SetActive(true);
-                                              }),
-                                              kTipsDelay);
+    auto showTips = [](LogoPanel& panel, int) {
+        panel.m_TimeID = -1;
+        if (Hostrun::Scenit* tips = panel.m_ObjTips.get()) tips->SetActive(true);
+    };
+    m_TimeID = Ostra::Timer::S()->Post2Really(Ostra::Run<int>(Hostrun::Guarded(this, showTips)), kTipsDelay);
     if (Ostra::Run<> listener = std::exchange(m_Listener, nullptr)) listener();
 }
 

@@ -7,14 +7,10 @@ namespace Tambro::Game {
 
 void PrivacyPanel::OnUIInit() {
     Hostrun::Fields::ResolveInto(m_BtnOk, scenit(), m_BtnOkPath);
-    if (!m_TarnwellPlayText && !m_TarnwellPlayTextPath.empty())
-        m_TarnwellPlayText = Hostrun::Fields::Resolve(scenit(), m_TarnwellPlayTextPath);
-    if (!m_DunmereText && !m_DunmereTextPath.empty())
-        m_DunmereText = Hostrun::Fields::Resolve(scenit(), m_DunmereTextPath);
+    Hostrun::Fields::ResolveInto(m_TarnwellPlayText, scenit(), m_TarnwellPlayTextPath);
+    Hostrun::Fields::ResolveInto(m_DunmereText, scenit(), m_DunmereTextPath);
     if (Hostrun::Button* ok = m_BtnOk.get())
-        ok->onClick.Add([self = Hostrun::Handle<PrivacyPanel>(this)] {
-            if (PrivacyPanel* panel = self.get()) panel->CloseSelfPanel();
-        });
+        ok->onClick.Add(Hostrun::Guarded(this, [](PrivacyPanel& panel) { panel.CloseSelfPanel(); }));
 }
 
 void PrivacyPanel::OnPanelOpen(std::span<const Hostrun::Boxed> /*args*/) {

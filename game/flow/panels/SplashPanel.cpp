@@ -18,9 +18,7 @@ void SplashPanel::OnUIInit() {
     Hostrun::Fields::ResolveInto(m_TxtClose, scenit(), m_TxtClosePath);
     Hostrun::Fields::ResolveInto(m_AdView, scenit(), m_AdViewPath);
     if (Hostrun::Button* close = m_BtnClose.get())
-        close->onClick.Add([self = Hostrun::Handle<SplashPanel>(this)] {
-            if (SplashPanel* panel = self.get()) panel->OnClickClose();
-        });
+        close->onClick.Add(Hostrun::Guarded(this, &SplashPanel::OnClickClose));
     if (AdVurErirView* view = m_AdView.get()) {
         view->BindAdInterface(kAdInterface);
         view->SetRetryParams(1, 2);
@@ -36,9 +34,7 @@ void SplashPanel::OnPanelOpen(std::span<const Hostrun::Boxed> args) {
         view->ShowAd(0, static_cast<int32_t>(y), AdPosition::Center);
     }
     if (m_CloseTimer > 0) Ostra::Timer::S()->Cancel(m_CloseTimer);
-    m_CloseTimer = Ostra::Timer::S()->Post2Really(Ostra::Run<int>([self = Hostrun::Handle<SplashPanel>(this)](int count) {
-                                                      if (SplashPanel* panel = self.get()) panel->OnCloseTick(count);
-                                                  }),
+    m_CloseTimer = Ostra::Timer::S()->Post2Really(Ostra::Run<int>(Hostrun::Guarded(this, &SplashPanel::OnCloseTick)),
                                                   1, m_CloseDuration);
     ShowCount(std::to_string(m_CloseDuration));
 }

@@ -35,12 +35,12 @@ void SceneLogicMgr::Init() {
 void SceneLogicMgr::ChangeScene(SceneEnum type, bool additive, Args args) {
     if (m_Loading) return;
     m_Loading = true;
-    Hostrun::Handle<SceneLogicMgr> self(this);
     Ostra::UIMgr::S()->OpenTopPanel(
         UIID::LoadingPanel,
-        Ostra::UIMgr::OpenCallback([self, type, additive, args = std::move(args)](Ostra::AbstractPanel*) {
-            if (SceneLogicMgr* mgr = self.get()) mgr->StartRoutine(mgr->LoadScene(type, additive, args));
-        }));
+        Ostra::UIMgr::OpenCallback(Hostrun::Guarded(
+            this, [type, additive, args = std::move(args)](SceneLogicMgr& mgr, Ostra::AbstractPanel*) {
+                mgr.StartRoutine(mgr.LoadScene(type, additive, args));
+            })));
 }
 
 Hostrun::Routine SceneLogicMgr::LoadScene(SceneEnum type, bool additive, Args args) {
