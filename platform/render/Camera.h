@@ -40,9 +40,12 @@ public:
     // A target texture of its own size instead of the screen (0: the screen).
     int targetWidth = 0, targetHeight = 0;
     // Draws into `texture` (null: the screen again), taking its size as the
-    // target size.
+    // target size (render/RenderTexture.h says when it draws).
     void SetTargetTexture(RenderTexture* texture);
     RenderTexture* targetTexture() const { return targetTexture_.get(); }
+    // Draws into its target texture now, over what the texture holds; false
+    // without a target texture.
+    bool Render();
     // Drawing: what it fills its part of the screen with first (nothing for
     // a camera that draws over another's picture), and the layers of the
     // world scenits it shows (bit n for layer n; canvases drawn through it
