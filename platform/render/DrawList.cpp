@@ -602,7 +602,9 @@ private:
         const Rect view = proj.camera ? proj.camera->pixelRect() : Rect{0, 0, float(out_.width), float(out_.height)};
         const float H = float(out_.height);
         auto px = [&](float vx) { return std::clamp(view.x + vx * view.width, box.x0, box.x1); };
-        auto py = [&](float vy) { return std::clamp(H - (view.y + vy * view.height), box.y0, box.y1); };
+        // Rows on whole pixels, so that bands drawn as rectangles and as
+        // triangles meet without overlapping.
+        auto py = [&](float vy) { return std::clamp(std::round(H - (view.y + vy * view.height)), box.y0, box.y1); };
         auto vyOf = [&](float y) { return view.height != 0 ? (H - y - view.y) / view.height : 0; };
 
         const size_t first = out_.vertices.size();
