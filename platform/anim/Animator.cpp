@@ -102,8 +102,8 @@ AnimatorParameter* Animator::Find(std::string_view name, AnimatorParameter::Type
             return nullptr;
         }
     if (warned_.emplace(name).second)
-        EngineLog::Write(LogKind::Warning,
-                         "Animator \"" + scenit()->name() + "\": parameter \"" + std::string(name) + "\" does not exist");
+        EngineLog::Write(LogKind::Warning, "Animator \"" + scenit()->name() + "\": parameter \"" +
+                                               std::string(name) + "\" does not exist");
     return nullptr;
 }
 
@@ -220,7 +220,8 @@ void Animator::Read(const nlohmann::json& j) {
                 AnimatorParameter parameter;
                 Fields::Read(p, "name", parameter.name);
                 Fields::ReadEnum(p, "type", parameter.type,
-                                 {{"Bool", AnimatorParameter::Type::Bool}, {"Trigger", AnimatorParameter::Type::Trigger}});
+                                 {{"Bool", AnimatorParameter::Type::Bool},
+                                  {"Trigger", AnimatorParameter::Type::Trigger}});
                 Fields::Read(p, "default", parameter.value);
                 if (parameter.name.empty()) throw std::runtime_error("\"name\": a parameter needs a name");
                 parameters.push_back(std::move(parameter));

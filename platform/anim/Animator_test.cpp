@@ -113,7 +113,8 @@ TEST_F(AnimatorTest, PlayJumpsAndPlaybackModeHoldsThePose) {
     animator->Play("Hit");
     for (int i = 0; i < 10; ++i) animator->Advance(0.1);
     EXPECT_EQ(State(), "Hit");
-    EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 1) << "a state played once stops at its end";
+    EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 1)
+        << "a state played once stops at its end";
 
     Testing::LogCapture warnings(LogKind::Warning);
     EXPECT_FALSE(animator->Play("Aim", 0));

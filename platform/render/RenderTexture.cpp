@@ -25,7 +25,8 @@ struct ActiveTexture final : WorldService {
 std::vector<Camera*> TextureCameras() {
     std::vector<Camera*> cameras = Camera::all();
     std::erase_if(cameras, [](const Camera* c) { return !c->targetTexture(); });
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return cameras;
 }
 

@@ -59,7 +59,8 @@ TEST_F(RenderTextureTest, ACameraDrawsIntoItsTextureWhichARawImageShowsOnTheScre
     AddTextureCamera(rt, {0, 0, 1, 1});
     AddSquare(kRed, {100, 0, 0});  // half the camera's view: the middle 32 x 32 pixels
     Canvas* canvas = ui.AddCanvas("overlay");
-    auto* shown = Testing::UiWorld::AddRect("shown", canvas->scenit(), {64, 64}, {-40, 60})->scenit()->AddBehaviour<RawImage>();
+    Scenit* image = Testing::UiWorld::AddRect("shown", canvas->scenit(), {64, 64}, {-40, 60})->scenit();
+    auto* shown = image->AddBehaviour<RawImage>();
     shown->SetTexture(rt->image());
     ui.Draw();
 
@@ -72,7 +73,8 @@ TEST_F(RenderTextureTest, ACameraDrawsIntoItsTextureWhichARawImageShowsOnTheScre
     ASSERT_NE(back, nullptr);
     ASSERT_EQ(back->width(), 64);
     EXPECT_EQ(PixelOf(*back, 32, 32), kRed);
-    for (auto [x, y] : {std::pair{0, 0}, {63, 0}, {0, 63}, {63, 63}}) EXPECT_EQ(PixelOf(*back, x, y), kBlue) << x << "," << y;
+    for (auto [x, y] : {std::pair{0, 0}, {63, 0}, {0, 63}, {63, 63}})
+        EXPECT_EQ(PixelOf(*back, x, y), kBlue) << x << "," << y;
 
     // Released: what showed or read it holds nothing, and the next frame draws without it.
     Handle<ImageAsset> pixels = rt->image();

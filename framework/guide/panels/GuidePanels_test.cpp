@@ -161,7 +161,8 @@ TEST_F(GuidePanelsTest, TheShippedMaskShadesAllButTheCutOutOverItsTarget) {
           {0, 1.5f, false}}},
         // Where the pieces of the shade meet, it is shaded once, not twice.
         {"the rows at the ellipse's ends", GuideHighlightMask::Shape::Circle,
-         {{-3, 0.97f, false}, {-3, 1, false}, {-3, 1.03f, false}, {3, -0.97f, false}, {3, -1, false}, {3, -1.03f, false}}},
+         {{-3, 0.97f, false}, {-3, 1, false}, {-3, 1.03f, false},
+          {3, -0.97f, false}, {3, -1, false}, {3, -1.03f, false}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -41,7 +41,9 @@ protected:
         camera->backgroundColor = {0, 0, 0, 0};
         camera->SetTargetTexture(rt);
         const std::pair<Hostrun::Color32, Hostrun::Vec3> squares[] = {
-            {{255, 0, 0, 255}, {-0.5f, 0.5f, 0}}, {{0, 255, 0, 255}, {0.5f, 0.5f, 0}}, {{0, 0, 255, 255}, {-0.5f, -0.5f, 0}}};
+            {{255, 0, 0, 255}, {-0.5f, 0.5f, 0}},
+            {{0, 255, 0, 255}, {0.5f, 0.5f, 0}},
+            {{0, 0, 255, 255}, {-0.5f, -0.5f, 0}}};
         for (const auto& [color, at] : squares) {
             Hostrun::Scenit* s = Hostrun::Scenit::Create("Square");
             s->SetPosition(at);
