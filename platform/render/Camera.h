@@ -37,7 +37,9 @@ public:
     void ResetAspect() { aspect_ = 0; }
     // Where it draws, in screen pixels.
     Rect pixelRect() const;
-    // A target texture of its own size instead of the screen (0: the screen).
+    // The size of what it draws into instead of the screen's (0: the
+    // screen's); SetTargetTexture sets it. With a size but no texture it
+    // draws nowhere.
     int targetWidth = 0, targetHeight = 0;
     // Draws into `texture` (null: the screen again), taking its size as the
     // target size (render/RenderTexture.h says when it draws).
