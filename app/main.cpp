@@ -1,7 +1,8 @@
 // The game's executable: starts the game from its first scene and steps frames
-// from the real clock, in a window when there is a display (until it is
-// closed) and headless otherwise (180 frames unless --frames says;
-// --frames=0 runs until quit). --headless never opens a window;
+// from the real clock at the game's frame rate (--fps=N sets another), in a
+// window when there is a display (until it is closed) and headless otherwise
+// (180 frames unless --frames says; --frames=0 runs until quit). --headless
+// never opens a window;
 // --screenshot=FILE.png writes the last frame before the game stops; F12
 // writes one into the persistent data folder. The framework's log
 // (information and above) goes to standard error; the closing line names the
@@ -60,8 +61,8 @@ int main(int argc, char** argv) {
         std::printf("tambro: window %dx%d (%s renderer)\n", host.window()->width(), host.window()->height(),
                     host.window()->rendererName().c_str());
     } else {
-        std::printf("tambro: headless (%s), %llu frames at %g fps\n", error.c_str(),
-                    static_cast<unsigned long long>(host.frames()), options.fps);
+        std::printf("tambro: headless (%s), %llu frames\n", error.c_str(),
+                    static_cast<unsigned long long>(host.frames()));
     }
     // Sound through the first audio device; silent, with the same timing, without one.
     std::printf("tambro: sound %s\n", world.Service<Hostrun::AudioOutput>().OpenDevice() ? "on" : "silent");

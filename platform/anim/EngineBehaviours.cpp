@@ -1,6 +1,7 @@
 #include "platform/anim/EngineBehaviours.h"
 
 #include "platform/anim/AnimatedElement.h"
+#include "platform/anim/Animator.h"
 #include "platform/anim/ClipAnimation.h"
 #include "platform/anim/Skeletal.h"
 #include "platform/audio/AudioSource.h"
@@ -19,6 +20,7 @@ void RegisterEngineBehaviours() {
     r.Add<AnimatedElement>();
     r.Add<MeshFilter>();
     r.Add<ClipAnimation>();
+    r.Add<Animator>();
     r.Add<BoxCollider>();
 }
 

@@ -58,6 +58,14 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     const std::vector<uint8_t>& pixels() const { return pixels_; }
+    // For pixels written in place (render textures are drawn into theirs):
+    // the size stays, and the version moves on, so that copies made of the
+    // picture (a renderer's textures) are made again.
+    std::vector<uint8_t>& EditPixels() {
+        ++version_;
+        return pixels_;
+    }
+    uint64_t version() const { return version_; }
     // A PNG file's image; null with the reason in `error` when it is not one.
     static std::unique_ptr<ImageAsset> DecodePng(std::string_view bytes, std::string* error = nullptr);
     // A PNG file's bytes for `width` x `height` RGBA pixels; empty with the
@@ -70,6 +78,7 @@ private:
     std::unique_ptr<Asset> Clone() const override { return std::make_unique<ImageAsset>(*this); }
     int width_, height_;
     std::vector<uint8_t> pixels_;
+    uint64_t version_ = 0;
 };
 
 // A sound clip: its format and length, and the file it came from, which the

@@ -1,8 +1,10 @@
 #pragma once
 // What the program asks of the player it runs in: the frame rate it aims at,
 // how many display refreshes a frame waits for, and whether the screen may
-// dim and sleep without input. Headless nothing acts on them; a window
-// backend reads them. Like the screen's size they belong to the live world
+// dim and sleep without input. The host paces frames at the frame rate
+// (window/GameHost.h) and the window asks its renderer for vertical sync
+// when the count is above 0; nothing acts on the sleep time-out. Like the
+// screen's size they belong to the live world
 // (each world starts from the defaults); without a world, the process's own.
 // Main thread only.
 namespace Hostrun {

@@ -47,6 +47,11 @@ void Camera::SetTargetTexture(RenderTexture* texture) {
     targetHeight = texture ? texture->height() : 0;
 }
 
+bool Camera::Render() {
+    RenderTexture* texture = targetTexture();
+    return texture && texture->DrawCamera(*this);
+}
+
 float Camera::aspect() const {
     if (aspect_ > 0) return aspect_;
     Rect r = pixelRect();

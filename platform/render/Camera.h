@@ -37,12 +37,17 @@ public:
     void ResetAspect() { aspect_ = 0; }
     // Where it draws, in screen pixels.
     Rect pixelRect() const;
-    // A target texture of its own size instead of the screen (0: the screen).
+    // The size of what it draws into instead of the screen's (0: the
+    // screen's); SetTargetTexture sets it. With a size but no texture it
+    // draws nowhere.
     int targetWidth = 0, targetHeight = 0;
     // Draws into `texture` (null: the screen again), taking its size as the
-    // target size.
+    // target size (render/RenderTexture.h says when it draws).
     void SetTargetTexture(RenderTexture* texture);
     RenderTexture* targetTexture() const { return targetTexture_.get(); }
+    // Draws into its target texture now, over what the texture holds; false
+    // without a target texture.
+    bool Render();
     // Drawing: what it fills its part of the screen with first (nothing for
     // a camera that draws over another's picture), and the layers of the
     // world scenits it shows (bit n for layer n; canvases drawn through it

@@ -290,9 +290,88 @@ void CircleCover(const std::vector<UiVertex>& verts, float radiusFraction, std::
     }
 }
 
+// The hole of a cut-out material, in viewport fractions (y up): at a height
+// `vy`, the span [left, right] it leaves open, empty outside its rows.
+struct CutoutHole {
+    int shape = 0;  // 0 none, 1 rectangle, 2 ellipse, 3 round corners
+    float cx = 0, cy = 0, halfW = 0, halfH = 0, radiusX = 0, radiusY = 0;
+    bool edged = false;
+    Vec4 edge;  // x0, y0, x1, y1
+
+    static CutoutHole Of(const Material& m) {
+        CutoutHole h;
+        h.shape = m.GetInt("_Shape");
+        h.cx = m.GetFloat("_CenterX");
+        h.cy = m.GetFloat("_CenterY");
+        h.halfW = m.GetFloat("_Width");
+        h.halfH = m.GetFloat("_Height");
+        if (h.shape < 1 || h.shape > 3 || !(h.halfW > 0) || !(h.halfH > 0)) h.shape = 0;
+        if (h.shape == 3) {
+            // A radius across the width, as tall on the screen as it is wide.
+            float radio = m.GetFloat("_Radio", 1);
+            if (!(radio > 0)) radio = 1;
+            h.radiusX = std::clamp(m.GetFloat("_Radium"), 0.f, h.halfW);
+            h.radiusY = std::min(h.radiusX / radio, h.halfH);
+        }
+        h.edged = m.GetFloat("_CheckEdge", -1) > 0;
+        if (h.edged) h.edge = m.GetVector("_Edge");
+        return h;
+    }
+    float bottom() const { return edged ? std::max(cy - halfH, edge.y) : cy - halfH; }
+    float top() const { return edged ? std::min(cy + halfH, edge.w) : cy + halfH; }
+    // Half the open width at `vy`, before the edge.
+    float HalfWidthAt(float vy) const {
+        const float dy = std::fabs(vy - cy);
+        if (dy > halfH) return -1;
+        switch (shape) {
+            case 2: {
+                const float t = dy / halfH;
+                return halfW * std::sqrt(std::max(0.f, 1 - t * t));
+            }
+            case 3: {
+                const float straight = halfH - radiusY;
+                if (dy <= straight || radiusY <= 0) return halfW;
+                const float t = (dy - straight) / radiusY;
+                return halfW - radiusX + radiusX * std::sqrt(std::max(0.f, 1 - t * t));
+            }
+            default:
+                return halfW;
+        }
+    }
+    bool Span(float vy, float& left, float& right) const {
+        const float hw = HalfWidthAt(vy);
+        if (hw < 0) return false;
+        left = cx - hw;
+        right = cx + hw;
+        if (edged) {
+            left = std::max(left, edge.x);
+            right = std::min(right, edge.z);
+        }
+        return left < right;
+    }
+    // Heights to sample, bottom to top: the ends, and for curves enough
+    // between them that straight pieces pass for the curve.
+    std::vector<float> Rows(float lo, float hi) const {
+        std::vector<float> rows{lo, hi};
+        if (shape == 2 || shape == 3) {
+            constexpr int kSteps = 48;
+            for (int i = 1; i < kSteps; ++i) rows.push_back(cy - halfH + 2 * halfH * float(i) / kSteps);
+            if (shape == 3)
+                for (float y : {cy - halfH + radiusY, cy + halfH - radiusY}) rows.push_back(y);
+        }
+        std::erase_if(rows, [&](float y) { return y < lo || y > hi; });
+        std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+        return rows;
+    }
+};
+
 class Builder {
 public:
-    Builder(World& world, int width, int height, DrawList& out) : world_(world), out_(out) {
+    // With `only`, the list holds that camera's drawing alone (a render
+    // texture's), and no canvases over the screen.
+    Builder(World& world, int width, int height, DrawList& out, const Camera* only = nullptr)
+        : world_(world), out_(out), only_(only) {
         out.Clear();
         out.width = width;
         out.height = height;
@@ -302,6 +381,10 @@ public:
     DrawStats Run() {
         for (auto& root : world_.roots())
             if (root->activeInHierarchy() && !root->destroyPending()) Collect(*root, Affine().Child(*root));
+        if (only_) {
+            DrawCamera(*only_);
+            return Finished();
+        }
         std::stable_sort(cameras_.begin(), cameras_.end(),
                          [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
         if (cameras_.empty()) out_.AddFill(Color32::From(Camera().backgroundColor), nullptr);
@@ -314,9 +397,7 @@ public:
                          [](const CanvasEntry* a, const CanvasEntry* b) { return a->order < b->order; });
         const Projector over = Projector::Over(float(out_.height));
         for (const CanvasEntry* e : overlay) DrawCanvas(*e, over);
-        stats_.calls = out_.calls.size();
-        stats_.triangles = out_.indices.size() / 3;
-        return stats_;
+        return Finished();
     }
 
     // A text made later in the frame moved the glyphs of one drawn before.
@@ -325,6 +406,12 @@ public:
     }
 
 private:
+    DrawStats Finished() {
+        stats_.calls = out_.calls.size();
+        stats_.triangles = out_.indices.size() / 3;
+        return stats_;
+    }
+
     struct CanvasEntry {
         Canvas* canvas;
         Scenit* scenit;
@@ -349,7 +436,9 @@ private:
             if (auto* c = BehaviourCast<Canvas>(p)) {
                 AddCanvas(*c, s, place);
             } else if (auto* cam = BehaviourCast<Camera>(p)) {
-                if (cam->targetWidth <= 0 && cam->targetHeight <= 0) cameras_.push_back(cam);
+                // One with a target texture draws into it instead.
+                if (!only_ && !cam->targetTexture() && cam->targetWidth <= 0 && cam->targetHeight <= 0)
+                    cameras_.push_back(cam);
             } else if (auto* sr = BehaviourCast<SpriteRenderer>(p)) {
                 sprite = sr;
             } else if (auto* ps = BehaviourCast<ParticleSystem>(p)) {
@@ -474,6 +563,10 @@ private:
         if (mesh.indices.empty()) return;
         ++stats_.graphics;
         const Style style = StyleOf(g.material, DrawMode::Ui, clip, proj, place.o.z);
+        if (style.mode == DrawMode::Cutout) {
+            DrawCutout(mesh, *g.material, place, proj, style, tex);
+            return;
+        }
         if (style.mode == DrawMode::CircleReveal) {
             local_.clear();
             localIndices_.clear();
@@ -489,6 +582,68 @@ private:
             out_.vertices.push_back({p.x, p.y, Tinted(v.color, style.tint, style.grey), v.uv0.x, 1 - v.uv0.y});
         }
         Finish(first, box, mesh.indices.data(), mesh.indices.size(), style, tex);
+    }
+
+    // The rectangle the mesh spans on the target, less the material's hole:
+    // bands above and below it, and in its rows the pieces left and right of
+    // it, straight between the rows sampled.
+    void DrawCutout(const UiMesh& mesh, const Material& m, const Affine& place, const Projector& proj,
+                    const Style& style, const TextureRef& tex) {
+        PixelBox box;
+        Vec2 uvLo{1e30f, 1e30f}, uvHi{-1e30f, -1e30f};
+        for (const UiVertex& v : mesh.vertices) {
+            box.Add(proj.ToPixels(place.Point(v.position)));
+            uvLo = {std::min(uvLo.x, v.uv0.x), std::min(uvLo.y, v.uv0.y)};
+            uvHi = {std::max(uvHi.x, v.uv0.x), std::max(uvHi.y, v.uv0.y)};
+        }
+        if (!(box.x1 > box.x0) || !(box.y1 > box.y0)) return;
+        const Color32 color = Tinted(mesh.vertices.front().color, style.tint, style.grey);
+        // Viewport fractions (y up) and target pixels (y down).
+        const Rect view = proj.camera ? proj.camera->pixelRect() : Rect{0, 0, float(out_.width), float(out_.height)};
+        const float H = float(out_.height);
+        auto px = [&](float vx) { return std::clamp(view.x + vx * view.width, box.x0, box.x1); };
+        // Rows on whole pixels, so that bands drawn as rectangles and as
+        // triangles meet without overlapping.
+        auto py = [&](float vy) { return std::clamp(std::round(H - (view.y + vy * view.height)), box.y0, box.y1); };
+        auto vyOf = [&](float y) { return view.height != 0 ? (H - y - view.y) / view.height : 0; };
+
+        const size_t first = out_.vertices.size();
+        localIndices_.clear();
+        auto add = [&](float x, float y) {
+            const float tx = (x - box.x0) / (box.x1 - box.x0), ty = (y - box.y0) / (box.y1 - box.y0);
+            out_.vertices.push_back({x, y, color, LerpUnclamped(uvLo.x, uvHi.x, tx),
+                                     LerpUnclamped(1 - uvHi.y, 1 - uvLo.y, ty)});
+            return static_cast<int>(out_.vertices.size() - first) - 1;
+        };
+        // Corners top left, bottom left, bottom right, top right; a piece
+        // with no area is left out.
+        auto piece = [&](float tlx, float blx, float brx, float trx, float top, float bottom) {
+            if (bottom - top <= 0 || (trx - tlx <= 0 && brx - blx <= 0)) return;
+            const int a = add(tlx, top), b = add(blx, bottom), c = add(brx, bottom), d = add(trx, top);
+            localIndices_.insert(localIndices_.end(), {a, b, c, c, d, a});
+        };
+
+        const CutoutHole hole = CutoutHole::Of(m);
+        const float lo = std::max(hole.bottom(), vyOf(box.y1)), hi = std::min(hole.top(), vyOf(box.y0));
+        if (hole.shape == 0 || !(lo < hi)) {
+            piece(box.x0, box.x0, box.x1, box.x1, box.y0, box.y1);
+        } else {
+            const std::vector<float> rows = hole.Rows(lo, hi);
+            piece(box.x0, box.x0, box.x1, box.x1, box.y0, py(hi));
+            piece(box.x0, box.x0, box.x1, box.x1, py(lo), box.y1);
+            for (size_t i = rows.size() - 1; i > 0; --i) {
+                // From the higher row (smaller y on the target) to the lower.
+                const float upper = rows[i], lower = rows[i - 1];
+                float ul = 0, ur = 0, ll = 0, lr = 0;
+                const float mid = (box.x0 + box.x1) / 2;
+                const bool openUp = hole.Span(upper, ul, ur), openDown = hole.Span(lower, ll, lr);
+                const float uL = openUp ? px(ul) : mid, uR = openUp ? px(ur) : mid;
+                const float lL = openDown ? px(ll) : mid, lR = openDown ? px(lr) : mid;
+                piece(box.x0, box.x0, lL, uL, py(upper), py(lower));
+                piece(uR, lR, box.x1, box.x1, py(upper), py(lower));
+            }
+        }
+        Finish(first, box, localIndices_.data(), localIndices_.size(), style, tex);
     }
 
     void EmitLocal(const std::vector<LocalVertex>& verts, const std::vector<int>& indices, const Affine& place,
@@ -597,6 +752,7 @@ private:
 
     World& world_;
     DrawList& out_;
+    const Camera* only_;
     PixelRect target_;
     DrawStats stats_;
     std::vector<const Camera*> cameras_;
@@ -607,18 +763,26 @@ private:
     std::vector<std::pair<const GlyphAtlas*, uint64_t>> atlases_;
 };
 
-}  // namespace
-
-DrawStats BuildDrawList(World& world, int width, int height, DrawList& out) {
+DrawStats Build(World& world, int width, int height, DrawList& out, const Camera* only) {
     // The second pass finds every glyph in place; a third only when an atlas
     // had to start again.
     DrawStats stats;
     for (int pass = 0; pass < 3; ++pass) {
-        Builder b(world, width, height, out);
+        Builder b(world, width, height, out, only);
         stats = b.Run();
         if (!b.atlasMoved()) break;
     }
     return stats;
+}
+
+}  // namespace
+
+DrawStats BuildDrawList(World& world, int width, int height, DrawList& out) {
+    return Build(world, width, height, out, nullptr);
+}
+
+DrawStats BuildCameraDrawList(World& world, const Camera& camera, int width, int height, DrawList& out) {
+    return Build(world, width, height, out, &camera);
 }
 
 }  // namespace Hostrun

@@ -12,6 +12,7 @@
 
 namespace Hostrun {
 
+class Camera;
 class Font;
 class ImageAsset;
 class World;
@@ -78,8 +79,12 @@ struct DrawStats {
 // What the world shows on a target of `width` x `height` pixels, in drawing
 // order: for each camera (lowest depth first) its clear, then the world
 // renderers and the canvases drawn through it sorted together, then the
-// canvases over the screen by sorting order. Graphics whose meshes are out of
-// date are rebuilt here (texts whose glyph atlas moved on included).
+// canvases over the screen by sorting order; cameras with a target texture
+// are left to it. Graphics whose meshes are out of date are rebuilt here
+// (texts whose glyph atlas moved on included).
 DrawStats BuildDrawList(World& world, int width, int height, DrawList& out);
+// What one camera shows on its target texture of `width` x `height` pixels:
+// its clear, then its world renderers and the canvases drawn through it.
+DrawStats BuildCameraDrawList(World& world, const Camera& camera, int width, int height, DrawList& out);
 
 }  // namespace Hostrun

@@ -34,6 +34,7 @@ enum class DrawMode {
     CircleReveal,  // covers its rectangle but for a circle of radius "_Radium"
     ClipRect,    // only inside the world rectangle "_MinX".."_MaxY"
     Surface,     // blended as "_SrcBlend" and "_DstBlend" say
+    Cutout,      // covers its rectangle but for a shape in viewport fractions
 };
 
 struct Shader {

@@ -26,7 +26,7 @@ TEST(ShadersTest, EveryDrawModeHasOneNamedShader) {
         {Shaders::kSprite, DrawMode::Sprite},       {Shaders::kUi, DrawMode::Ui},
         {Shaders::kAdditive, DrawMode::Additive},   {Shaders::kGreyscale, DrawMode::Greyscale},
         {Shaders::kCircleReveal, DrawMode::CircleReveal}, {Shaders::kClipRect, DrawMode::ClipRect},
-        {Shaders::kSurface, DrawMode::Surface},
+        {Shaders::kSurface, DrawMode::Surface},           {Shaders::kCutout, DrawMode::Cutout},
     };
     EXPECT_EQ(Shaders::All().size(), std::size(cases));
     for (const Case& c : cases) {

@@ -10,6 +10,7 @@
 #include "platform/io/Files.h"
 #include "platform/log/EngineLog.h"
 #include "platform/render/GlyphAtlas.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/render/SdlBackend.h"
 #include "platform/ui/Font.h"
 
@@ -122,6 +123,7 @@ struct SceneRenderer::Impl {
 
     struct Cached {
         Handle<Object> owner;  // the picture or the font it was made from
+        uint64_t imageVersion = 0;  // of the picture's pixels, when copied
         SDL_Texture* texture = nullptr;
         SDL_Texture* grey = nullptr;
         int width = 0, height = 0;
@@ -169,11 +171,14 @@ struct SceneRenderer::Impl {
         SDL_GetRendererOutputSize(r, &width, &height);
     }
 
-    bool MakeOffscreen(int w, int h, std::string* error) {
+    // Into a surface of its own, or, with `rgba`, into those pixels (RGBA
+    // bytes, rows from the top, which must outlive the renderer).
+    bool MakeOffscreen(int w, int h, std::string* error, uint8_t* rgba = nullptr) {
         if (renderer) SDL_DestroyRenderer(renderer);
         if (surface) SDL_FreeSurface(surface);
         renderer = nullptr;
-        surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(w, 1), std::max(h, 1), 32, kFormat);
+        surface = rgba ? SDL_CreateRGBSurfaceWithFormatFrom(rgba, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32)
+                       : SDL_CreateRGBSurfaceWithFormat(0, std::max(w, 1), std::max(h, 1), 32, kFormat);
         if (!surface) {
             if (error) *error = SdlError("SDL_CreateRGBSurfaceWithFormat");
             return false;
@@ -376,9 +381,10 @@ struct SceneRenderer::Impl {
         pixels = PixelsOf(*ref.image);
         if (!pixels.rgba) return nullptr;
         Cached& c = textures[ref.image];
-        if (c.owner.get() != ref.image) {
+        if (c.owner.get() != ref.image || c.imageVersion != ref.image->version()) {
             Destroy(c);
             c.owner = const_cast<ImageAsset*>(ref.image);
+            c.imageVersion = ref.image->version();
             c.width = pixels.width;
             c.height = pixels.height;
         }
@@ -508,12 +514,15 @@ struct SceneRenderer::Impl {
                            static_cast<int>(c.vertexCount), indices, count);
     }
 
-    void Draw(const DrawList& list) {
+    // Over what the target holds unless `clear`, which starts from black.
+    void Draw(const DrawList& list, bool clear) {
         ++frames;
         SDL_RenderSetClipRect(renderer, nullptr);
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
+        if (clear) {
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+        }
         bool clipped = false;
         PixelRect clip;
         auto setClip = [&](bool on, const PixelRect& r) {
@@ -562,9 +571,17 @@ struct SceneRenderer::Impl {
             DrawTriangles(list, c, t, pending.data(), static_cast<int>(pending.size()));
         }
         SDL_RenderSetClipRect(renderer, nullptr);
+        SDL_RenderFlush(renderer);
         if (frames % 60 == 0) Sweep();
     }
 };
+
+std::unique_ptr<SceneRenderer> SceneRendererAccess::IntoPixels(uint8_t* rgba, int width, int height,
+                                                               std::string* error) {
+    auto impl = std::make_unique<SceneRenderer::Impl>();
+    if (!impl->MakeOffscreen(width, height, error, rgba)) return nullptr;
+    return std::unique_ptr<SceneRenderer>(new SceneRenderer(std::move(impl)));
+}
 
 std::unique_ptr<SceneRenderer> SceneRendererAccess::Over(SDL_Renderer* renderer) {
     auto impl = std::make_unique<SceneRenderer::Impl>();
@@ -595,9 +612,16 @@ bool SceneRenderer::Resize(int width, int height, std::string* error) {
 }
 
 DrawStats SceneRenderer::Render(World& world) {
+    RenderTexture::DrawAll(world);
     if (!impl_->surface) SDL_GetRendererOutputSize(impl_->renderer, &impl_->width, &impl_->height);
     DrawStats stats = BuildDrawList(world, impl_->width, impl_->height, list_);
-    impl_->Draw(list_);
+    impl_->Draw(list_, true);
+    return stats;
+}
+
+DrawStats SceneRenderer::RenderCamera(World& world, const Camera& camera) {
+    DrawStats stats = BuildCameraDrawList(world, camera, impl_->width, impl_->height, list_);
+    impl_->Draw(list_, false);
     return stats;
 }
 

@@ -17,6 +17,7 @@
 
 namespace Hostrun {
 
+class Camera;
 class World;
 
 class SceneRenderer {
@@ -28,8 +29,12 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    // Draws the world's frame, replacing what the target held.
+    // Draws the world's frame, replacing what the target held; first the
+    // cameras with target textures draw into theirs (RenderTexture::DrawAll).
     DrawStats Render(World& world);
+    // Draws what one camera shows over what the target holds, at the
+    // target's size (a render texture's drawing).
+    DrawStats RenderCamera(World& world, const Camera& camera);
     int width() const;
     int height() const;
     // Off-screen only: a target of a new size (what it held is lost).

@@ -312,6 +312,55 @@ TEST_F(SceneRendererTest, MaterialsChangeHowAGraphicIsDrawn) {
     }
 }
 
+TEST_F(SceneRendererTest, ACutoutCoversAllButItsHoleInViewportFractions) {
+    // Green below a black cover of the whole screen; the hole is 120 x 80
+    // pixels round the centre (120, 160).
+    Canvas* canvas = ui.AddCanvas("canvas");
+    AddImage(canvas->scenit(), {240, 320}, {}, {0, 1, 0, 1}, "below");
+    auto* cover = Testing::UiWorld::AddRect("cover", canvas->scenit(), {240, 320})->scenit()->AddBehaviour<RawImage>();
+    cover->SetColor({0, 0, 0, 1});
+    struct Spot {
+        int dx, dy;  // from the hole's centre, in pixels
+        bool open;
+    };
+    struct Case {
+        const char* name;
+        int shape;
+        float radius;
+        bool edged;  // the hole only in the right half of the screen
+        std::vector<Spot> spots;
+    };
+    const std::vector<Case> cases = {
+        {"no shape covers everything", 0, 0, false, {{0, 0, false}}},
+        {"a rectangle", 1, 0, false, {{0, 0, true}, {55, 35, true}, {-55, -35, true}, {65, 0, false}, {0, 45, false}}},
+        {"an ellipse leaves its corners covered", 2, 0, false,
+         {{0, 0, true}, {55, 0, true}, {0, 37, true}, {40, 25, true}, {55, 35, false}, {-55, 35, false}}},
+        {"round corners of a tenth of the width", 3, 0.1f, false,
+         {{0, 0, true}, {55, 10, true}, {30, 37, true}, {55, 35, false}, {-55, -35, false}}},
+        {"inside its edge only", 1, 0, true, {{30, 0, true}, {-30, 0, false}, {65, 0, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Material material(Shaders::Find(Shaders::kCutout));
+        material.SetFloat("_CenterX", 0.5f);
+        material.SetFloat("_CenterY", 0.5f);
+        material.SetFloat("_Width", 0.25f);
+        material.SetFloat("_Height", 0.125f);
+        material.SetFloat("_Radio", 320.f / 240.f);
+        material.SetInt("_Shape", c.shape);
+        material.SetFloat("_Radium", c.radius);
+        material.SetFloat("_CheckEdge", c.edged ? 1 : -1);
+        material.SetVector("_Edge", {0.5f, 0, 1, 1});
+        cover->material = &material;
+        ui.Draw();
+        EXPECT_EQ(ui.At(5, 5), (Color32{0, 0, 0, 255})) << "covered far from the hole";
+        for (const Spot& spot : c.spots)
+            EXPECT_EQ(ui.At(120 + spot.dx, 160 + spot.dy), spot.open ? kGreen : Color32(0, 0, 0, 255))
+                << spot.dx << ", " << spot.dy;
+        cover->material = nullptr;
+    }
+}
+
 TEST_F(SceneRendererTest, ParticlesShowWhereTheyAreThroughTheCamera) {
     ui.AddMainCamera(5);
     Scenit* s = Scenit::Create("sparks");

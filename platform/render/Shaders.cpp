@@ -5,7 +5,7 @@
 namespace Hostrun {
 
 namespace {
-const std::array<Shader, 7> kBuiltIns = {{
+const std::array<Shader, 8> kBuiltIns = {{
     {std::string(Shaders::kSprite), DrawMode::Sprite},
     {std::string(Shaders::kUi), DrawMode::Ui},
     {std::string(Shaders::kAdditive), DrawMode::Additive},
@@ -13,6 +13,7 @@ const std::array<Shader, 7> kBuiltIns = {{
     {std::string(Shaders::kCircleReveal), DrawMode::CircleReveal},
     {std::string(Shaders::kClipRect), DrawMode::ClipRect},
     {std::string(Shaders::kSurface), DrawMode::Surface},
+    {std::string(Shaders::kCutout), DrawMode::Cutout},
 }};
 }  // namespace
 

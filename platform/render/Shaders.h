@@ -17,6 +17,18 @@
 //                           "_DstBlend" (0 zero, 1 one, 5 source alpha, 10
 //                           one minus source alpha): (1, 0) replaces, (1, 1)
 //                           and (5, 1) add, any other pair blends by alpha
+//   "Hostrun/Cutout"        covers the graphic's rectangle but for a hole
+//                           given in viewport fractions of the camera that
+//                           draws it (of the screen on an overlay canvas):
+//                           centre "_CenterX", "_CenterY", half extents
+//                           "_Width", "_Height", the integer "_Shape" (0 no
+//                           hole, 1 rectangle, 2 ellipse, 3 rectangle with
+//                           round corners of radius "_Radium", as a fraction
+//                           of the width, made round on the screen by
+//                           "_Radio", the height over the width); with
+//                           "_CheckEdge" above 0 the hole lies only inside the
+//                           rectangle "_Edge" (x0, y0, x1, y1). The cover is
+//                           the rectangle the graphic spans on the target.
 // Every one tints by the material's "_Color" when it has one.
 #include <span>
 #include <string_view>
@@ -33,6 +45,7 @@ struct Shaders {
     static constexpr std::string_view kCircleReveal = "Hostrun/CircleReveal";
     static constexpr std::string_view kClipRect = "Hostrun/ClipRect";
     static constexpr std::string_view kSurface = "Hostrun/Surface";
+    static constexpr std::string_view kCutout = "Hostrun/Cutout";
 
     // The built-in shader of that name, or null.
     static const Shader* Find(std::string_view name);

@@ -12,8 +12,9 @@
 //   3. OnFrame of every active, enabled behaviour that existed before the pass;
 //   4. the engine's animation pass (services, in the order they were made):
 //      tweens, each on its own clock (the scaled game clock or the real
-//      clock), particle systems and skeletal animations on the game clock,
-//      and the instance pool's delayed despawns on the game clock;
+//      clock), particle systems, skeletal animations, clip animations (with
+//      their events) and animators on the game clock, and the instance
+//      pool's delayed despawns on the game clock;
 //   5. routines waiting for a frame, for game or real seconds or a condition;
 //   6. OnAfterFrame, as in 3, then the world's services end the frame (the UI
 //      rebuilds the layouts marked during the frame);

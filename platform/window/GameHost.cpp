@@ -8,6 +8,7 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/device/Application.h"
 #include "platform/device/Screen.h"
 #include "platform/io/Paths.h"
 #include "platform/log/EngineLog.h"
@@ -20,6 +21,9 @@ namespace Hostrun {
 namespace {
 
 std::atomic<bool> s_Stop{false};
+
+// Where neither --fps nor the application names a frame rate.
+constexpr double kDefaultFrameRate = 60;
 
 extern "C" void OnStopSignal(int) { s_Stop.store(true); }
 
@@ -82,10 +86,15 @@ bool GameHost::OpenWindow(std::string* error) {
     return window_ != nullptr;
 }
 
+double GameHost::pace() const {
+    if (options_.fps) return *options_.fps;
+    const int target = Application::targetFrameRate();
+    return target > 0 ? target : kDefaultFrameRate;
+}
+
 uint64_t GameHost::Run() {
     using clock = std::chrono::steady_clock;
     StopSignals signals;
-    const auto frameTime = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / options_.fps));
     auto last = clock::now();
     const uint64_t count = frames();
     uint64_t ran = 0;
@@ -95,6 +104,7 @@ uint64_t GameHost::Run() {
             if (window_->closed()) break;
         }
         if (world_.quitRequested() || s_Stop.load()) break;
+        const auto frameTime = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / pace()));
         std::this_thread::sleep_until(last + frameTime);
         const auto now = clock::now();
         world_.Step(std::chrono::duration<double>(now - last).count());

@@ -1,6 +1,7 @@
 #pragma once
-// The program's frame loop: steps the world from the real clock, in a window
-// when there is a display (window/GameWindow.h) and headless otherwise, and
+// The program's frame loop: steps the world from the real clock at the
+// application's frame rate, in a window when there is a display
+// (window/GameWindow.h) and headless otherwise, and
 // takes screenshots through the software renderer, so that they look the same
 // with or without a display.
 //
@@ -23,7 +24,7 @@ struct HostOptions {
     bool headless = false;    // never open a window
     std::optional<uint64_t> frames;  // 0: until quit
     uint64_t headlessFrames = 0;     // when none were given and there is no window
-    double fps = 60;
+    std::optional<double> fps;       // paces the frames whatever the game asks
     std::string screenshot;   // a PNG of the last frame, written before the quit
     GameWindow::Options window;
 
@@ -46,6 +47,11 @@ public:
 
     // See above; the number of frames that ran.
     uint64_t Run();
+    // The frame rate Run paces at, looked at before every frame: --fps when
+    // given, else the application's target frame rate when it sets one
+    // (device/Application.h), else 60. Vertical sync, when the application
+    // asks for it, is asked of the window's renderer on top (GameWindow).
+    double pace() const;
     // What Run will run: the frames given, else until quit in a window and
     // headlessFrames without one (0: until quit).
     uint64_t frames() const { return options_.frames.value_or(window_ ? 0 : options_.headlessFrames); }

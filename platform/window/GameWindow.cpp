@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <string>
 #include <utility>
 
+#include "platform/device/Application.h"
 #include "platform/device/Input.h"
 #include "platform/device/Screen.h"
+#include "platform/log/EngineLog.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/SdlBackend.h"
 #include "platform/scene/World.h"
@@ -90,7 +93,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(const Options& options, std::string
     impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!impl->window) return fail("SDL_CreateWindow");
-    impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    // Vertical sync is the application's to ask for (Present).
+    impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED);
     if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
     if (!impl->renderer) return fail("SDL_CreateRenderer");
     std::unique_ptr<GameWindow> w(new GameWindow(std::move(impl)));
@@ -195,6 +199,13 @@ void GameWindow::PumpEvents(World& world) {
 }
 
 DrawStats GameWindow::Present(World& world) {
+    if (const bool want = Application::vSyncCount() > 0; want != vSyncAsked_) {
+        vSyncAsked_ = want;
+        vSyncTaken_ = SDL_RenderSetVSync(impl_->renderer, want ? 1 : 0) == 0;
+        if (!vSyncTaken_)
+            EngineLog::Write(LogKind::Warning, std::string("The renderer did not take vertical sync ") +
+                                                   (want ? "on" : "off") + ": " + SDL_GetError());
+    }
     DrawStats stats = scene_->Render(world);
     SDL_RenderPresent(impl_->renderer);
     return stats;

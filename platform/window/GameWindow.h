@@ -39,8 +39,14 @@ public:
     // Hands the events that arrived since the last call to the world (see
     // above), and sets the screen's size to the window's.
     void PumpEvents(World& world);
-    // Draws the world's frame and shows it.
+    // Draws the world's frame and shows it; first asks the renderer for
+    // vertical sync, or for none, when the application's wish
+    // (Application::vSyncCount) changed.
     DrawStats Present(World& world);
+    // Whether vertical sync was last asked of the renderer (none at first),
+    // and whether the renderer took it.
+    bool vSyncAsked() const { return vSyncAsked_; }
+    bool vSyncTaken() const { return vSyncTaken_; }
 
     // The window was closed (or the program told to stop).
     bool closed() const { return closed_; }
@@ -62,6 +68,7 @@ private:
     bool closed_ = false;
     bool screenshot_ = false;
     bool paused_ = false;
+    bool vSyncAsked_ = false, vSyncTaken_ = false;
 };
 
 }  // namespace Hostrun

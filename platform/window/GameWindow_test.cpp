@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/device/Application.h"
 #include "platform/device/Screen.h"
 #include "platform/io/Files.h"
 #include "platform/io/Paths.h"
@@ -82,6 +83,20 @@ protected:
     Testing::UiWorld ui{540, 960};
     std::unique_ptr<GameWindow> window;
 };
+
+TEST_F(GameWindowTest, VerticalSyncIsAskedOfTheRendererWhenTheApplicationAsks) {
+    EXPECT_FALSE(window->vSyncAsked()) << "none before the first frame is shown";
+    struct Case {
+        int count;
+        bool asked;
+    };
+    for (const Case c : {Case{1, true}, Case{2, true}, Case{0, false}, Case{1, true}}) {
+        SCOPED_TRACE(c.count);
+        Application::SetVSyncCount(c.count);
+        window->Present(ui.world);
+        EXPECT_EQ(window->vSyncAsked(), c.asked);
+    }
+}
 
 TEST_F(GameWindowTest, OpensPortraitAndTheScreenFollowsItsSize) {
     EXPECT_EQ(window->width(), 540);
@@ -242,13 +257,17 @@ TEST(GameHostTest, OptionsFromTheCommandLine) {
         bool headless;
         std::optional<uint64_t> frames;
         const char* screenshot;
+        std::optional<double> fps;
     };
     const Case cases[] = {
-        {{"game"}, true, false, std::nullopt, ""},
-        {{"game", "--headless", "--frames=120", "--screenshot=out.png", "--data-dir=x"}, true, true, 120, "out.png"},
-        {{"game", "--frames=-1"}, false, false, 0, ""},
-        {{"game", "--frames=many"}, false, false, 0, ""},
-        {{"game", "--screenshot="}, false, false, 0, ""},
+        {{"game"}, true, false, std::nullopt, "", std::nullopt},
+        {{"game", "--headless", "--frames=120", "--screenshot=out.png", "--data-dir=x"}, true, true, 120, "out.png",
+         std::nullopt},
+        {{"game", "--fps=24"}, true, false, std::nullopt, "", 24},
+        {{"game", "--frames=-1"}, false, false, 0, "", std::nullopt},
+        {{"game", "--frames=many"}, false, false, 0, "", std::nullopt},
+        {{"game", "--screenshot="}, false, false, 0, "", std::nullopt},
+        {{"game", "--fps=0"}, false, false, 0, "", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.back());
@@ -258,6 +277,31 @@ TEST(GameHostTest, OptionsFromTheCommandLine) {
         EXPECT_EQ(o.headless, c.headless);
         EXPECT_EQ(o.frames, c.frames);
         EXPECT_EQ(o.screenshot, c.screenshot);
+        EXPECT_EQ(o.fps, c.fps);
+    }
+}
+
+TEST(GameHostTest, FramesArePacedAtTheApplicationsTargetUnlessFpsSays) {
+    struct Case {
+        const char* name;
+        int target;
+        std::optional<double> fps;
+        double pace;
+    };
+    const Case cases[] = {
+        {"the platform's own rate is 60", Application::kPlatformFrameRate, std::nullopt, 60},
+        {"the application's target", 30, std::nullopt, 30},
+        {"--fps over the target", 30, 1000, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        HostOptions options;
+        options.headless = true;
+        options.fps = c.fps;
+        GameHost host(world, options);
+        Application::SetTargetFrameRate(c.target);
+        EXPECT_EQ(host.pace(), c.pace);
     }
 }
 

@@ -1,6 +1,10 @@
 #include "framework/core/extensions/CustomExtensionsUI.h"
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace Ostra::CustomExtensions {
 
@@ -51,6 +55,23 @@ Vec3 UIPosToScenePos(const Camera* sceneCamera, const Camera* uiCamera, Vec3 uiP
 
 Hostrun::Toggle* GetActive(const Hostrun::ToggleGroup* aGroup) {
     return aGroup ? aGroup->GetFirstActiveToggle() : nullptr;
+}
+
+Hostrun::ImageAsset* toTexture2D(Hostrun::RenderTexture* rTex, int size) {
+    using Hostrun::RenderTexture;
+    if (!rTex || size < 1) return nullptr;
+    RenderTexture::SetActive(rTex);
+    const std::unique_ptr<Hostrun::ImageAsset> read =
+        RenderTexture::ReadPixels({0, 0, float(rTex->width()), float(rTex->height())});
+    if (!read) return nullptr;
+    // Rows from the top: the picture's last row is the texture's last.
+    const size_t side = static_cast<size_t>(size), w = static_cast<size_t>(read->width());
+    const size_t h = static_cast<size_t>(read->height()), copied = std::min(w, side) * 4;
+    std::vector<uint8_t> pixels(side * side * 4, 0);
+    for (size_t r = 0; r < std::min(h, side); ++r)
+        std::memcpy(pixels.data() + (side - 1 - r) * side * 4, read->pixels().data() + (h - 1 - r) * w * 4, copied);
+    return static_cast<Hostrun::ImageAsset*>(
+        Hostrun::Assets::Adopt(std::make_unique<Hostrun::ImageAsset>(size, size, std::move(pixels))));
 }
 
 }  // namespace Ostra::CustomExtensions

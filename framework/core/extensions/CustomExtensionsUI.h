@@ -1,13 +1,15 @@
 #pragma once
 // The UI group of the framework's conveniences: points carried between the
 // scene's camera and the UI camera through viewport space, and the active
-// toggle of a toggle group. The cameras are arguments (the caller knows which
+// toggle of a toggle group, and textures read from render textures. The cameras are arguments (the caller knows which
 // camera shows the UI); a null camera is a caller's fault and throws
 // std::invalid_argument naming the argument, a null target is ignored. A
 // point's z rides along as depth: a viewport z is the distance in front of the
 // camera that reads it. Main thread only.
 #include "platform/math/Math.h"
+#include "platform/assets/Asset.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/scene/Scenit.h"
 #include "platform/widgets/Toggle.h"
 
@@ -33,5 +35,11 @@ Hostrun::Vec3 UIPosToScenePos(const Hostrun::Camera* sceneCamera, const Hostrun:
 // The first toggle of the group that is on, in the order they joined; null
 // when none is on or there is no group.
 Hostrun::Toggle* GetActive(const Hostrun::ToggleGroup* aGroup);
+
+// A new `size` x `size` texture (in the world's asset store) of the whole of
+// `rTex`, read after making it the active render texture, which it stays:
+// the picture sits at the texture's lower left, and what does not fit is left
+// out. Null for no texture (or a size below 1).
+Hostrun::ImageAsset* toTexture2D(Hostrun::RenderTexture* rTex, int size = 256);
 
 }  // namespace Ostra::CustomExtensions

@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <tuple>
+#include <vector>
 
 #include "platform/device/Screen.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/testing/RenderTestSupport.h"
+#include "platform/ui/Image.h"
 #include "platform/scene/World.h"
 
 namespace Ostra {
@@ -82,6 +87,49 @@ TEST_F(UIExtensionsTest, TheActiveToggleIsTheFirstThatIsOn) {
     toggles[1]->SetIsOn(true);  // the group switches the other one off
     EXPECT_EQ(CE::GetActive(group), toggles[1]);
     EXPECT_EQ(CE::GetActive(nullptr), nullptr);
+}
+
+// A 64 x 64 render texture of a camera that sees a red square half its
+// view's height on blue.
+TEST(TextureExtensionsTest, ARenderTextureBecomesATextureOfThatSizeAndStaysActive) {
+    Hostrun::World world;
+    auto* rt = Hostrun::RenderTexture::GetTemporary(64, 64);
+    Scenit* cam = Scenit::Create("Camera");
+    cam->SetPosition({0, 0, -10});
+    auto* camera = cam->AddBehaviour<Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = 1;
+    camera->backgroundColor = {0, 0, 1, 1};
+    camera->SetTargetTexture(rt);
+    auto* red = Hostrun::Testing::SolidPicture(16, 16, {255, 0, 0, 255});
+    Scenit::Create("Square")->AddBehaviour<Hostrun::SpriteRenderer>()->SetSprite(Hostrun::Testing::SpriteOf(red, 16));
+    world.Step(0.02);
+
+    auto pixel = [](const Hostrun::ImageAsset& image, int x, int yFromTop) {
+        const size_t i = (size_t(yFromTop) * size_t(image.width()) + size_t(x)) * 4;
+        return Hostrun::Color32{image.pixels()[i], image.pixels()[i + 1], image.pixels()[i + 2], image.pixels()[i + 3]};
+    };
+    const Hostrun::Color32 kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255}, kNone{0, 0, 0, 0};
+    struct Case {
+        int size;
+        std::vector<std::tuple<int, int, Hostrun::Color32>> spots;  // x, y from the top
+    };
+    const Case cases[] = {
+        {64, {{32, 32, kRed}, {0, 0, kBlue}, {63, 63, kBlue}, {16, 47, kRed}, {15, 48, kBlue}}},
+        {96, {{32, 64, kRed}, {0, 32, kBlue}, {63, 95, kBlue}, {64, 95, kNone}, {0, 31, kNone}}},
+        {32, {{31, 0, kRed}, {16, 15, kRed}, {15, 15, kBlue}, {16, 16, kBlue}, {0, 31, kBlue}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        Hostrun::RenderTexture::SetActive(nullptr);
+        Hostrun::ImageAsset* texture = CE::toTexture2D(rt, c.size);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->width(), c.size);
+        EXPECT_EQ(texture->height(), c.size);
+        for (auto [x, y, color] : c.spots) EXPECT_EQ(pixel(*texture, x, y), color) << x << ", " << y;
+        EXPECT_EQ(Hostrun::RenderTexture::active(), rt);
+    }
+    EXPECT_EQ(CE::toTexture2D(nullptr), nullptr);
 }
 
 }  // namespace

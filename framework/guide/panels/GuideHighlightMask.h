@@ -7,8 +7,10 @@
 // rectangle in "_Edge" (x0, y0, x1, y1), else "_CheckEdge" -1. All in
 // viewport fractions. Without a target or a material it does nothing.
 //
-// The engine's renderer has no cut-out draw mode, so no shipped template
-// holds one; a template that does gives the fields "shape" ("NONE",
+// The engine's cut-out shader ("Hostrun/Cutout") draws from these: the
+// shipped mask panel's shade is a raw image with this component and the
+// material "Materials/GuideHighlightMask", which shades all but the target
+// (all of the screen while it has none). Template fields: "shape" ("NONE",
 // "Square", "Circle", "CircleSquare"), "material" (a built-in material's
 // path), "rawImage" (path to a RawImage; default: the one on its own scenit),
 // "target" (path to the node) and "radiumRadio". Main thread only.

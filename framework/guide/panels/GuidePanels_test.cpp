@@ -6,7 +6,9 @@
 #include "framework/guide/panels/GuideHandPanel.h"
 #include "framework/guide/panels/GuideHighlightMask.h"
 #include "framework/guide/panels/HighlightMaskPanel.h"
+#include "platform/device/Screen.h"
 #include "platform/render/Render.h"
+#include "platform/render/SceneRenderer.h"
 #include "framework/guide/testing/GuidePanelTestSupport.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
@@ -107,6 +109,76 @@ TEST_F(GuidePanelsTest, MaskPanelReportsItsSortingOrderAtOpenAndAtEveryReorder) 
     Frame();
     EXPECT_GT(orders.size(), before);
     EXPECT_EQ(orders.back(), mask->sortingOrder());
+}
+
+TEST_F(GuidePanelsTest, TheShippedMaskShadesAllButTheCutOutOverItsTarget) {
+    // A small screen keeps the drawing quick; the button is 72 pixels square
+    // at its centre (200 units at 0.36 pixels a unit).
+    constexpr int kW = 270, kH = 480;
+    constexpr float kHalf = 36;
+    Hostrun::Screen::SetSize(kW, kH);
+    Open(kHome);
+    std::string error;
+    auto renderer = Hostrun::SceneRenderer::Offscreen(kW, kH, &error);
+    ASSERT_NE(renderer, nullptr) << error;
+    auto draw = [&] {
+        renderer->Render(world);
+        std::vector<uint8_t> pixels;
+        EXPECT_TRUE(renderer->ReadPixels(pixels, &error)) << error;
+        return pixels;
+    };
+    // Red, green and blue at a point given in halves of the button from
+    // its centre, y up.
+    auto at = [&](const std::vector<uint8_t>& pixels, float fx, float fy) {
+        const int x = int(std::lround(kW / 2 + fx * kHalf)), y = int(std::lround(kH / 2 + fy * kHalf));
+        const size_t i = (size_t(kH - 1 - y) * kW + size_t(x)) * 4;
+        return std::array<int, 3>{pixels[i], pixels[i + 1], pixels[i + 2]};
+    };
+    const std::vector<uint8_t> bare = draw();
+    ASSERT_EQ(at(bare, 0.9f, 0.9f)[0], 255) << "the white button";
+
+    mgr().OpenTopPanel(kMask);
+    Frame();
+    auto* mask = mgr().FindPanel(kMask)->scenit()->GetBehaviourInChildren<GuideHighlightMask>();
+    ASSERT_NE(mask, nullptr);
+    EXPECT_NEAR(at(draw(), 0, 0)[0], 255 * 0.4, 2) << "without a target it shades all";
+    mask->target(Hostrun::RectTransform::Of(HomeChild("Btn")));
+
+    struct Spot {
+        float fx, fy;
+        bool open;
+    };
+    struct Case {
+        const char* name;
+        GuideHighlightMask::Shape shape;
+        std::vector<Spot> spots;
+    };
+    const std::vector<Case> cases = {
+        {"a rectangle just inside the button", GuideHighlightMask::Shape::Square,
+         {{0, 0, true}, {0.9f, 0.9f, true}, {-0.9f, -0.9f, true}, {0, -1.5f, false}, {-3, 5, false}}},
+        {"an ellipse inside the button", GuideHighlightMask::Shape::Circle,
+         {{0, 0, true}, {0.6f, 0.6f, true}, {0.9f, 0, true}, {0.85f, 0.85f, false}, {-0.85f, 0.85f, false},
+          {0, 1.5f, false}}},
+        // Where the pieces of the shade meet, it is shaded once, not twice.
+        {"the rows at the ellipse's ends", GuideHighlightMask::Shape::Circle,
+         {{-3, 0.97f, false}, {-3, 1, false}, {-3, 1.03f, false},
+          {3, -0.97f, false}, {3, -1, false}, {3, -1.03f, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mask->shape(c.shape);
+        Frame();
+        const std::vector<uint8_t> shaded = draw();
+        for (const Spot& s : c.spots) {
+            const auto before = at(bare, s.fx, s.fy), after = at(shaded, s.fx, s.fy);
+            for (int k = 0; k < 3; ++k) {
+                if (s.open)
+                    EXPECT_EQ(after[k], before[k]) << s.fx << ", " << s.fy << " is unchanged";
+                else
+                    EXPECT_NEAR(after[k], before[k] * 0.4, 2) << s.fx << ", " << s.fy << " is shaded";
+            }
+        }
+    }
 }
 
 // The cut-out: a target 0.2 of the screen wide and 0.1 high at its centre.

@@ -13,7 +13,8 @@ class GuideLibrary {
 public:
     GuideLibrary() = delete;
 
-    // Runs UiLibrary::Start and allows GuideHandPanel, HighlightMaskPanel and
+    // Runs UiLibrary::Start, allows the engine's renderer types (the mask's
+    // material among them) and GuideHandPanel, HighlightMaskPanel and
     // GuideHighlightMask in the behaviour registry. Calling it again changes
     // nothing.
     static void Start();

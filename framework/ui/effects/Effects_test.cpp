@@ -18,6 +18,7 @@
 #include "platform/scene/Scenit.h"
 #include "framework/ui/start/UiKitTypes.h"
 #include "framework/ui/testing/UiKitTestSupport.h"
+#include "platform/testing/RenderTestSupport.h"
 #include "platform/testing/UiTestSupport.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiText.h"
@@ -192,6 +193,23 @@ TEST_F(EffectsTest, PreviewCamerasLineUpAHundredApartOnTheAvatarLayerAndGoWithTh
     EXPECT_EQ(camera->targetTexture(), texture);
     EXPECT_FLOAT_EQ(camera->aspect(), 320.f / 200.f);
     EXPECT_EQ(previews[0]->m_Image->texture(), texture->image());
+
+    // Its image shows what its camera sees: the model 5 units in front of it.
+    Scenit* model = previews[0]->cameraRoot()->child(0);
+    model->SetLocalPosition({0, 0, 5});
+    model->AddBehaviour<Hostrun::SpriteRenderer>()->SetSprite(
+        Hostrun::Testing::SpriteOf(Hostrun::Testing::SolidPicture(16, 16, {255, 0, 0, 255}), 16));
+    world.Step(0.02);
+    Hostrun::RenderTexture::SetActive(texture);
+    auto seen = Hostrun::RenderTexture::ReadPixels({0, 0, 320, 200});
+    ASSERT_NE(seen, nullptr);
+    auto at = [&](int x, int y) {
+        const auto first = seen->pixels().begin() + (y * 320 + x) * 4;
+        return std::vector<uint8_t>(first, first + 3);
+    };
+    EXPECT_EQ(at(160, 100), (std::vector<uint8_t>{255, 0, 0})) << "the model";
+    const Color32 clear = Color32::From(camera->backgroundColor);
+    EXPECT_EQ(at(0, 0), (std::vector<uint8_t>{clear.r, clear.g, clear.b})) << "the camera's clear";
 
     Hostrun::Handle<Hostrun::RenderTexture> gone = texture;
     Scenit::Destroy(previews[0]->scenit());

@@ -32,12 +32,28 @@ bool WriteImage(const ImageAsset& image, std::string_view name) {
     return true;
 }
 
-// The texture and a sprite over all of it, both in the world's asset store.
+// The texture and a sprite over all of it held at its lower left, both in
+// the world's asset store.
 Sprite* SpriteOver(std::unique_ptr<ImageAsset> texture, std::string_view name) {
     const Hostrun::SpriteRect whole{0, 0, texture->width(), texture->height()};
     auto* adopted = static_cast<ImageAsset*>(Hostrun::Assets::Adopt(std::move(texture)));
     adopted->SetName(name);
-    return static_cast<Sprite*>(Hostrun::Assets::Adopt(std::make_unique<Sprite>(name, adopted, whole)));
+    auto sprite = std::make_unique<Sprite>(name, adopted, whole);
+    sprite->SetPivot({0, 0});
+    return static_cast<Sprite*>(Hostrun::Assets::Adopt(std::move(sprite)));
+}
+
+// All of the render texture, read as the active one; the one before is put
+// back.
+std::unique_ptr<ImageAsset> ReadAll(Hostrun::RenderTexture* texture) {
+    using Hostrun::RenderTexture;
+    if (!texture) return nullptr;
+    RenderTexture* previous = RenderTexture::active();
+    RenderTexture::SetActive(texture);
+    std::unique_ptr<ImageAsset> pixels =
+        RenderTexture::ReadPixels({0, 0, float(texture->width()), float(texture->height())});
+    RenderTexture::SetActive(previous);
+    return pixels;
 }
 
 }  // namespace
@@ -54,17 +70,17 @@ std::optional<std::string> PortraitSaver::PathOf(std::string_view name) {
     return portraitFolder() + file;
 }
 
-bool PortraitSaver::Save(const IRenderTextureReadBack& renderTexture, std::string_view name) {
-    const std::unique_ptr<ImageAsset> pixels = renderTexture.ReadPixels();
+bool PortraitSaver::Save(Hostrun::RenderTexture* renderTexture, std::string_view name) {
+    const std::unique_ptr<ImageAsset> pixels = ReadAll(renderTexture);
     if (!pixels) {
-        Ostra::Log::e("Portrait {0} not saved: the render texture gave no pixels", name);
+        Ostra::Log::e("Portrait {0} not saved: there is no render texture to read", name);
         return false;
     }
     return WriteImage(*pixels, name);
 }
 
-Sprite* PortraitSaver::GetSprite(const IRenderTextureReadBack& renderTexture) {
-    std::unique_ptr<ImageAsset> pixels = renderTexture.ReadPixels();
+Sprite* PortraitSaver::GetSprite(Hostrun::RenderTexture* renderTexture) {
+    std::unique_ptr<ImageAsset> pixels = ReadAll(renderTexture);
     return pixels ? SpriteOver(std::move(pixels), "") : nullptr;
 }
 

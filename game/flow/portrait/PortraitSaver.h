@@ -11,18 +11,10 @@
 #include <string_view>
 
 #include "platform/assets/Asset.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/ui/Image.h"
 
 namespace Tambro::Game {
-
-// What a render texture gives: its pixels read back (the renderer makes it
-// the active one, reads it and puts the previous one back). The renderer
-// implements it; null when there is nothing to read.
-class IRenderTextureReadBack {
-public:
-    virtual ~IRenderTextureReadBack() = default;
-    virtual std::unique_ptr<Hostrun::ImageAsset> ReadPixels() const = 0;
-};
 
 class PortraitSaver {
 public:
@@ -31,21 +23,23 @@ public:
     // The folder, ending in "/".
     static std::string portraitFolder();
 
-    // Writes the render texture's pixels as a PNG file, created or replaced
-    // whole; false (logged) when there are no pixels or the file cannot be
-    // written.
-    static bool Save(const IRenderTextureReadBack& renderTexture, std::string_view name);
-    // The render texture's pixels as a new texture with a sprite over all of
-    // it; null when there are no pixels.
-    static Hostrun::Sprite* GetSprite(const IRenderTextureReadBack& renderTexture);
+    // Writes what the render texture holds as a PNG file, created or
+    // replaced whole; it is read as the active render texture, and the one
+    // active before is put back. False (logged) without a texture or when
+    // the file cannot be written.
+    static bool Save(Hostrun::RenderTexture* renderTexture, std::string_view name);
+    // What the render texture holds as a new texture with a sprite over all
+    // of it, pivot at its lower left; null without a texture.
+    static Hostrun::Sprite* GetSprite(Hostrun::RenderTexture* renderTexture);
     // Writes the sprite's whole texture as a PNG file; the sprite stays as
     // it is. False (logged) without a texture or when the write fails.
     static bool SaveSprite(const Hostrun::Sprite& sprite, std::string_view name);
     static void Delete(std::string_view name);
     // The file's bytes; nothing when it does not exist.
     static std::optional<std::string> GetImageByte(std::string_view name);
-    // The file's image as a new texture with a sprite over all of it;
-    // nothing when the file does not exist or is no PNG image (logged).
+    // The file's image as a new texture with a sprite over all of it, pivot
+    // at its lower left; nothing when the file does not exist or is no PNG
+    // image (logged).
     static Hostrun::Sprite* LoadTexture2Sprite(std::string_view name);
 
     // The file of a name, or nothing for a refused name.

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "framework/core/files/FilePath.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/World.h"
+#include "platform/testing/RenderTestSupport.h"
 #include "framework/core/testing/TestSupport.h"
 
 namespace Tambro::Game {
@@ -17,19 +19,9 @@ namespace fs = std::filesystem;
 using Hostrun::ImageAsset;
 using Hostrun::Sprite;
 
-// Two by two: red, green / blue, half-transparent white.
-const std::vector<uint8_t> kPixels = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
-
-class FakeRenderTexture : public IRenderTextureReadBack {
-public:
-    explicit FakeRenderTexture(bool hasPixels = true) : hasPixels_(hasPixels) {}
-    std::unique_ptr<ImageAsset> ReadPixels() const override {
-        return hasPixels_ ? std::make_unique<ImageAsset>(2, 2, kPixels) : nullptr;
-    }
-
-private:
-    bool hasPixels_;
-};
+// Two by two: red, green / blue, and transparent where the camera sees
+// nothing on its transparent clear.
+const std::vector<uint8_t> kPixels = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 0, 0, 0, 0};
 
 class PortraitSaverTest : public ::testing::Test {
 protected:
@@ -38,21 +30,48 @@ protected:
 
     fs::path Folder() const { return dir.path() / "portrait"; }
 
+    // A camera's view of three squares, one pixel each, in a 2 x 2 texture.
+    Hostrun::RenderTexture* CameraView() {
+        auto* rt = Hostrun::RenderTexture::GetTemporary(2, 2);
+        Hostrun::Scenit* cam = Hostrun::Scenit::Create("PortraitCamera");
+        cam->SetPosition({0, 0, -10});
+        auto* camera = cam->AddBehaviour<Hostrun::Camera>();
+        camera->orthographic = true;
+        camera->orthographicSize = 1;
+        camera->backgroundColor = {0, 0, 0, 0};
+        camera->SetTargetTexture(rt);
+        const std::pair<Hostrun::Color32, Hostrun::Vec3> squares[] = {
+            {{255, 0, 0, 255}, {-0.5f, 0.5f, 0}},
+            {{0, 255, 0, 255}, {0.5f, 0.5f, 0}},
+            {{0, 0, 255, 255}, {-0.5f, -0.5f, 0}}};
+        for (const auto& [color, at] : squares) {
+            Hostrun::Scenit* s = Hostrun::Scenit::Create("Square");
+            s->SetPosition(at);
+            s->AddBehaviour<Hostrun::SpriteRenderer>()->SetSprite(
+                Hostrun::Testing::SpriteOf(Hostrun::Testing::SolidPicture(8, 8, color), 8));
+        }
+        return rt;
+    }
+
     Ostra::Testing::TempDataDir dir;
     Hostrun::World world;
     Ostra::Testing::LogSink log;
 };
 
-TEST_F(PortraitSaverTest, ARenderTextureSavedLoadsBackAsTheSameImage) {
+TEST_F(PortraitSaverTest, ACamerasViewSavedLoadsBackAsTheSameImage) {
     EXPECT_EQ(PortraitSaver::portraitFolder(), (Folder() / "").string());
-    ASSERT_TRUE(PortraitSaver::Save(FakeRenderTexture(), "hero"));
+    Hostrun::RenderTexture* other = Hostrun::RenderTexture::GetTemporary(4, 4);
+    Hostrun::RenderTexture::SetActive(other);
+    ASSERT_TRUE(PortraitSaver::Save(CameraView(), "hero"));
     EXPECT_TRUE(fs::is_regular_file(Folder() / "hero.png"));
+    EXPECT_EQ(Hostrun::RenderTexture::active(), other) << "the active texture is put back";
 
     Sprite* sprite = PortraitSaver::LoadTexture2Sprite("hero");
     ASSERT_NE(sprite, nullptr);
     ASSERT_NE(sprite->texture(), nullptr);
     EXPECT_EQ(sprite->texture()->pixels(), kPixels);
     EXPECT_EQ(sprite->rect(), (Hostrun::SpriteRect{0, 0, 2, 2})) << "over the whole texture";
+    EXPECT_EQ(sprite->pivot(), (Hostrun::Vec2{0, 0}));
     EXPECT_NE(PortraitSaver::LoadTexture2Sprite("hero.png"), nullptr) << "the same file by its full name";
 
     const auto bytes = PortraitSaver::GetImageByte("hero");
@@ -61,7 +80,7 @@ TEST_F(PortraitSaverTest, ARenderTextureSavedLoadsBackAsTheSameImage) {
 }
 
 TEST_F(PortraitSaverTest, NamesEndingInPngInAnyCaseKeepTheirName) {
-    ASSERT_TRUE(PortraitSaver::Save(FakeRenderTexture(), "Face.PNG"));
+    ASSERT_TRUE(PortraitSaver::Save(CameraView(), "Face.PNG"));
     EXPECT_TRUE(fs::is_regular_file(Folder() / "Face.PNG"));
     EXPECT_FALSE(fs::exists(Folder() / "Face.PNG.png"));
     EXPECT_TRUE(PortraitSaver::GetImageByte("Face.PNG").has_value());
@@ -69,22 +88,23 @@ TEST_F(PortraitSaverTest, NamesEndingInPngInAnyCaseKeepTheirName) {
 }
 
 TEST_F(PortraitSaverTest, SpritesSaveTheirTextureAndStayAsTheyAre) {
-    Sprite* fromTexture = PortraitSaver::GetSprite(FakeRenderTexture());
+    Sprite* fromTexture = PortraitSaver::GetSprite(CameraView());
     ASSERT_NE(fromTexture, nullptr);
     EXPECT_EQ(fromTexture->texture()->pixels(), kPixels);
+    EXPECT_EQ(fromTexture->pivot(), (Hostrun::Vec2{0, 0}));
     ASSERT_TRUE(PortraitSaver::SaveSprite(*fromTexture, "copy"));
     ASSERT_NE(fromTexture->texture(), nullptr) << "still usable";
     EXPECT_EQ(PortraitSaver::LoadTexture2Sprite("copy")->texture()->pixels(), kPixels);
 
     const Sprite bare("bare");
     EXPECT_FALSE(PortraitSaver::SaveSprite(bare, "bare"));
-    EXPECT_EQ(PortraitSaver::GetSprite(FakeRenderTexture(false)), nullptr);
-    EXPECT_FALSE(PortraitSaver::Save(FakeRenderTexture(false), "none"));
+    EXPECT_EQ(PortraitSaver::GetSprite(nullptr), nullptr);
+    EXPECT_FALSE(PortraitSaver::Save(nullptr, "none"));
     EXPECT_FALSE(fs::exists(Folder() / "none.png"));
 }
 
 TEST_F(PortraitSaverTest, DeletedMissingAndDamagedFilesGiveNothing) {
-    ASSERT_TRUE(PortraitSaver::Save(FakeRenderTexture(), "gone"));
+    ASSERT_TRUE(PortraitSaver::Save(CameraView(), "gone"));
     PortraitSaver::Delete("gone");
     EXPECT_FALSE(fs::exists(Folder() / "gone.png"));
     PortraitSaver::Delete("gone");  // nothing there: nothing happens
@@ -101,13 +121,13 @@ TEST_F(PortraitSaverTest, NamesThatWouldLeaveTheFolderAreRefused) {
     const fs::path outside = dir.path() / "outside.png";
     for (const std::string name : {"../outside", "../outside.png", "a/../../outside", "/tmp/outside", ""}) {
         log.Clear();
-        EXPECT_FALSE(PortraitSaver::Save(FakeRenderTexture(), name)) << name;
+        EXPECT_FALSE(PortraitSaver::Save(CameraView(), name)) << name;
         EXPECT_FALSE(PortraitSaver::GetImageByte(name).has_value()) << name;
         PortraitSaver::Delete(name);
         EXPECT_EQ(log.Count(Hostrun::LogKind::Error), 3u) << name << ": each refusal is logged";
     }
     EXPECT_FALSE(fs::exists(outside));
-    ASSERT_TRUE(PortraitSaver::Save(FakeRenderTexture(), "nested/face")) << "a folder inside is fine";
+    ASSERT_TRUE(PortraitSaver::Save(CameraView(), "nested/face")) << "a folder inside is fine";
     EXPECT_TRUE(fs::is_regular_file(Folder() / "nested" / "face.png"));
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/testing/TestSupport.h"
+#include "platform/anim/Animator.h"
 #include "platform/device/Device.h"
 #include "platform/scene/World.h"
 #include "platform/testing/TestLocale.h"
@@ -244,6 +246,32 @@ TEST(AnimatorStateTest, OnlyTheStateItselfIsOn) {
     GameExtensions::ChangeWeaponAnimatorState(weapon, Define::WeaponAnimState::Reload, 0.5f);
     EXPECT_EQ(weapon.parameters, (std::map<std::string, bool>{{"None", false}, {"Fire", false}, {"Reload", true}}));
     EXPECT_EQ(weapon.speed, 0.5f);
+}
+
+// An engine animator whose template names three of the role's states, each
+// entered while its bool is on.
+TEST(AnimatorStateTest, AnEngineAnimatorReachesTheStateItsTemplateNames) {
+    Hostrun::World world;
+    auto* animator = Scenit::Create("Soldier")->AddBehaviour<Hostrun::Animator>();
+    nlohmann::json fields = {{"parameters", nlohmann::json::array()}, {"states", nlohmann::json::array()},
+                             {"transitions", nlohmann::json::array()}};
+    for (const char* state : {"Idle", "Move", "Attack"}) {
+        fields["parameters"].push_back({{"name", state}, {"type", "Bool"}});
+        fields["states"].push_back({{"name", state}});
+        fields["transitions"].push_back({{"to", state}, {"conditions", {{{"parameter", state}, {"is", true}}}}});
+    }
+    animator->Read(fields);
+    Ostra::Testing::LogSink log;
+    GameExtensions::ChangeRoleAnimatorState(*animator, Define::RoleAnimState::Move, 1.5f);
+    world.Step(0.1);
+    EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).name, "Move");
+    EXPECT_EQ(animator->speed(), 1.5f);
+    EXPECT_EQ(log.Count(Hostrun::LogKind::Warning), 9u) << "the nine states it does not have, once each";
+    GameExtensions::ChangeRoleAnimatorState(*animator, Define::RoleAnimState::Attack, 1);
+    world.Step(0.1);
+    EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).name, "Attack");
+    EXPECT_FALSE(animator->GetBool("Move"));
+    EXPECT_EQ(log.Count(Hostrun::LogKind::Warning), 9u);
 }
 
 }  // namespace
