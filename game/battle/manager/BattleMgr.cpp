@@ -399,23 +399,23 @@ void BattleMgr::OnSoliderDeath(int32_t, std::span<const Boxed> args) {
 }
 
 void BattleMgr::DecideByBase() {
-    m_Data->isGameEnd = true;
-    if (m_Data->config() && m_Data->config()->iD() == 0)
-        OverNewPlayerGame();
-    else if (m_Data->isEndless())
-        BattleSeams::screens().OpenTopPanel(UIID::ResultEndlessPanel,
-                                            {Boxed(m_Data->passlevel()), Boxed(m_Data->reward())});
+    if (m_Data->isEndless())
+        Decide(UIID::ResultEndlessPanel, {Boxed(m_Data->passlevel()), Boxed(m_Data->reward())});
     else
-        BattleSeams::screens().OpenTopPanel(UIID::ResultPanel, {Boxed(false), Boxed(m_Data->reward())});
+        Decide(UIID::ResultPanel, {Boxed(false), Boxed(m_Data->reward())});
 }
 
 void BattleMgr::OnGameCompleted(int32_t, std::span<const Boxed>) {
     if (!m_Data || m_Data->isGameEnd) return;
+    Decide(UIID::ResultPanel, {Boxed(true), Boxed(m_Data->reward())});
+}
+
+void BattleMgr::Decide(UIID result, std::vector<Boxed> args) {
     m_Data->isGameEnd = true;
     if (m_Data->config() && m_Data->config()->iD() == 0)
         OverNewPlayerGame();
     else
-        BattleSeams::screens().OpenTopPanel(UIID::ResultPanel, {Boxed(true), Boxed(m_Data->reward())});
+        BattleSeams::screens().OpenTopPanel(result, std::move(args));
 }
 
 void BattleMgr::AfterEndingDelay(std::function<void(BattleData&)> call) {

@@ -23,6 +23,7 @@
 #include "platform/math/Math.h"
 #include "platform/scene/Boxed.h"
 #include "platform/scene/Routine.h"
+#include "game/flow/ids/UIID.h"
 #include "game/flow/tables/TDLevelConfig.h"
 #include "game/flow/tables/TDSoldiersConfig.h"
 
@@ -110,8 +111,11 @@ private:
     // before the slot shift. False when the formation did not load.
     bool SpawnGroup(Side side, const TDSoldiersConfig& config, int32_t shape, int32_t enemyLv, float& lane);
     void PlaceTipsLine(float lane);
-    // Marks the battle decided and opens its result (or the first-play ending).
+    // The base fell: the endless result, else a defeat.
     void DecideByBase();
+    // Marks the battle decided; the first-play level goes to its own ending,
+    // any other opens `result` with `args`.
+    void Decide(UIID result, std::vector<Hostrun::Boxed> args);
     // `call` 1.45 s of real time from now, hosted on the timer's component,
     // skipped when this battle is over by then.
     void AfterEndingDelay(std::function<void(BattleData&)> call);

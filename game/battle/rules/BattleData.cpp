@@ -200,11 +200,15 @@ bool BattleData::SpawnFromQueue() {
     return true;
 }
 
+bool BattleData::SpawnTimerDue() {
+    if (!m_Config || m_RefreshEnemyTime < m_Config->refreshTime()) return false;
+    m_RefreshEnemyTime = 0;
+    return true;
+}
+
 void BattleData::Tick(float deltaTime) {
     TickPower(deltaTime);
-    if (!m_Config || m_RefreshEnemyTime < m_Config->refreshTime()) return;
-    m_RefreshEnemyTime = 0;
-    SpawnFromQueue();
+    if (SpawnTimerDue()) SpawnFromQueue();
 }
 
 void BattleData::UpgradePowerReset() { m_PowerAdd = 2; }

@@ -124,6 +124,9 @@ protected:
     void AdmitChosen(const GameData& record);
     // The two timers and one power gain (at most one per frame).
     void TickPower(float deltaTime);
+    // Whether the spawn timer reached the row's refresh time; it restarts
+    // from 0 when it did.
+    bool SpawnTimerDue();
     // When the round's queue holds groups: one drawn at random is spawned
     // (OnCreateNewEnemy) and leaves the queue. False when there was none.
     bool SpawnFromQueue();

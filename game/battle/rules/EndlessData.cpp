@@ -25,8 +25,7 @@ void EndlessData::Tick(float deltaTime) {
     m_DoublePowerTime -= deltaTime;
     if (m_DoublePowerTime <= 0) m_PowerAdd = 1;
     TickPower(deltaTime);
-    if (!m_Config || m_RefreshEnemyTime < m_Config->refreshTime()) return;
-    m_RefreshEnemyTime = 0;
+    if (!SpawnTimerDue()) return;
     auto queue = m_DicCanCreateEnemy.find(m_Round);
     if (queue == m_DicCanCreateEnemy.end()) return;
     if (!queue->second.empty()) {

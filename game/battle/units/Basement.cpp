@@ -10,13 +10,13 @@ namespace Tambro::Game {
 std::shared_ptr<Basement> Basement::Create(int32_t atkLv, int32_t hpLv, const TDSoldiersConfig& config,
                                            Hostrun::Vec3 pos, Hostrun::Scenit* parent, Ostra::ResLoader* resLoader) {
     std::shared_ptr<Basement> unit(new Basement(atkLv, hpLv, config, resLoader));
+    unit->m_IsPlayer = true;
+    unit->m_IsBasement = true;
     unit->Build(pos, parent);
     const TDUpgradeHpConfig* upgrade = TDUpgradeHpConfigTable::GetData(hpLv);
     const float hp = config.hp() * (upgrade ? upgrade->basementHpAdd() : 1.f);
     unit->m_Data.maxHp(hp);
     unit->m_Data.hp(hp);
-    unit->m_IsPlayer = true;
-    unit->m_IsBasement = true;
     unit->AllocateHp(true);
     return unit;
 }

@@ -40,7 +40,6 @@ std::shared_ptr<EnemySolider> EnemySolider::Create(int32_t level, int32_t atkLv,
     std::shared_ptr<EnemySolider> unit(new EnemySolider(atkLv, hpLv, config, resLoader));
     unit->Build(pos, parent);
     unit->passlevel = level;
-    unit->m_IsPlayer = false;
     unit->TakeController();
     if (Hostrun::Scenit* model = unit->trsModel()) {
         Hostrun::Vec3 scale = model->localScale();
@@ -78,10 +77,7 @@ void EnemySolider::ShowFirstSightTips() {
 }
 
 void EnemySolider::GetTarget() {
-    if (m_Data.config().isFarAtk()) {
-        Aim([](BattleMgr& mgr, Hostrun::Vec3 at) { return mgr.GetNearestPlayerSolider(at); });
-        return;
-    }
+    if (m_Data.config().isFarAtk()) return AimAtNearestFoe();
     Aim([](BattleMgr& mgr, Hostrun::Vec3 at) {
         std::shared_ptr<SoliderBase> found = mgr.GetPlayerSolidersRangeNearest(at, BattleMgr::kMeleeReach);
         return found && found->isBasement() ? mgr.GetNearestPlayerSolider(at) : found;
@@ -93,10 +89,6 @@ void EnemySolider::GetRandomTarget() {
         Aim([](BattleMgr& mgr, Hostrun::Vec3 at) { return mgr.GetRandomPlayerSolider(at); });
     else
         Aim([](BattleMgr& mgr, Hostrun::Vec3 at) { return mgr.GetNearestPlayerSolider(at); });
-}
-
-void EnemySolider::FireGetTarget() {
-    if (m_Data.config().isFarAtk()) Aim([](BattleMgr& mgr, Hostrun::Vec3 at) { return mgr.GetNearestPlayerSolider(at); });
 }
 
 }  // namespace Tambro::Game

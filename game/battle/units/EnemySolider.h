@@ -25,8 +25,6 @@ public:
     // Ranged: a random player unit (the base when none); melee: the nearest
     // player unit (the base when none).
     void GetRandomTarget() override;
-    // Ranged: the nearest player unit; melee: unchanged.
-    void FireGetTarget() override;
 
 protected:
     EnemySolider(int32_t atkLv, int32_t hpLv, const TDSoldiersConfig& config, Ostra::ResLoader* resLoader)

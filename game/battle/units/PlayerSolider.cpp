@@ -32,7 +32,6 @@ std::shared_ptr<PlayerSolider> PlayerSolider::Create(int32_t atkLv, int32_t hpLv
                                                      Ostra::ResLoader* resLoader) {
     std::shared_ptr<PlayerSolider> unit(new PlayerSolider(atkLv, hpLv, config, resLoader));
     unit->Build(pos, parent);
-    unit->m_IsPlayer = true;
     const GameData& record = *PlayerInfoMgr::data();
     SoliderData& data = unit->m_Data;
     if (record.isHp50Get) {
@@ -51,17 +50,13 @@ std::shared_ptr<PlayerSolider> PlayerSolider::Create(int32_t atkLv, int32_t hpLv
 
 void PlayerSolider::GetTarget() {
     if (m_Data.config().isFarAtk())
-        Aim([](BattleMgr& mgr, Hostrun::Vec3 at) { return mgr.GetNearestEnemySolider(at); });
+        AimAtNearestFoe();
     else
         Aim([](BattleMgr& mgr, Hostrun::Vec3 at) { return mgr.GetEnemySolidersRangeNearest(at, BattleMgr::kMeleeReach); });
 }
 
 void PlayerSolider::GetRandomTarget() {
     Aim([](BattleMgr& mgr, Hostrun::Vec3 at) { return mgr.GetRandomEnemySolider(at); });
-}
-
-void PlayerSolider::FireGetTarget() {
-    if (m_Data.config().isFarAtk()) Aim([](BattleMgr& mgr, Hostrun::Vec3 at) { return mgr.GetNearestEnemySolider(at); });
 }
 
 }  // namespace Tambro::Game

@@ -23,12 +23,12 @@ public:
     void GetTarget() override;
     // A random enemy, melee first.
     void GetRandomTarget() override;
-    // Ranged: the nearest enemy; melee: unchanged.
-    void FireGetTarget() override;
 
 protected:
     PlayerSolider(int32_t atkLv, int32_t hpLv, const TDSoldiersConfig& config, Ostra::ResLoader* resLoader)
-        : SoliderBase(config, atkLv, hpLv, resLoader) {}
+        : SoliderBase(config, atkLv, hpLv, resLoader) {
+        m_IsPlayer = true;
+    }
 };
 
 }  // namespace Tambro::Game

@@ -11,6 +11,7 @@
 #include "game/battle/manager/BattleMgr.h"
 #include "game/battle/manager/Battlefield.h"
 #include "game/battle/rules/BattleData.h"
+#include "game/battle/units/EnemySolider.h"
 #include "game/flow/tables/TDUpgradeConfig.h"
 #include "platform/anim/Skeletal.h"
 #include "platform/particles/ParticleSystem.h"
@@ -103,6 +104,17 @@ void SoliderBase::Aim(const std::function<std::shared_ptr<SoliderBase>(BattleMgr
     BattleMgr* mgr = BattleMgr::S();
     Hostrun::Scenit* model = trsModel();
     m_Data.target(mgr && model ? query(*mgr, model->position()) : nullptr);
+}
+
+void SoliderBase::AimAtNearestFoe() {
+    Aim([isPlayer = m_IsPlayer](BattleMgr& mgr, Hostrun::Vec3 at) -> std::shared_ptr<SoliderBase> {
+        if (isPlayer) return mgr.GetNearestEnemySolider(at);
+        return mgr.GetNearestPlayerSolider(at);
+    });
+}
+
+void SoliderBase::FireGetTarget() {
+    if (m_Data.config().isFarAtk()) AimAtNearestFoe();
 }
 
 void SoliderBase::SetId(int32_t id) {

@@ -64,10 +64,12 @@ public:
     // paused, target none, no more listening.
     virtual void Clean();
     // Target choice through the battle manager's queries around the model;
-    // none without a model. Empty for the base.
+    // none without a model. GetTarget and GetRandomTarget are empty here.
     virtual void GetTarget() {}
     virtual void GetRandomTarget() {}
-    virtual void FireGetTarget() {}
+    // Before a shot: a ranged unit aims at its nearest foe (AimAtNearestFoe),
+    // a melee unit (and the base) keeps its target.
+    virtual void FireGetTarget();
     // The controller's attack; the shot is pending from now.
     virtual void Attack();
     // Re-aims, then the controller's shot.
@@ -91,6 +93,9 @@ protected:
     // The target becomes what `query` finds around the model's world
     // position; none without a model or a battle manager.
     void Aim(const std::function<std::shared_ptr<SoliderBase>(BattleMgr&, Hostrun::Vec3)>& query);
+    // The nearest foe that has marched in: for a player unit an enemy, for
+    // an enemy a player unit (the base when there is none).
+    void AimAtNearestFoe();
     void StopListening();
     // The bar's scenit back to the pool package; the unit has none from then on.
     void ReturnHpBar();
