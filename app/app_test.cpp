@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/assets/Asset.h"
+#include "platform/audio/AudioBackend.h"
 #include "platform/io/Files.h"
 #include "platform/testing/AssetTestSupport.h"
 
@@ -151,6 +152,24 @@ TEST(GameExecutable, ADamagedPictureIsItsOwnErrorAndTheGameGoesOn) {
               std::string::npos)
         << r.output;
     EXPECT_NE(r.output.find("tambro: stopped after 600 frames in scene Home"), std::string::npos) << r.output;
+}
+
+TEST(GameExecutable, WithoutASoundCardItOpensNoDeviceAndTheAudioLibrariesSayNothing) {
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    const std::string chosen = driver ? driver : "";
+    unsetenv("SDL_AUDIODRIVER");
+    const bool device = Hostrun::AudioDeviceAvailable();
+    if (!chosen.empty()) setenv("SDL_AUDIODRIVER", chosen.c_str(), 1);
+    if (device) GTEST_SKIP() << "this machine has a sound card or a sound server";
+
+    Hostrun::Testing::TempFolder folder;
+    Result r = Shell("env -u SDL_AUDIODRIVER " + Quoted(TAMBRO_EXE) + " --headless --frames=30 --data-dir=" +
+                     Quoted(folder.path()));
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("tambro: sound silent"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("ALSA"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("[warning] Audio: no audio device: no sound card and no sound server"), std::string::npos)
+        << "one line of our own says why: " << r.output;
 }
 
 TEST(GameExecutable, OnAVirtualDisplayItOpensAWindowDrawsAndQuitsCleanly) {
