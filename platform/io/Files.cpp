@@ -174,6 +174,10 @@ bool WriteAtomic(const std::string& path, std::string_view data, std::string* er
     return true;
 }
 
+#pragma GCC diagnostic push
+// GCC 12 takes "x" + std::string for an overlapping copy: a false -Wrestrict
+// of its own string code at -O2.
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::string MoveAside(const std::string& path) {
     for (int i = 0; i < kAsideNames; ++i) {
         std::string aside = path + ".corrupt";
@@ -183,5 +187,6 @@ std::string MoveAside(const std::string& path) {
     }
     return {};
 }
+#pragma GCC diagnostic pop
 
 }  // namespace Hostrun::Files

@@ -21,6 +21,10 @@
 #include "framework/data/saves/SaveCipherKeys.h"
 #include "platform/testing/TestLocale.h"
 
+// GCC 12 takes the texts built here ("x" + std::string, inserts into a text)
+// for overlapping copies: a false -Wrestrict of its own string code at -O2.
+#pragma GCC diagnostic ignored "-Wrestrict"
+
 using namespace Ostra;
 using Ostra::Testing::LogRecord;
 using Ostra::Testing::TempPersistentFolder;
