@@ -4,12 +4,16 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/assets/Asset.h"
+#include "platform/audio/AudioBackend.h"
 #include "platform/io/Files.h"
 #include "platform/testing/AssetTestSupport.h"
 
@@ -33,6 +37,32 @@ Result Shell(const std::string& command) {
 }
 
 std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+
+std::string ThePackage() {
+    auto bytes = Hostrun::Files::Read(std::string(TAMBRO_BUILD_DIR) + "/package.zip");
+    return bytes ? *bytes : std::string();
+}
+
+uint32_t Le(const std::string& z, size_t at, int bytes) {
+    uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(z[at + static_cast<size_t>(i)]);
+    return v;
+}
+
+// The package with a few bytes in the middle of one entry's data flipped:
+// its directory stays sound, the entry fails its CRC.
+std::string WithDamagedEntry(std::string z, const std::string& name) {
+    for (size_t at = z.find("PK\x01\x02"); at != std::string::npos; at = z.find("PK\x01\x02", at + 4)) {
+        if (z.compare(at + 46, Le(z, at + 28, 2), name) != 0) continue;
+        const size_t local = Le(z, at + 42, 4);
+        const size_t data = local + 30 + Le(z, local + 26, 2) + Le(z, local + 28, 2);
+        const size_t middle = data + Le(z, at + 20, 4) / 2;
+        for (size_t i = middle; i < middle + 4; ++i) z[i] = static_cast<char>(~z[i]);
+        return z;
+    }
+    ADD_FAILURE() << "no entry " << name;
+    return z;
+}
 
 TEST(GameExecutable, AHeadlessRunStartsTheGameToTheHomeSceneAndWritesItsScreenshot) {
     Hostrun::Testing::TempFolder folder;
@@ -71,6 +101,75 @@ TEST(GameExecutable, AHeadlessRunStartsTheGameToTheHomeSceneAndWritesItsScreensh
     for (size_t i = 0; i + 3 < px.size() && colours.size() < 100; i += 4)
         colours.insert(uint32_t(px[i]) << 16 | uint32_t(px[i + 1]) << 8 | px[i + 2]);
     EXPECT_GE(colours.size(), 20u) << "the home panel's texts are drawn";
+}
+
+TEST(GameExecutable, APackageThatCannotStartTheGameStopsItWithOneLine) {
+    Hostrun::Testing::TempFolder folder;
+    const std::string package = ThePackage();
+    ASSERT_GT(package.size(), 1000u);
+    struct Case {
+        const char* what;
+        std::string bytes;  // the package file; none: no such file
+        bool written;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"missing", "", false, "No such file"},
+        {"empty", "", true, "Not a zip archive"},
+        {"truncated", package.substr(0, package.size() / 2), true, "Not a zip archive"},
+        {"a zip without the game", std::string("PK\x05\x06", 4) + std::string(18, '\0'), true,
+         "holds no built-in resource \"Scenes/Boots\""},
+        {"its first scene damaged", WithDamagedEntry(package, "assets/Resources/Scenes/Boots.scene"), true,
+         "cannot read assets/Resources/Scenes/Boots.scene"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = folder.path() + "/package.zip";
+        std::remove(file.c_str());
+        if (c.written) {
+            ASSERT_TRUE(Hostrun::Files::WriteAtomic(file, c.bytes));
+        }
+        Result r = Shell(Quoted(TAMBRO_EXE) + " --headless --frames=30 --package=" + Quoted(file) +
+                         " --data-dir=" + Quoted(folder.path() + "/data"));
+        EXPECT_EQ(r.status, 1) << r.output;
+        ASSERT_FALSE(r.output.empty());
+        EXPECT_EQ(r.output.find('\n'), r.output.size() - 1) << "one line: " << r.output;
+        EXPECT_EQ(r.output.rfind("tambro: cannot start: ", 0), 0u) << r.output;
+        EXPECT_NE(r.output.find(file), std::string::npos) << "names the package: " << r.output;
+        EXPECT_NE(r.output.find(c.why), std::string::npos) << r.output;
+    }
+}
+
+// A damaged entry the game can do without is that entry's error alone.
+TEST(GameExecutable, ADamagedPictureIsItsOwnErrorAndTheGameGoesOn) {
+    Hostrun::Testing::TempFolder folder;
+    const std::string file = folder.path() + "/package.zip";
+    ASSERT_TRUE(Hostrun::Files::WriteAtomic(file, WithDamagedEntry(ThePackage(), "assets/Resources/Art/HpBar.png")));
+    Result r = Shell(Quoted(TAMBRO_EXE) + " --headless --frames=600 --package=" + Quoted(file) +
+                     " --data-dir=" + Quoted(folder.path() + "/data"));
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("cannot read assets/Resources/Art/HpBar.png in " + file + ": CRC error"),
+              std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("tambro: stopped after 600 frames in scene Home"), std::string::npos) << r.output;
+}
+
+TEST(GameExecutable, WithoutASoundCardItOpensNoDeviceAndTheAudioLibrariesSayNothing) {
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    const std::string chosen = driver ? driver : "";
+    unsetenv("SDL_AUDIODRIVER");
+    const bool device = Hostrun::AudioDeviceAvailable();
+    if (!chosen.empty()) setenv("SDL_AUDIODRIVER", chosen.c_str(), 1);
+    if (device) GTEST_SKIP() << "this machine has a sound card or a sound server";
+
+    Hostrun::Testing::TempFolder folder;
+    Result r = Shell("env -u SDL_AUDIODRIVER " + Quoted(TAMBRO_EXE) + " --headless --frames=30 --data-dir=" +
+                     Quoted(folder.path()));
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("tambro: sound silent"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("ALSA"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("[warning] Audio: no audio device: no sound card and no sound server"), std::string::npos)
+        << "one line of our own says why: " << r.output;
 }
 
 TEST(GameExecutable, OnAVirtualDisplayItOpensAWindowDrawsAndQuitsCleanly) {

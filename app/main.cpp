@@ -6,7 +6,9 @@
 // --screenshot=FILE.png writes the last frame before the game stops; F12
 // writes one into the persistent data folder. The framework's log
 // (information and above) goes to standard error; the closing line names the
-// active scene.
+// active scene. A package that cannot start the game (missing, not a zip
+// archive, without a sound first scene) stops it at once with one line on
+// standard error and exit status 1.
 #include <cstdio>
 #include <string>
 
@@ -48,6 +50,10 @@ int main(int argc, char** argv) {
     }
     Hostrun::Paths::SetPackageFile(TAMBRO_DEFAULT_PACKAGE);
     Hostrun::Paths::Init("tambro", argc, argv);
+    if (!Tambro::Game::GameLibrary::CheckPackage(&error)) {
+        std::fprintf(stderr, "tambro: cannot start: %s\n", error.c_str());
+        return 1;
+    }
     std::printf("tambro: persistent data in %s\n", Hostrun::Paths::PersistentData().c_str());
     std::printf("tambro: package %s\n", Hostrun::Paths::PackageFile().c_str());
 

@@ -11,11 +11,16 @@ constexpr std::string_view kLineItemClass = "com.corvane.ads.core.api.bean.LineI
 constexpr std::string_view kRewardItemClass = "com.corvane.ads.core.api.bean.RewardItem";
 
 // The JNI form of a class: "Lcom/corvane/ads/core/api/CorvaneAds;".
+#pragma GCC diagnostic push
+// GCC 12 takes "x" + std::string for an overlapping copy: a false -Wrestrict
+// of its own string code at -O2.
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::string L(std::string_view className) {
     std::string out = "L" + std::string(className) + ";";
     std::replace(out.begin(), out.end(), '.', '/');
     return out;
 }
+#pragma GCC diagnostic pop
 
 const std::string kString = "Ljava/lang/String;";
 const std::string kActivity = L(kActivityClass);
@@ -99,7 +104,12 @@ void AdNetworkStandIn::Define() {
     auto config = [this](std::string key) {
         return [this, key](ScriptedObject*, std::span<const JavaValue> a) {
             std::string name = key;
+#pragma GCC diagnostic push
+            // GCC 12 takes ":" + std::string for an overlapping copy: a false
+            // -Wrestrict of its own string code at -O2.
+#pragma GCC diagnostic ignored "-Wrestrict"
             if (a.size() > 1) name += ":" + a[1].As<std::string>();
+#pragma GCC diagnostic pop
             std::lock_guard lock(mutex_);
             auto it = config_.find(name);
             return it == config_.end() ? JavaValue::NullString() : JavaValue(it->second);

@@ -16,11 +16,16 @@ constexpr std::string_view kIntegerClass = "java.lang.Integer";
 constexpr uint8_t kCipherByte = 0x5A;
 
 // The JNI form of a class: "Landroid/app/Activity;".
+#pragma GCC diagnostic push
+// GCC 12 takes "x" + std::string for an overlapping copy: a false -Wrestrict
+// of its own string code at -O2.
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::string L(std::string_view className) {
     std::string out = "L" + std::string(className) + ";";
     std::replace(out.begin(), out.end(), '.', '/');
     return out;
 }
+#pragma GCC diagnostic pop
 
 const std::string kString = L(kStringClass);
 

@@ -141,6 +141,37 @@ std::shared_ptr<AssetRequest> BuiltIns::LoadAsync(std::string_view path) {
     return AssetRequest::Start([path = std::string(path)](std::string& error) { return LoadNow(path, error); });
 }
 
+bool BuiltIns::CanServe(std::string_view path, std::string* why) {
+    auto fail = [&](std::string reason) {
+        if (why) *why = std::move(reason);
+        return false;
+    };
+    const std::string& folder = Folder();
+    if (!folder.empty()) {
+        for (std::string_view ext : detail::kAssetExtensions) {
+            std::error_code ec;
+            if (std::filesystem::is_regular_file(folder + "/" + std::string(path) + std::string(ext), ec))
+                return true;
+        }
+        return fail("the folder " + folder + " holds no built-in resource \"" + std::string(path) + "\"");
+    }
+    const std::string& file = Paths::PackageFile();
+    if (file.empty()) return fail("no package is set");
+    try {
+        const ZipArchive package(file);
+        for (std::string_view ext : detail::kAssetExtensions) {
+            const std::string name = std::string(kPackageFolder) + std::string(path) + std::string(ext);
+            if (const ZipArchive::Entry* e = package.Find(name, false)) {
+                package.Read(*e);  // checked against its CRC
+                return true;
+            }
+        }
+        return fail("the package " + file + " holds no built-in resource \"" + std::string(path) + "\"");
+    } catch (const ZipError& e) {
+        return fail(e.what());
+    }
+}
+
 void BuiltIns::RegisterScene(const std::string& sceneName, std::string path) {
     World* world = World::Current();
     if (!world) throw std::logic_error("scenes need a world");

@@ -35,6 +35,12 @@ struct BuiltIns {
     // Destroys one loaded asset; the next load reads it again.
     static void Unload(Asset* asset) { Assets::Destroy(asset); }
 
+    // Whether built-ins can be read at all, with `path` among them reading
+    // whole: the package opens as a zip archive (or the folder holds the
+    // file) and the entry's data is sound. False with the reason, naming the
+    // package, in `why`. Needs no world: an application asks before it starts.
+    static bool CanServe(std::string_view path, std::string* why);
+
     // Lets World::LoadScene(sceneName) build the scene asset at `path`.
     static void RegisterScene(const std::string& sceneName, std::string path);
 };

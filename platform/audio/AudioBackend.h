@@ -70,8 +70,17 @@ protected:
     bool DoStop(uint32_t) override { return true; }
 };
 
+// Whether there is an audio device to try: an audio driver named in
+// $SDL_AUDIODRIVER (tests use "dummy"), a sound server ($PULSE_SERVER, or a
+// PulseAudio or PipeWire socket in $XDG_RUNTIME_DIR or the system's), or a
+// playback device of the kernel's (/dev/snd/pcmC*D*p). `root` stands before
+// the system's paths (tests). Without one, opening would only have the audio
+// libraries write to standard error that there is none.
+bool AudioDeviceAvailable(const std::string& root = "");
+
 // SDL2_mixer on the first audio device SDL opens; null with the reason when
-// none opens. SDL_AUDIODRIVER=dummy gives a device without a sound card.
+// none opens, or at once, opening nothing, when AudioDeviceAvailable says
+// there is none. SDL_AUDIODRIVER=dummy gives a device without a sound card.
 std::unique_ptr<AudioBackend> OpenMixerBackend(std::string* error = nullptr);
 
 }  // namespace Hostrun

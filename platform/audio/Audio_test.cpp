@@ -3,7 +3,12 @@
 #include <stdlib.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
+#include <utility>
 #include <sstream>
 #include <vector>
 
@@ -204,6 +209,61 @@ std::vector<AudioRecord> PlayScript(bool mixer) {
     for (int i = 0; i < 12; ++i) world.Step(0.25);
     a->Stop();
     return AudioOutput::Current().record();
+}
+
+// Sets (or, with null, unsets) environment variables for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(std::initializer_list<std::pair<const char*, const char*>> values) {
+        for (auto [name, value] : values) {
+            const char* old = std::getenv(name);
+            saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+            if (value) setenv(name, value, 1);
+            else unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        for (auto& [name, value] : saved_) {
+            if (value) setenv(name.c_str(), value->c_str(), 1);
+            else unsetenv(name.c_str());
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST(AudioBackends, ADeviceIsTriedOnlyWhereOneMayBe) {
+    Testing::TempFolder root;
+    const std::string runtime = root.path() + "/runtime";
+    struct Row {
+        const char* what;
+        std::vector<std::string> files;  // under root
+        const char* driver;
+        const char* server;
+        bool available;
+    };
+    const Row rows[] = {
+        {"nothing at all", {}, nullptr, nullptr, false},
+        {"a sound card's capture and control only", {"dev/snd/pcmC0D0c", "dev/snd/controlC0"}, nullptr, nullptr,
+         false},
+        {"a sound card that plays", {"dev/snd/pcmC0D0c", "dev/snd/pcmC1D3p"}, nullptr, nullptr, true},
+        {"the user's PulseAudio", {"runtime/pulse/native"}, nullptr, nullptr, true},
+        {"the user's PipeWire", {"runtime/pipewire-0"}, nullptr, nullptr, true},
+        {"the system's PulseAudio", {"run/pulse/native"}, nullptr, nullptr, true},
+        {"a driver asked for", {}, "dummy", nullptr, true},
+        {"a server named", {}, nullptr, "tcp:10.0.0.1", true},
+    };
+    for (const Row& r : rows) {
+        std::filesystem::remove_all(root.path());
+        std::filesystem::create_directories(runtime);
+        for (const std::string& f : r.files) {
+            std::filesystem::create_directories(std::filesystem::path(root.path() + "/" + f).parent_path());
+            std::ofstream(root.path() + "/" + f);
+        }
+        ScopedEnv env{{"SDL_AUDIODRIVER", r.driver}, {"PULSE_SERVER", r.server}, {"XDG_RUNTIME_DIR", runtime.c_str()}};
+        EXPECT_EQ(AudioDeviceAvailable(root.path()), r.available) << r.what;
+    }
 }
 
 TEST(AudioBackends, TheSilentAndTheMixerBackendKeepTheSameRecord) {

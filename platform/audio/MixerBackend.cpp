@@ -5,7 +5,9 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <vector>
 
@@ -149,11 +151,42 @@ private:
 
 }  // namespace
 
+namespace {
+
+bool Set(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+bool Exists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
+}  // namespace
+
+bool AudioDeviceAvailable(const std::string& root) {
+    if (Set("SDL_AUDIODRIVER") || Set("PULSE_SERVER")) return true;
+    if (Set("XDG_RUNTIME_DIR")) {
+        const std::string runtime = std::getenv("XDG_RUNTIME_DIR");
+        if (Exists(runtime + "/pulse/native") || Exists(runtime + "/pipewire-0")) return true;
+    }
+    for (const char* socket : {"/run/pulse/native", "/var/run/pulse/native"})
+        if (Exists(root + socket)) return true;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(root + "/dev/snd", ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.starts_with("pcmC") && name.ends_with("p")) return true;
+    }
+    return false;
+}
+
 std::unique_ptr<AudioBackend> OpenMixerBackend(std::string* error) {
     auto fail = [&](const std::string& why) -> std::unique_ptr<AudioBackend> {
         if (error) *error = why;
         return nullptr;
     };
+    if (!AudioDeviceAvailable()) return fail("no audio device: no sound card and no sound server");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) return fail(std::string("no audio: ") + SDL_GetError());
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) < 0) {
         std::string why = std::string("no audio device: ") + Mix_GetError();

@@ -158,10 +158,12 @@ bool WriteAtomic(const std::string& path, std::string_view data, std::string* er
         left -= static_cast<size_t>(n);
     }
     if (::fsync(fd) != 0) return abandon("cannot flush " + tmp);
-    int closed = ::close(fd);
-    fd = -1;
-    if (closed != 0) return abandon("cannot flush " + tmp);
+    // Renamed while still locked: closed first, the temporary would look
+    // stale to another writer's clean-up, which would remove it before this
+    // rename. Once flushed and renamed the data is in place, whatever the
+    // close then says.
     if (::rename(tmp.c_str(), path.c_str()) != 0) return abandon("cannot replace " + path);
+    ::close(fd);
     // The rename itself lasts only once the folder is on disk too.
     std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
     int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -172,6 +174,10 @@ bool WriteAtomic(const std::string& path, std::string_view data, std::string* er
     return true;
 }
 
+#pragma GCC diagnostic push
+// GCC 12 takes "x" + std::string for an overlapping copy: a false -Wrestrict
+// of its own string code at -O2.
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::string MoveAside(const std::string& path) {
     for (int i = 0; i < kAsideNames; ++i) {
         std::string aside = path + ".corrupt";
@@ -181,5 +187,6 @@ std::string MoveAside(const std::string& path) {
     }
     return {};
 }
+#pragma GCC diagnostic pop
 
 }  // namespace Hostrun::Files

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <thread>
 #include <vector>
 
 using namespace Hostrun;
@@ -129,6 +133,64 @@ TEST_F(FilesTest, StaleTemporariesOfOurWritesGoOnTheNextWrite) {
     for (int fd : held) ::close(fd);
     EXPECT_EQ(Files::RemoveStaleTemporaries(path), 1) << "the writer is gone now";
     EXPECT_FALSE(fs::exists(dir / "settings.json.tmp42"));
+}
+
+// Two writers of one file, each of which also clears the other's temporaries
+// as stale when they are not held: every write lands, and a read finds one
+// whole written version.
+constexpr int kWrites = 3000;
+constexpr size_t kBody = 2048;
+
+std::string Version(char writer, int i) { return std::string(kBody, writer) + std::to_string(i); }
+
+bool IsAWrittenVersion(const std::string& text) {
+    if (text.size() <= kBody || (text[0] != 'a' && text[0] != 'b')) return false;
+    if (text.find_first_not_of(text[0]) != kBody) return false;
+    const std::string number = text.substr(kBody);
+    return number.size() <= 4 && number.find_first_not_of("0123456789") == std::string::npos &&
+           std::stoi(number) < kWrites;
+}
+
+// Writes kWrites versions; answers the failed writes and the reads after
+// them that found no written version.
+std::pair<int, int> Hammer(const std::string& path, char writer) {
+    int failed = 0, torn = 0;
+    for (int i = 0; i < kWrites; ++i) {
+        if (!Files::WriteAtomic(path, Version(writer, i))) ++failed;
+        const std::optional<std::string> now = Files::Read(path);
+        if (!now || !IsAWrittenVersion(*now)) ++torn;
+    }
+    return {failed, torn};
+}
+
+// Also under ThreadSanitizer.
+class FilesThreadedTest : public FilesTest {};
+
+TEST_F(FilesThreadedTest, TwoWritersOfOneFileAllLand) {
+    const std::string path = (dir / "save").string();
+    std::pair<int, int> other;
+    std::thread second([&] { other = Hammer(path, 'b'); });
+    const std::pair<int, int> mine = Hammer(path, 'a');
+    second.join();
+    EXPECT_EQ(mine, std::make_pair(0, 0));
+    EXPECT_EQ(other, std::make_pair(0, 0));
+    EXPECT_EQ(EntriesIn(dir), 1u) << "no temporary left";
+}
+
+TEST_F(FilesTest, WritersInTwoProcessesOfOneFileAllLand) {
+    const std::string path = (dir / "save").string();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const std::pair<int, int> r = Hammer(path, 'b');
+        ::_exit(r.first == 0 && r.second == 0 ? 0 : 1);
+    }
+    const std::pair<int, int> mine = Hammer(path, 'a');
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_EQ(mine, std::make_pair(0, 0));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other process's writes failed";
+    EXPECT_EQ(EntriesIn(dir), 1u) << "no temporary left";
 }
 
 }  // namespace

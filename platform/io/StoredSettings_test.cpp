@@ -15,6 +15,10 @@
 #include "platform/io/Files.h"
 #include "platform/io/Paths.h"
 
+// GCC 12 takes the texts built here ("x" + std::string, inserts into a text)
+// for overlapping copies: a false -Wrestrict of its own string code at -O2.
+#pragma GCC diagnostic ignored "-Wrestrict"
+
 using namespace Hostrun;
 namespace fs = std::filesystem;
 

@@ -12,6 +12,10 @@
 
 #include "platform/testing/ZipWriteForTests.h"
 
+// GCC 12 takes the texts built here ("x" + std::string, inserts into a text)
+// for overlapping copies: a false -Wrestrict of its own string code at -O2.
+#pragma GCC diagnostic ignored "-Wrestrict"
+
 using namespace Hostrun;
 using Hostrun::Testing::WriteZip;
 using Hostrun::Testing::ZipItem;

@@ -19,6 +19,13 @@ inline uint64_t NextDelegateId() {
     static std::atomic<uint64_t> next{1};
     return next.fetch_add(1, std::memory_order_relaxed);
 }
+// The class that declares a member.
+template <class M>
+struct MemberOwner;
+template <class M, class K>
+struct MemberOwner<M K::*> {
+    using type = K;
+};
 }  // namespace detail
 
 template <class Sig>
@@ -170,7 +177,12 @@ private:
     template <class C, auto Method>
     static R CallBound(const Delegate& d, A... a) {
         C* obj = static_cast<C*>(const_cast<void*>(d.template Get<const void*>(0)));
-        return (obj->*Method)(std::forward<A>(a)...);
+        // Through the class that declares the member: the base's offset is
+        // applied to a pointer, not folded into an access that GCC takes for
+        // a type pun (-Wstrict-aliasing) when the member is a second base's.
+        using Declaring = typename detail::MemberOwner<decltype(Method)>::type;
+        Declaring* self = obj;
+        return (self->*Method)(std::forward<A>(a)...);
     }
     template <class T>
     static R CallInline(const Delegate& d, A... a) {

@@ -38,8 +38,8 @@ int32_t PopAll(BinaryHeap<HeapInt>& heap, int32_t expected) {
 
 void BinaryHeapTestUnit::Read(const nlohmann::json& fields) { m_Count = fields.value("m_Count", m_Count); }
 
-int32_t BinaryHeapTestUnit::RunOnce() const {
-    const int32_t n = m_Count > 0 ? m_Count : 0;
+int32_t BinaryHeapTestUnit::Run(int32_t count) {
+    const int32_t n = count > 0 ? count : 0;
     std::mt19937 random(20240501);  // the same integers every run
     std::uniform_int_distribution<int32_t> pick(-100000, 100000);
     std::vector<HeapInt> values;

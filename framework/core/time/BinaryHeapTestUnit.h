@@ -12,11 +12,15 @@ namespace Ostra {
 
 class BinaryHeapTestUnit : public Hostrun::Behaviour {
 public:
+    static constexpr int32_t kDefaultCount = 1000;
+
     // How many integers go in; from the template field "m_Count".
-    int32_t m_Count = 1000;
+    int32_t m_Count = kDefaultCount;
 
     // The whole run; the number of faults found (0 for a sound heap).
-    int32_t RunOnce() const;
+    int32_t RunOnce() const { return Run(m_Count); }
+    // The same run of `count` integers without a scene (the console harness).
+    static int32_t Run(int32_t count);
 
     void Read(const nlohmann::json& fields) override;
 

@@ -5,6 +5,10 @@
 #include "framework/data/testing/AssetTableTestSupport.h"
 #include "framework/data/assettable/Nrbf.h"
 
+// GCC 12 takes the texts built here ("x" + std::string, inserts into a text)
+// for overlapping copies: a false -Wrestrict of its own string code at -O2.
+#pragma GCC diagnostic ignored "-Wrestrict"
+
 using Hostrun::LogKind;
 using Ostra::ABUnit;
 using Ostra::ABUnitHelper;

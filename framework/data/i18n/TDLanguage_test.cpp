@@ -23,6 +23,10 @@
 #include "platform/scene/World.h"
 #include "framework/data/start/DataLibrary.h"
 
+// GCC 12 takes the texts built here ("x" + std::string, inserts into a text)
+// for overlapping copies: a false -Wrestrict of its own string code at -O2.
+#pragma GCC diagnostic ignored "-Wrestrict"
+
 using namespace Ostra;
 using AT = Ostra::AutoTranslation;
 using Ostra::Testing::Bytes;

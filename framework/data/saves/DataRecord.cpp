@@ -132,10 +132,15 @@ int32_t DataRecord_Default::GetInt(std::string_view key, int32_t defaultValue) {
     return defaultValue;
 }
 
+#pragma GCC diagnostic push
+// GCC 12 takes "x" + std::string for an overlapping copy: a false -Wrestrict
+// of its own string code at -O2.
+#pragma GCC diagnostic ignored "-Wrestrict"
 void DataRecord_Default::SetString(std::string_view key, std::string_view value) { FindOrAdd(key).stringValue(value); }
 void DataRecord_Default::SetBool(std::string_view key, bool value) { FindOrAdd(key).boolValue(value); }
 void DataRecord_Default::SetFloat(std::string_view key, float value) { FindOrAdd(key).floatValue(value); }
 void DataRecord_Default::SetInt(std::string_view key, int32_t value) { FindOrAdd(key).intValue(value); }
+#pragma GCC diagnostic pop
 
 void DataRecord_Default::AddInt(std::string_view key, int32_t offset) {
     RecordCell& cell = FindOrAdd(key);

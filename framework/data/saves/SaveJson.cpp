@@ -328,6 +328,7 @@ std::string SaveReader::ReadString() {
 }
 
 void SaveReader::ReadStringSlow(std::string& out) {
+    if (ReadNull()) return;
     if (Peek() != Kind::String) Fail("expected a text");
     out.clear();
     StringInto(out);

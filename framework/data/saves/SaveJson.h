@@ -16,7 +16,11 @@
 // replaced by U+FFFD, so what is written can always be read.
 //
 // Reading leaves members the text lacks at their defaults (files of older
-// builds) and skips names the class does not know. Numbers and booleans are
+// builds) and skips names the class does not know. A null object, list, text
+// or other member read through the JSON library counts as lacking (a list
+// reads empty): it is how absent references are written, and the loading
+// class then makes them as it does for an older file. A null number or
+// boolean is an error, except a float's null (NaN). Numbers and booleans are
 // also read from texts, which is what the XML form holds.
 #include <algorithm>
 #include <bit>
@@ -217,8 +221,10 @@ public:
         float v;
         return PlainFloat(v) ? v : ReadFloatSlow();
     }
+    // null reads as "".
     std::string ReadString();
-    // The same into `out`, whose room serves again.
+    // The same into `out`, whose room serves again; null leaves `out` as it
+    // is (an absent text).
     [[gnu::always_inline]] void ReadString(std::string& out) {
         if (m_At < m_Text.size() && m_Text[m_At] == '"') {
             out.clear();
@@ -232,6 +238,14 @@ public:
         SkipSpace();
         if (!Starts<2>("\"\"")) return false;
         m_At += 2;
+        return true;
+    }
+
+    // Consumes a null when one comes next.
+    [[gnu::always_inline]] bool ReadNull() {
+        SkipSpace();
+        if (!Starts<4>("null")) return false;
+        m_At += 4;
         return true;
     }
 
@@ -532,7 +546,7 @@ template <class V>
     } else if constexpr (IsVector<V>::value) {
         using E = typename V::value_type;
         value.clear();
-        if (r.ReadEmptyText()) return;
+        if (r.ReadEmptyText() || r.ReadNull()) return;
         r.BeginList();
         // Room for as many elements as this type's last list held (up to
         // 1 MiB): a save's lists of one type are mostly alike, so a list is
@@ -551,7 +565,7 @@ template <class V>
         }
         lastCount = value.size();
         if (value.capacity() > 2 * value.size() + 16) value.shrink_to_fit();
-    } else {
+    } else if (!r.ReadNull()) {
         SaveJson::parse(r.RawValue()).get_to(value);
     }
 }
@@ -618,7 +632,7 @@ void ReadSaveJson(std::string_view text, T& value) {
         ostra_j = ::Ostra::SaveJson::parse(::Ostra::SaveJsonText(ostra_o));                     \
     }                                                                                           \
     friend void SaveRead(::Ostra::SaveReader& ostra_r, Type& ostra_o) {                        \
-        if (ostra_r.ReadEmptyText()) return;                                                    \
+        if (ostra_r.ReadEmptyText() || ostra_r.ReadNull()) return;                              \
         ostra_r.BeginObject(#Type);                                                             \
         bool ostra_inOrder = true;                                                              \
         NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(OSTRA_SAVED_MEMBER_IN_ORDER, __VA_ARGS__))     \

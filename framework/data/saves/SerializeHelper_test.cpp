@@ -21,6 +21,10 @@
 #include "framework/data/saves/SaveCipherKeys.h"
 #include "platform/testing/TestLocale.h"
 
+// GCC 12 takes the texts built here ("x" + std::string, inserts into a text)
+// for overlapping copies: a false -Wrestrict of its own string code at -O2.
+#pragma GCC diagnostic ignored "-Wrestrict"
+
 using namespace Ostra;
 using Ostra::Testing::LogRecord;
 using Ostra::Testing::TempPersistentFolder;
@@ -516,6 +520,36 @@ TEST_F(SerializeHelperTest, MistypedMembersFailTheRead) {
                              R"({"zeta":3000000000})", R"({"zeta":1.0})", R"({"mask":-1})", R"({"flag":1})",
                              R"({"alpha":5})"}) {
         EXPECT_ANY_THROW(SaveJson::parse(text).get<Sample>()) << text;
+    }
+}
+
+// Absent references are written as null: such a member reads as one the
+// text lacks, so the loading class can make it; a null number is no value.
+TEST_F(SerializeHelperTest, NullReferencesReadAsAbsentAndNullNumbersFail) {
+    struct Case {
+        const char* text;
+        const char* expected;  // written back
+    };
+    const Case cases[] = {
+        {R"({"alpha":null,"numbers":null,"ratios":null,"part":null,"parts":null,"zeta":4})",
+         R"({"zeta":4,"alpha":"","ratio":0.0,"exact":0.0,"flag":false,"big":0,"mask":0,"numbers":[],"ratios":[],)"
+         R"("part":{"label":"","count":0},"parts":[]})"},
+        {R"({"parts":[null,{"label":null,"count":2}], "part" : null })",
+         R"({"zeta":0,"alpha":"","ratio":0.0,"exact":0.0,"flag":false,"big":0,"mask":0,"numbers":[],"ratios":[],)"
+         R"("part":{"label":"","count":0},"parts":[{"label":"","count":0},{"label":"","count":2}]})"},
+    };
+    for (const Case& c : cases) {
+        Sample s;
+        ReadSaveJson(c.text, s);
+        EXPECT_EQ(SaveJsonText(s), c.expected) << c.text;
+    }
+    Odd o;
+    ReadSaveJson(R"({"counts":null,"grid":[null,[1]]})", o);
+    EXPECT_TRUE(o.counts.empty());
+    EXPECT_EQ(o.grid, (std::vector<std::vector<int32_t>>{{}, {1}}));
+    for (const char* text : {R"({"zeta":null})", R"({"flag":null})", R"({"numbers":[null]})", R"({"big":nul})"}) {
+        Sample s;
+        EXPECT_THROW(ReadSaveJson(text, s), std::invalid_argument) << text;
     }
 }
 

@@ -15,10 +15,10 @@ namespace {
 // measure is over it.
 void Check(float seventyMeasure, float limitMeasure, int32_t limit, bool& mark, bool& warned,
            const char* message) {
+    // At or under 70% only the mark goes: a warning is armed again only by a
+    // check between the mark and the limit.
     if (seventyMeasure <= 0.7f * static_cast<float>(limit)) {
         mark = false;
-        // Far under the limit is under it too: the next crossing is warned of.
-        warned = false;
         return;
     }
     mark = true;

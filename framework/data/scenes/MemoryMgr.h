@@ -27,7 +27,8 @@ class MemoryMgr : public TMonoSingleton<MemoryMgr> {
     std::vector<std::string> GuiLines() const;
     // One check of the warnings: each is logged once when its measure goes
     // over its limit, and again only after a check has found the measure
-    // back at or under the limit.
+    // back above 70% of the limit and at or under the limit (a check at or
+    // under 70% does not arm it again).
     void MonitorMemorySize();
     // Bytes in megabytes (2^20 bytes).
     static float ByteToM(uint64_t byteCount);

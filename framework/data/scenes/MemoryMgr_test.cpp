@@ -64,8 +64,10 @@ TEST_F(MemoryMgrTest, EachWarningIsLoggedOncePerCrossing) {
         {"still over: not again", 80, 130, 70, 0, 0},
         {"back under the limits", 80, 90, 40, 0, 0},
         {"over again", 80, 110, 55, 1, 1},
-        {"far under", 10, 10, 10, 0, 0},
-        {"over once more", 80, 110, 55, 1, 1},
+        {"far under: the warnings are not armed again", 10, 10, 10, 0, 0},
+        {"over once more: still not again", 80, 110, 55, 0, 0},
+        {"between the mark and the limits: armed again", 80, 90, 40, 0, 0},
+        {"over after that", 80, 110, 55, 1, 1},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -82,6 +84,27 @@ TEST_F(MemoryMgrTest, EachWarningIsLoggedOncePerCrossing) {
         EXPECT_EQ(errors.lines.size(), total + heap) << errors.lines.front();
         EXPECT_EQ(total, r.totalWarnings);
         EXPECT_EQ(heap, r.heapWarnings);
+    }
+}
+
+// The same rule seen from whole runs of checks of one measure against its
+// limit: over, far under, over warns once; over, just under, over twice.
+TEST_F(MemoryMgrTest, OnlyACheckBetweenTheMarkAndTheLimitArmsTheWarningAgain) {
+    memory->m_MaxMemoryUse = 100;
+    memory->m_MaxHeapMemoryUse = 100;
+    struct Run {
+        std::vector<uint64_t> percents;
+        size_t warnings;  // of each kind
+    };
+    for (const Run& run : {Run{{120, 20, 120}, 1}, Run{{120, 85, 120}, 2}}) {
+        MemoryMgr::s_isFreeMemory = MemoryMgr::s_isFreeMemory2 = false;
+        MemoryMgr::s_isFreeHeapMemory = MemoryMgr::s_isFreeHeapMemory2 = false;
+        LogCapture errors(LogKind::Error);
+        for (uint64_t percent : run.percents) {
+            g_Reading = {percent * MB, percent * MB, 0, percent * MB};
+            memory->MonitorMemorySize();
+        }
+        EXPECT_EQ(errors.lines.size(), 2 * run.warnings) << ::testing::PrintToString(run.percents);
     }
 }
 

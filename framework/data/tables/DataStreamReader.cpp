@@ -298,6 +298,12 @@ Hostrun::Vec2 DataStreamReader::ReadVector2() { return Helper::String2Vector2(Re
 
 Hostrun::Vec3 DataStreamReader::ReadVector3() { return Helper::String2Vector3(ReadString(), ','); }
 
+void DataStreamReader::FailInLastRow(std::string_view column, std::string_view what) const {
+    // The cursor stands at the start of the next row: its index is the last
+    // row's line counted from 1.
+    Fail(Hostrun::Text::Format("line {0} column {1}: {2}", m_CurRow, column, what));
+}
+
 void DataStreamReader::Fail(const std::string& what) const {
     throw TableReadError(m_SourceName.empty() ? what : m_SourceName + ": " + what);
 }

@@ -24,6 +24,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/math/Math.h"
@@ -42,6 +43,20 @@ public:
 
 private:
     std::string m_Stack;
+};
+
+// A fault in a cell that its row class finds once the row is read (a value
+// it derives from the cell, out of bounds). Thrown from the row's Reset, it
+// leaves the table's read as a TableReadError that names the file, the line
+// and the column before `what`.
+class TableCellError : public TableReadError {
+public:
+    TableCellError(std::string column, const std::string& what)
+        : TableReadError(what), m_Column(std::move(column)) {}
+    const std::string& column() const { return m_Column; }
+
+private:
+    std::string m_Column;
 };
 
 // The common cells, read without the general parsers, which give the same
@@ -195,6 +210,9 @@ public:
         return -1;
     }
     void SkipField() { ++m_CurCol; }
+    // Throws the TableReadError of a fault in the column named `column` of
+    // the row read last.
+    [[noreturn]] void FailInLastRow(std::string_view column, std::string_view what) const;
 
     // Each reads the cursor's cell and moves one column right. The view lives
     // as long as the bytes.

@@ -241,7 +241,8 @@ public:
     }
 
     // Runs once per row after the row was added; rows that derive fields from
-    // their cells hide it with their own.
+    // their cells hide it with their own, which throws TableCellError for a
+    // cell it cannot use.
     void Reset() {}
 
 private:
@@ -319,7 +320,11 @@ public:
             }
             std::shared_ptr<Row> row(std::move(held), &slot);
             row->ReadRow(reader, plan);
-            Table::AddParsedRow(row);
+            try {
+                Table::AddParsedRow(row);
+            } catch (const TableCellError& e) {
+                reader.FailInLastRow(e.column(), e.what());
+            }
             held = std::move(row);
         }
     }

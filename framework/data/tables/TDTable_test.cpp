@@ -7,6 +7,10 @@
 #include "framework/data/tables/TDRemoteConfig.h"
 #include "framework/data/testing/TableTestSupport.h"
 
+// GCC 12 takes the texts built here ("x" + std::string, inserts into a text)
+// for overlapping copies: a false -Wrestrict of its own string code at -O2.
+#pragma GCC diagnostic ignored "-Wrestrict"
+
 using Ostra::TableReadError;
 using Ostra::Testing::Bytes;
 using Ostra::Testing::LogRecorder;

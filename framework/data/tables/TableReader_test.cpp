@@ -8,6 +8,10 @@
 #include "framework/data/testing/TableTestSupport.h"
 #include "framework/data/tables/TxtReader.h"
 
+// GCC 12 takes the texts built here ("x" + std::string, inserts into a text)
+// for overlapping copies: a false -Wrestrict of its own string code at -O2.
+#pragma GCC diagnostic ignored "-Wrestrict"
+
 using Ostra::DataStreamReader;
 using Ostra::TableReadError;
 using Ostra::TxtReader;

@@ -74,6 +74,10 @@ void ResUpdateRecord::Load() {
     }
 }
 
+#pragma GCC diagnostic push
+// GCC 12 takes "x" + std::string for an overlapping copy: a false -Wrestrict
+// of its own string code at -O2.
+#pragma GCC diagnostic ignored "-Wrestrict"
 void ResUpdateRecord::AddRecord(const std::string& name, const std::string& md5, int32_t fileSize,
                                 int64_t buildTime) {
     if (!OpenRecordFileStream(true)) return;
@@ -92,6 +96,7 @@ void ResUpdateRecord::AddRecord(const std::string& name, const std::string& md5,
     m_RecordFileStream.flush();
     m_UpdateRecordList.emplace_back().SetData(name, md5, fileSize, buildTime);
 }
+#pragma GCC diagnostic pop
 
 void ResUpdateRecord::ModifyAssetDataTable(AssetDataTable& table) const {
     for (const RecordCell& cell : m_UpdateRecordList) {

@@ -7,6 +7,10 @@
 #include "framework/core/events/EventSystem.h"
 #include "framework/guide/testing/GuideTestSupport.h"
 
+// GCC 12 takes the texts built here ("x" + std::string, inserts into a text)
+// for overlapping copies: a false -Wrestrict of its own string code at -O2.
+#pragma GCC diagnostic ignored "-Wrestrict"
+
 namespace Ostra {
 namespace {
 

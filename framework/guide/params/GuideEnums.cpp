@@ -23,11 +23,10 @@ std::string Normalised(std::string_view name) {
     return out;
 }
 
-// The panel id enumerations have no name table of their own.
-template <class E>
-GuideEnums::Members UIMembers(std::initializer_list<std::pair<const char*, E>> list) {
+template <size_t N>
+GuideEnums::Members UIMembers(const UIIDName (&names)[N]) {
     GuideEnums::Members members;
-    for (auto& [name, value] : list) members.emplace_back(name, static_cast<int32_t>(value));
+    for (const UIIDName& m : names) members.emplace_back(std::string(m.name), m.value);
     return members;
 }
 
@@ -37,32 +36,8 @@ std::map<std::string, GuideEnums::Members, std::less<>>& Known() {
         m["Ostra.EngineEventID"] =
             GuideEnums::NamedMembers(EngineEventID::EngineEventIDMin, EngineEventID::OnRewardAdsSuccess);
         m["Ostra.SDKEventID"] = GuideEnums::NamedMembers(SDKEventID::SDKEventIDMin, SDKEventID::OnRefreshTessalyData);
-        m["Ostra.EngineUI"] = UIMembers<EngineUI>({{"Engine", EngineUI::Engine},
-                                                   {"FloatMessagePanel", EngineUI::FloatMessagePanel},
-                                                   {"LightMessagePanel", EngineUI::LightMessagePanel},
-                                                   {"MsgBoxPanel", EngineUI::MsgBoxPanel},
-                                                   {"TransitionPanel", EngineUI::TransitionPanel},
-                                                   {"HighlightMaskPanel", EngineUI::HighlightMaskPanel},
-                                                   {"GuideHandPanel", EngineUI::GuideHandPanel},
-                                                   {"GuidePanel", EngineUI::GuidePanel},
-                                                   {"MaskPanel", EngineUI::MaskPanel},
-                                                   {"ColorFadeTransition", EngineUI::ColorFadeTransition},
-                                                   {"ExitPanel", EngineUI::ExitPanel},
-                                                   {"RatePanel", EngineUI::RatePanel}});
-        m["Ostra.SDKUI"] = UIMembers<SDKUI>({{"MIN", SDKUI::MIN},
-                                             {"AdTestPanel", SDKUI::AdTestPanel},
-                                             {"FBTestPanel", SDKUI::FBTestPanel},
-                                             {"NativeBannerTestPanel", SDKUI::NativeBannerTestPanel},
-                                             {"AdDisplayer", SDKUI::AdDisplayer},
-                                             {"NativeAdPanel", SDKUI::NativeAdPanel},
-                                             {"FBLoginPanel", SDKUI::FBLoginPanel},
-                                             {"FBLogoutPanel", SDKUI::FBLogoutPanel},
-                                             {"FBPlayerInfoPanel", SDKUI::FBPlayerInfoPanel},
-                                             {"FBRankPanel", SDKUI::FBRankPanel},
-                                             {"CrossExtensionPanel", SDKUI::CrossExtensionPanel},
-                                             {"NativeAdHandlerPanel", SDKUI::NativeAdHandlerPanel},
-                                             {"PromotePanel", SDKUI::PromotePanel},
-                                             {"VideoADPanel", SDKUI::VideoADPanel}});
+        m["Ostra.EngineUI"] = UIMembers(kEngineUINames);
+        m["Ostra.SDKUI"] = UIMembers(kSDKUINames);
         return m;
     }();
     return known;

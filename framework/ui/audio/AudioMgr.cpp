@@ -306,11 +306,12 @@ int AudioMgr::PlaySound(std::string_view name, bool loop, Listener callBack, int
     AudioUnit* unit = AudioUnit::Allocate();
     if (!unit) return -1;
     const int id = unit->SetAudio(scenit(), name, loop, m_IsSoundEnable);
-    // A name that failed at once has given its unit back already.
-    if (AudioUnit* live = AudioUnit::GetAudioUnitByID(id)) {
-        live->SetOnFinishListener(std::move(callBack));
-        live->customEventID(customEventID);
-    }
+    // A name that failed at once has given its unit back already: its id
+    // names nothing, and may soon name another play.
+    AudioUnit* live = AudioUnit::GetAudioUnitByID(id);
+    if (!live) return -1;
+    live->SetOnFinishListener(std::move(callBack));
+    live->customEventID(customEventID);
     return id;
 }
 

@@ -145,7 +145,8 @@ public:
     // id, and only replaces the listener and the event key. Answers the
     // music's id (-1 before any music).
     int PlayBg(std::string_view name, bool loop, Listener callBack = nullptr, int customEventID = -1);
-    // -1 for an empty name or when the pool gives no unit. With
+    // -1 for an empty name, when the pool gives no unit, or when the name
+    // gives no clip at once (the play has ended before this returns). With
     // `customEventID` above 0, that key is sent on the event bus at every end
     // of play, with the unit as its one argument.
     int PlaySound(std::string_view name, bool loop, Listener callBack = nullptr, int customEventID = -1);

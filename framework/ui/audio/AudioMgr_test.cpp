@@ -227,9 +227,12 @@ TEST_F(AudioMgrTest, NamesThatDoNotGiveAClipEndThePlayAndForgetItsId) {
         errors.lines.clear();
         const size_t before = AudioUnit::liveCount();
         int id = audio->PlaySound(c.name, false);
-        EXPECT_GE(id, 0) << c.what;
         if (c.framesToFail) {
+            EXPECT_GE(id, 0) << c.what;
             EXPECT_TRUE(Known(id)) << c.what;
+        } else {
+            EXPECT_EQ(id, -1) << c.what << ": no id of a play already given back";
+            EXPECT_EQ(audio->PlaySoundShoot(c.name), -1) << c.what;
         }
         Run(0.25 * c.framesToFail);
         EXPECT_FALSE(Known(id)) << c.what;

@@ -18,6 +18,10 @@
 #include "platform/ui/UiText.h"
 #include "platform/widgets/Button.h"
 
+// GCC 12 takes the texts built here ("x" + std::string, inserts into a text)
+// for overlapping copies: a false -Wrestrict of its own string code at -O2.
+#pragma GCC diagnostic ignored "-Wrestrict"
+
 namespace Ostra {
 namespace {
 

@@ -13,6 +13,10 @@
 #include "platform/ui/Canvas.h"
 #include "platform/widgets/Button.h"
 
+// GCC 12 takes the texts built here ("x" + std::string, inserts into a text)
+// for overlapping copies: a false -Wrestrict of its own string code at -O2.
+#pragma GCC diagnostic ignored "-Wrestrict"
+
 using namespace Ostra;
 using namespace Ostra::Testing;
 using Hostrun::Boxed;

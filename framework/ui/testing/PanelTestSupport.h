@@ -112,6 +112,10 @@ public:
 protected:
     void OnBecomeHide() override { Note("OnBecomeHide"); }
     void OnBecomeVisible() override { Note("OnBecomeVisible"); }
+#pragma GCC diagnostic push
+// GCC 12 takes "x" + std::string for an overlapping copy: a false -Wrestrict
+// of its own string code at -O2.
+#pragma GCC diagnostic ignored "-Wrestrict"
     void OnPanelOpen(std::span<const Hostrun::Boxed> a) override {
         args.clear();
         std::string joined;
@@ -121,6 +125,7 @@ protected:
         }
         Note("OnPanelOpen(" + joined + ")");
     }
+#pragma GCC diagnostic pop
 };
 
 class TestAnimPanel : public Noting<AbstractAnimPanel> {

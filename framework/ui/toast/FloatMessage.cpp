@@ -104,8 +104,10 @@ void FloatMessagePanel::ShowMsg(FloatMsg record, bool check) {
     if (auto* view = item->GetBehaviour<FloatMessageItem>())
         if (Hostrun::UiText* label = view->m_Text.get()) label->SetText(record.message());
 
-    Hostrun::Image* background = item->GetBehaviourInChildren<Hostrun::Image>();
-    Hostrun::UiText* text = item->GetBehaviourInChildren<Hostrun::UiText>();
+    // Inactive ones too: a toast can start on the panel while it is loaded
+    // but not yet shown.
+    Hostrun::Image* background = item->GetBehaviourInChildren<Hostrun::Image>(true);
+    Hostrun::UiText* text = item->GetBehaviourInChildren<Hostrun::UiText>(true);
     if (background) Tweens::Fade(*background, 1, 0.05f).SetUpdate(UpdateClock::Real);
     // Gives back the alpha an earlier fade took from a reused item.
     if (text) text->SetColor(m_InitColor);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "platform/device/Screen.h"
 #include "framework/ui/testing/PanelTestSupport.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiText.h"
 
@@ -86,6 +88,34 @@ TEST_F(FloatMessageTest, TextsAskedInOneFrameStartNewestFirstSpacedAndOnePerFram
         const double gap = starts[i].at - starts[i - 1].at;
         EXPECT_GT(gap, 0.1) << starts[i].text;
         EXPECT_LE(gap - kFrame, 0.1 + 1e-9) << starts[i].text << " starts in the first frame it may";
+    }
+}
+
+// The first toast opens the panel; the others of that frame start on it
+// while it is loaded but not yet shown, and must find their background and
+// text all the same.
+TEST_F(FloatMessageTest, ToastsAskedBeforeThePanelIsShownAllFadeInAndOut) {
+    for (const char* text : {"A", "B", "C"}) FloatMessage::S().ShowMsg(std::string(text));
+    struct Seen {
+        float mostBackground = 0, leastBackground = 1, leastText = 1;
+    };
+    std::map<std::string, Seen> seen;
+    for (int frame = 0; frame < 150 && Toasts() != nullptr; ++frame) {
+        for (const auto& [item, text] : Items()) {
+            Seen& s = seen[text];
+            const float background = item->GetBehaviour<Hostrun::Image>()->color().a;
+            s.mostBackground = std::max(s.mostBackground, background);
+            s.leastBackground = std::min(s.leastBackground, background);
+            s.leastText = std::min(s.leastText, item->GetBehaviour<FloatMessageItem>()->m_Text->color().a);
+        }
+        Step(0.03);
+    }
+    EXPECT_EQ(Toasts(), nullptr) << "all shown, the panel closed";
+    ASSERT_EQ(seen.size(), 3u);
+    for (const auto& [text, s] : seen) {
+        EXPECT_FLOAT_EQ(s.mostBackground, 1) << text << " faded in";
+        EXPECT_LT(s.leastBackground, 0.05f) << text << " faded out";
+        EXPECT_LT(s.leastText, 0.05f) << text << " faded out";
     }
 }
 

@@ -53,6 +53,10 @@ void GameLibrary::RegisterScenes() {
     }
 }
 
+bool GameLibrary::CheckPackage(std::string* why) {
+    return Hostrun::BuiltIns::CanServe(std::string("Scenes/") + kFirstScene, why);
+}
+
 void GameLibrary::Boot() {
     RegisterScenes();
     Hostrun::World::Current()->LoadScene(kFirstScene);

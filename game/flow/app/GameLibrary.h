@@ -14,6 +14,8 @@
 // behaviours by type name. Boot registers the scenes "Boots", "Home" and
 // "Game" (scene data in the package, Resources/Scenes/) with the live world
 // and loads "Boots", whose loader starts the game.
+#include <string>
+
 namespace Tambro::Game {
 
 class GameLibrary {
@@ -28,6 +30,10 @@ public:
     static void RegisterScenes();
     // RegisterScenes, then loads the first scene.
     static void Boot();
+    // Whether the package can start the game: it opens and its first scene
+    // reads whole; false with the reason, naming the package, in `why`. A
+    // later resource that is damaged is that resource's error alone.
+    static bool CheckPackage(std::string* why);
 };
 
 }  // namespace Tambro::Game

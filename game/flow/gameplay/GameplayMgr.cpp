@@ -210,6 +210,10 @@ void GameplayMgr::CleanAndChooseNewStageSolider() {
     }
 }
 
+#pragma GCC diagnostic push
+// GCC 12 takes the boxed texts moved into the map for values read before
+// they are set: a false -Wmaybe-uninitialized of std::variant's move at -O2.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 void GameplayMgr::ResetCommomAnalysisData() {
     GameData* data = PlayerInfoMgr::data();
     if (!data) return;
@@ -223,6 +227,7 @@ void GameplayMgr::ResetCommomAnalysisData() {
     m["player_soliders"] = Hostrun::Boxed(std::to_string(data->countLevel));
     Ostra::DataAnalysisMgr::S()->SetCommonData(std::move(common));
 }
+#pragma GCC diagnostic pop
 
 void GameplayMgr::OnSoliderUnlock(int32_t id, const TDSoldiersConfig* row) {
     Hostrun::Boxed rowArg = row ? Hostrun::Boxed::Of(std::cref(*row)) : Hostrun::Boxed();

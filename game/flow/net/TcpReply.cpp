@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -143,18 +144,18 @@ Socket Connect(const TcpReplyRequest& r, const addrinfo* list, Clock::time_point
 std::string ReadToClose(const TcpReplyRequest& r, const Socket& s, Clock::time_point deadline) {
     std::string reply;
     char buffer[512];
-    for (;;) {
+    while (reply.size() < r.maxReplyBytes) {
         if (WaitFor(s.fd(), POLLIN, deadline) == 0) Fail(r, "read timed out");
-        const ssize_t n = ::recv(s.fd(), buffer, sizeof buffer, 0);
+        const size_t room = std::min(sizeof buffer, r.maxReplyBytes - reply.size());
+        const ssize_t n = ::recv(s.fd(), buffer, room, 0);
         if (n == 0) return reply;
         if (n < 0) {
             if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
             FailErrno(r, "read failed", errno);
         }
-        if (reply.size() + static_cast<size_t>(n) > r.maxReplyBytes)
-            Fail(r, "reply longer than " + std::to_string(r.maxReplyBytes) + " bytes");
         reply.append(buffer, static_cast<size_t>(n));
     }
+    return reply;
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 #pragma once
 // A blocking TCP client for servers that speak first and close: it connects,
-// reads until the server closes the connection and answers what came. Every
-// step is bounded: the host lookup and the connection share the connect
-// time-out, the whole reply must arrive within the read time-out, and a reply
-// longer than the size bound is refused. What a caller must know: it blocks
-// the calling thread for up to connect plus read time-out.
+// reads until the server closes the connection or the size bound is reached
+// and answers what came, so a reply's start is read whatever follows it.
+// Every step is bounded: the host lookup and the connection share the connect
+// time-out, and the reply must arrive within the read time-out. What a caller
+// must know: it blocks the calling thread for up to connect plus read
+// time-out.
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -26,8 +27,9 @@ struct TcpReplyRequest {
     size_t maxReplyBytes = 512;
 };
 
-// The bytes the server sent before it closed the connection; throws
-// TcpReplyError on any failure. The socket is closed on every path.
+// The bytes the server sent before it closed the connection, at most
+// maxReplyBytes of them; throws TcpReplyError on any failure. The socket is
+// closed on every path.
 std::string ReadTcpReply(const TcpReplyRequest& request);
 
 }  // namespace Tambro::Game

@@ -123,7 +123,8 @@ TEST_F(TimeUtilNetTest, ALoopbackServerGivesTicksOrMinusOneWithOneLine) {
         {"the usual reply", kUsualReply, kUsualTicks},
         {"a reply of 20 characters", "\n61392 26-12-18 02:1", -1},
         {"a close without a word", "", -1},
-        {"a reply past the size bound", "\n61392 26-12-18 02:12:48 " + std::string(600, 'x'), -1},
+        {"a reply far past the size bound, read up to it", std::string(kUsualReply) + std::string(5000, 'x'),
+         kUsualTicks},
     };
     for (const Case& c : cases) {
         LoopbackReplyServer server(c.reply);
@@ -137,9 +138,10 @@ TEST_F(TimeUtilNetTest, ALoopbackServerGivesTicksOrMinusOneWithOneLine) {
 
 TEST_F(TimeUtilNetTest, EachFailureOfTheExchangeHasItsOwnError) {
     {
-        LoopbackReplyServer server(std::string(513, 'x'));
+        // Read up to the size bound, and what was read is the reply.
+        LoopbackReplyServer server(std::string(5000, 'x'));
         Use("127.0.0.1", server.port());
-        EXPECT_NE(NetTimeError().find("reply longer than 512 bytes"), std::string::npos);
+        EXPECT_NE(NetTimeError().find("QVD: response:" + std::string(512, 'x') + ","), std::string::npos);
     }
     {
         // A port with nobody listening.

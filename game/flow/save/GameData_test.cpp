@@ -288,6 +288,41 @@ TEST_F(GameDataTest, UnreadableFileIsKeptAsideAndAFreshRecordStarts) {
     EXPECT_EQ(log.Errors().size(), 1u);
 }
 
+// Absent references are stored as null: the record is kept, and the load
+// makes what is missing as for a file of an older build.
+TEST_F(GameDataTest, NullPartsAreMadeAtLoadAndTheProgressIsKept) {
+    const char* const texts[] = {
+        R"({"lastPlayTimeString":null,"currentLevel":7,"strCoins":"1234","solidersDatas":null,"isNewPlayer":false,)"
+        R"("savedUtcOffset":0,"lastSignDateString":null})",
+        R"({"currentLevel":7,"strCoins":"1234","solidersDatas":{"saveDatas":null,"chooseSoliders":null,)"
+        R"("unlockAll":true},"isNewPlayer":false,"savedUtcOffset":0})",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        PlayerInfoMgr::ForgetForTests();
+        log.Clear();
+        ASSERT_TRUE(Hostrun::Files::WriteAtomic(Path(), Ostra::EncryptUtil::AesStr(text, Ostra::SaveCipherKeys::keyText(),
+                                                                                   Ostra::SaveCipherKeys::ivText())));
+        handler.emplace();
+        EXPECT_EQ(Data().currentLevel, 7);
+        EXPECT_EQ(Data().GetCoins(), BigInteger(1234));
+        EXPECT_FALSE(Data().isNewPlayer);
+        EXPECT_EQ(Data().lastPlayTimeString, "0");
+        EXPECT_EQ(Data().solidersDatas.saveDatas.size(), 4u) << "one entry per soldier row";
+        EXPECT_EQ(Data().solidersDatas.chooseSoliders, (std::vector<int32_t>{41, 42, 1}));
+        EXPECT_FALSE(std::filesystem::exists(Path() + ".corrupt"));
+        EXPECT_TRUE(log.Errors().empty());
+    }
+    // A null where a number stands is damage: the file goes aside.
+    PlayerInfoMgr::ForgetForTests();
+    ASSERT_TRUE(Hostrun::Files::WriteAtomic(
+        Path(), Ostra::EncryptUtil::AesStr(R"({"currentLevel":null,"strCoins":"1234"})",
+                                           Ostra::SaveCipherKeys::keyText(), Ostra::SaveCipherKeys::ivText())));
+    handler.emplace();
+    EXPECT_EQ(Data().GetCoins(), BigInteger(0));
+    EXPECT_TRUE(std::filesystem::exists(Path() + ".corrupt"));
+}
+
 TEST_F(GameDataTest, ABadCoinTextGivesAFreshRecord) {
     struct Case {
         const char* what;

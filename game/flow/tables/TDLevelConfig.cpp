@@ -11,17 +11,24 @@ using Ostra::Helper;
 
 std::vector<std::vector<LevelEnemyInfo>> TDLevelConfig::ParseEnemies(std::string_view cell, int32_t levelId) {
     std::vector<std::vector<LevelEnemyInfo>> rounds;
-    int32_t roundIndex = 0;
+    int32_t roundIndex = 0, groups = 0;
     for (const std::string& roundText : Helper::String2ListString(cell, ";")) {
         std::vector<LevelEnemyInfo>& round = rounds.emplace_back();
         for (const std::string& group : Helper::String2ListString(roundText, "|")) {
             if (group.empty()) continue;
             const std::vector<int32_t> n = Helper::String2ListInt(group, ",");
             if (n.size() < 3 || (n.size() < 4 && n[2] > 0))
-                throw Ostra::TableReadError(Hostrun::Text::Format(
-                    "{0}: level {1}: enemy group \"{2}\" is not id,level,count,shape",
-                    Ostra::TableHelper::GetTableFilePath(TDLevelConfigTable::TableName), levelId, group));
-            for (int32_t i = 0; i < n[2]; ++i) round.push_back({n[0], n[1], roundIndex, n[3]});
+                throw Ostra::TableCellError(
+                    "Enemies", Hostrun::Text::Format("level {0}: enemy group \"{1}\" is not id,level,count,shape",
+                                                     levelId, group));
+            if (n[2] <= 0) continue;
+            // Checked before anything is queued: the count is the table's word.
+            if (n[2] > kMaxEnemyGroups - groups)
+                throw Ostra::TableCellError(
+                    "Enemies", Hostrun::Text::Format("level {0}: enemy group \"{1}\" takes the level past {2} groups",
+                                                     levelId, group, kMaxEnemyGroups));
+            groups += n[2];
+            round.insert(round.end(), static_cast<size_t>(n[2]), {n[0], n[1], roundIndex, n[3]});
         }
         ++roundIndex;
     }

@@ -5,9 +5,10 @@
 //
 // The Enemies cell is rounds split by ";" (empty parts kept: an empty round),
 // groups split by "|" (empty ones skipped), each group "id,level,count,shape"
-// giving `count` queue entries. A group with fewer than three numbers, or
-// fewer than four with a count above 0, stops the table's parse with a
-// TableReadError; the rows read before it stay.
+// giving `count` queue entries, at most kMaxEnemyGroups in a level. A group
+// with fewer than three numbers, fewer than four with a count above 0, or a
+// count past that bound stops the table's parse with a TableReadError naming
+// the file, the line and the column; the rows read before it stay.
 //
 // The BoxInfo cell is "0" or empty for no box, else entries split by "|",
 // each "Type,soldier,amount,weight" with Type a LevelBoxType name.
@@ -45,6 +46,11 @@ struct LevelBoxInfo {
 
 class TDLevelConfig : public Ostra::TDRow<TDLevelConfig> {
 public:
+    // Groups a level may queue: one spawns per refresh interval, so this is
+    // hours of play, far beyond any level, yet a hostile count cannot take
+    // the memory of the machine.
+    static constexpr int32_t kMaxEnemyGroups = 10000;
+
     int32_t iD() const { return m_ID; }
     const std::string& enemies() const { return m_Enemies; }
     float refreshTime() const { return m_RefreshTime; }
@@ -66,7 +72,8 @@ public:
     // Parses the Enemies cell into lstEnemy.
     void Reset();
 
-    // The rounds of an Enemies cell; throws TableReadError for a malformed group.
+    // The rounds of an Enemies cell; throws TableCellError for a malformed
+    // group or too many.
     static std::vector<std::vector<LevelEnemyInfo>> ParseEnemies(std::string_view cell, int32_t levelId);
 
 private:

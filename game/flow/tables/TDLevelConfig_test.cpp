@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/math/RandomHelper.h"
+#include "platform/device/ProcessMemory.h"
 #include "game/flow/util/GameExtensions.h"
 #include "game/flow/testing/GameTableTestSupport.h"
 #include "framework/data/testing/TableTestSupport.h"
@@ -47,10 +48,36 @@ TEST(LevelEnemiesTest, AMalformedGroupStopsTheParseAndKeepsEarlierRows) {
         EXPECT_EQ(TDLevelConfigTable::dataList()[0]->lstEnemy().size(), 1u);
         EXPECT_EQ(TDLevelConfigTable::GetData(3), nullptr);
     }
-    try {
-        TDLevelConfig::ParseEnemies("1,1", 4);
-    } catch (const Ostra::TableReadError& e) {
-        EXPECT_STREQ(e.what(), "config/LevelConfig.txt: level 4: enemy group \"1,1\" is not id,level,count,shape");
+}
+
+// The error names the file, the line and the column; a hostile count is
+// refused before anything is queued for it.
+TEST(LevelEnemiesTest, AFaultyCellIsNamedByItsPlaceAndCountsAreBounded) {
+    struct Case {
+        const char* cell;
+        const char* error;  // after the place; none when the cell is read
+    };
+    const Case cases[] = {
+        {"1,1", R"(level 2: enemy group "1,1" is not id,level,count,shape)"},
+        {"1,1,100000000,1", R"(level 2: enemy group "1,1,100000000,1" takes the level past 10000 groups)"},
+        {"1,1,2147483647,1", R"(level 2: enemy group "1,1,2147483647,1" takes the level past 10000 groups)"},
+        {"1,1,6000,1;2,1,4001,1", R"(level 2: enemy group "2,1,4001,1" takes the level past 10000 groups)"},
+        {"1,1,6000,1;2,1,4000,1|3,1,0,1|4,1,-5", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell);
+        const uint64_t before = Hostrun::ProcessMemory::Read().residentBytes;
+        try {
+            TDLevelConfigTable::Parse(TableText("ID\tEnemies", "int\tstring", {"1\t1,1,1,1", std::string("2\t") + c.cell}));
+            EXPECT_EQ(c.error, nullptr) << "read";
+            size_t groups = 0;
+            for (const auto& round : TDLevelConfigTable::GetData(2)->lstEnemy()) groups += round.size();
+            EXPECT_EQ(groups, 10000u);
+        } catch (const Ostra::TableReadError& e) {
+            ASSERT_NE(c.error, nullptr) << e.what();
+            EXPECT_EQ(e.what(), "config/LevelConfig.txt: line 5 column Enemies: " + std::string(c.error));
+        }
+        EXPECT_LT(Hostrun::ProcessMemory::Read().residentBytes, before + (uint64_t{200} << 20));
     }
 }
 
