@@ -18,25 +18,6 @@ class BulletsTest : public Testing::CombatFixture {
 protected:
     BulletsTest() { StartQuietBattle(); }
 
-    // A unit that stays where it is put and shoots only when the test does:
-    // its march and its delayed start stopped, its controller given the
-    // unit, its attack timer off.
-    template <class Unit>
-    static std::shared_ptr<Unit> Standing(std::shared_ptr<Unit> unit) {
-        const Vec3 at = unit->trsModel()->position();
-        auto* ctrl = dynamic_cast<SoliderAnimCtrl*>(unit->animCtrl());
-        if (ctrl && !ctrl->context()) {
-            ctrl->StopAllRoutines();
-            ctrl->MoveToStart(unit, at);
-        }
-        Hostrun::Tweens::Kill(unit->trsModel());
-        unit->trsModel()->SetPosition(at);
-        unit->data().canAttack = false;
-        return unit;
-    }
-    std::shared_ptr<PlayerSolider> Player(int32_t row, Vec3 at) { return Standing(AddPlayer(row, at)); }
-    std::shared_ptr<EnemySolider> Enemy(int32_t row, Vec3 at) { return Standing(AddEnemy(row, at)); }
-
     struct Hit {
         int32_t id;
         float damage;

@@ -12,6 +12,7 @@
 #include "game/battle/effects/EffectControl.h"
 #include "game/battle/melee/CloseCombatCtrls.h"
 #include "game/battle/testing/BattleTestSupport.h"
+#include "platform/tween/Tweens.h"
 
 namespace Tambro::Game::Testing {
 
@@ -27,8 +28,8 @@ inline void LoadCombatSoldiers(std::initializer_list<std::string_view> rows) {
 
 class CombatFixture : public BattleFixture {
 protected:
-    // Player rows 1 to 9, enemy rows 101 to 109; the base rows as the
-    // battle tests have them.
+    // Player rows 1 to 10, enemy rows 101 to 103, the base rows 10000 and
+    // 10001.
     CombatFixture() {
         LoadCombatSoldiers({
             // id  sol max prefab bullet speed atkTime atk offset height bulletSpeed count range hp power reward delay far
@@ -41,6 +42,7 @@ protected:
             "7\t1\t3\tReal_Ranged\tShot_Fire\t1\t1\t10\t0\t0\t0\t3\t0\t100\t1\t0\t0\t1\t1\t1",
             "8\t1\t3\tReal_Ranged\tShot_Grenade\t1\t1\t10\t0\t2\t5\t1\t1\t100\t1\t0\t0\t1\t1\t1",
             "9\t1\t3\tReal_Ranged\tShot_Laser\t1\t1\t10\t0\t0\t0\t1\t0\t100\t1\t0\t0\t1\t1\t1",
+            "10\t1\t3\tReal_Cart\t\t1\t100\t10\t0\t0\t0\t1\t0\t100\t1\t0\t0\t1\t1\t1",
             "101\t0\t0\tReal_Ranged\tShot_Stone\t1\t1\t10\t0\t0\t5\t1\t1\t100\t0\t5\t0\t1\t1\t1",
             "102\t0\t0\tReal_Melee\t\t2\t1\t10\t0.3\t0\t0\t1\t0\t100\t0\t5\t0\t0\t1\t1",
             "103\t0\t0\tReal_Ranged\tShot_Bomb\t1\t1\t10\t0\t0\t0.5\t1\t1.5\t100\t0\t5\t0\t1\t1\t1",
@@ -112,6 +114,37 @@ protected:
     static Ctrl* CtrlAs(const SoliderBase& unit) {
         return dynamic_cast<Ctrl*>(unit.animCtrl());
     }
+    // A unit that stays where it is put and shoots only when the test says:
+    // its march and its delayed start stopped (a melee unit's machine made
+    // but in no state), its controller given the unit, its attack timer off.
+    template <class Unit>
+    static std::shared_ptr<Unit> Standing(std::shared_ptr<Unit> unit) {
+        const Hostrun::Vec3 at = unit->trsModel()->position();
+        auto* ctrl = dynamic_cast<SoliderAnimCtrl*>(unit->animCtrl());
+        if (ctrl && !ctrl->context()) {
+            ctrl->StopAllRoutines();
+            ctrl->MoveToStart(unit, at);
+        }
+        Hostrun::Tweens::Kill(unit->trsModel());
+        unit->trsModel()->SetPosition(at);
+        unit->data().canAttack = false;
+        return unit;
+    }
+    // A unit that has marched in at `at`: its march completed (a melee unit
+    // then patrols), then moved there.
+    template <class Unit>
+    static std::shared_ptr<Unit> Arrived(std::shared_ptr<Unit> unit, Hostrun::Vec3 at) {
+        auto* ctrl = dynamic_cast<SoliderAnimCtrl*>(unit->animCtrl());
+        if (ctrl && !ctrl->context()) {
+            ctrl->StopAllRoutines();
+            ctrl->MoveToStart(unit, at);
+        }
+        Hostrun::Tweens::Kill(unit->trsModel(), true);
+        unit->trsModel()->SetPosition(at);
+        return unit;
+    }
+    std::shared_ptr<PlayerSolider> Player(int32_t row, Hostrun::Vec3 at) { return Standing(AddPlayer(row, at)); }
+    std::shared_ptr<EnemySolider> Enemy(int32_t row, Hostrun::Vec3 at) { return Standing(AddEnemy(row, at)); }
 };
 
 }  // namespace Tambro::Game::Testing
