@@ -7,9 +7,9 @@
 // the modal mask. An enemy card pauses the battle from the end of its show
 // animation until it is closed, also when something else closes it.
 //
-// Template parts: "BtnClose", "ImgIcon", "TxtTitle", "TxtName", "TxtTips",
-// "TxtAtk", "TxtAtkSpeed", "TxtHp", "TxtCost"; the field "atlas", the folder
-// of the icons. Main thread only.
+// Template parts: "BtnClose", "ImgIcon", and under "Dialog/" "TxtTitle",
+// "TxtName", "TxtTips", "TxtAtk", "TxtAtkSpeed", "TxtHp", "TxtCost"; the
+// field "atlas", the folder of the icons. Main thread only.
 #include <span>
 #include <string>
 

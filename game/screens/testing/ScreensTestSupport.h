@@ -17,6 +17,8 @@
 #include "game/battle/units/Basement.h"
 #include "game/battle/units/EnemySolider.h"
 #include "game/battle/units/PlayerSolider.h"
+#include "game/flow/standins/AdsMgr.h"
+#include "game/flow/standins/LaterSubsystems.h"
 #include "game/flow/testing/GameBootFixture.h"
 #include "game/screens/battle/GamingPanel.h"
 #include "game/screens/start/ScreensStart.h"
@@ -30,7 +32,14 @@ namespace Tambro::Game::Testing {
 
 class ScreensFixture : public GameBootFixture {
 protected:
-    ScreensFixture() { StartScreens(); }
+    ScreensFixture() {
+        StartScreens();
+        Ostra::AdsMgr& ads = Ostra::AdsMgr::S();
+        ads.rewardAnswer = Ostra::AdsMgr::RewardAnswer::Shown;
+        ads.rewardRequests.clear();
+        ads.interRequests.clear();
+        TestGuideMgr::S().requests.clear();
+    }
 
     static GameData& Record() { return *PlayerInfoMgr::data(); }
     // The battle being played, or null.
@@ -74,6 +83,11 @@ protected:
     void Tap(const Hostrun::Handle<B>& part) {
         ASSERT_TRUE(part.get());
         Tap(part->scenit());
+    }
+    // Frames of real and game time until the time scale is `scale` (a
+    // panel's show or hide has played), at most 2 s.
+    bool UntilTimeScale(float scale) {
+        return StepUntil([scale] { return Hostrun::Clock::TimeScale() == scale; }, 120);
     }
     static std::string TextOf(const Hostrun::Handle<Hostrun::UiText>& text) { return text ? text->text() : ""; }
     // The number after the "x" of a text such as "x12".
