@@ -12,36 +12,7 @@ from make_art import shade
 
 
 class Art(make_art.Canvas):
-    """A canvas whose shapes only sample the pixels of their bounding box."""
-
-    def shape_in(self, box, inside, rgba):
-        x0, y0, x1, y1 = (max(0, int(box[0]) - 1), max(0, int(box[1]) - 1),
-                          min(self.w, int(box[2]) + 2), min(self.h, int(box[3]) + 2))
-        for y in range(y0, y1):
-            for x in range(x0, x1):
-                n = sum(inside(x + (i + 0.5) / 4, y + (j + 0.5) / 4) for i in range(4) for j in range(4))
-                if n:
-                    self.blend(x, y, rgba, n / 16)
-
-    def rounded_rect(self, x0, y0, x1, y1, r, rgba):
-        def inside(x, y):
-            cx, cy = min(max(x, x0 + r), x1 - r), min(max(y, y0 + r), y1 - r)
-            return x0 <= x <= x1 and y0 <= y <= y1 and (x - cx) ** 2 + (y - cy) ** 2 <= r * r
-        self.shape_in((x0, y0, x1, y1), inside, rgba)
-
-    def ellipse(self, cx, cy, rx, ry, rgba):
-        self.shape_in((cx - rx, cy - ry, cx + rx, cy + ry),
-                      lambda x, y: ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1, rgba)
-
-    def polygon(self, points, rgba):
-        def inside(x, y):
-            c = False
-            for (ax, ay), (bx, by) in zip(points, points[1:] + points[:1]):
-                if (ay > y) != (by > y) and x < (bx - ax) * (y - ay) / (by - ay) + ax:
-                    c = not c
-            return c
-        xs, ys = [p[0] for p in points], [p[1] for p in points]
-        self.shape_in((min(xs), min(ys), max(xs), max(ys)), inside, rgba)
+    """A canvas that can be mirrored and pasted onto another."""
 
     def mirrored(self):
         out = Art(self.w, self.h)
@@ -228,10 +199,17 @@ def lane_marker():
     return c
 
 
-def icon(prefab):
+@functools.lru_cache(maxsize=None)
+def icon_tile():
     c = Art(96, 96)
     c.rounded_rect(2, 2, 94, 94, 14, (255, 255, 255, 255))
     c.rounded_rect(6, 6, 90, 90, 11, (70, 80, 110, 255))
+    return c
+
+
+def icon(prefab):
+    c = Art(96, 96)
+    c.px = [list(p) for p in icon_tile().px]
     info = PLAYERS.get(prefab) or ENEMIES[prefab]
     c.paste(figure(info[0], info[1], info[2], info[3], False), 12, 10)
     return c
@@ -247,9 +225,9 @@ def frame():
 
 def dialog():
     """A dialog's frame, drawn at about half the size it is shown at."""
-    c = Art(320, 360)
-    c.rounded_rect(0, 0, 320, 360, 26, (255, 255, 255, 255))
-    c.rounded_rect(8, 8, 312, 352, 20, (236, 236, 236, 255))
+    c = Art(200, 225)
+    c.rounded_rect(0, 0, 200, 225, 16, (255, 255, 255, 255))
+    c.rounded_rect(5, 5, 195, 220, 12, (236, 236, 236, 255))
     return c
 
 

@@ -97,22 +97,21 @@ void BulletLaser::MoveToTarget() {
         beam->scenit()->SetActive(true);
         beam->Play(true);
     }
-    Ostra::CustomExtensions::CallWithDelay(
-        this,
-        [self = Hostrun::Handle<BulletLaser>(this)] {
-            if (BulletLaser* laser = self.get()) laser->HitTarget();
-        },
-        kHitDelay);
+    After(kHitDelay, [](BulletLaser& laser) { laser.HitTarget(); });
 }
 
 void BulletLaser::HitTarget() {
     if (const std::shared_ptr<SoliderBase> target = Target()) Damage(*target, Atk());
+    After(kLeaveDelay, [](BulletLaser& laser) { laser.ReturnToPool(); });
+}
+
+void BulletLaser::After(float seconds, void (*step)(BulletLaser&)) {
     Ostra::CustomExtensions::CallWithDelay(
         this,
-        [self = Hostrun::Handle<BulletLaser>(this)] {
-            if (BulletLaser* laser = self.get()) laser->ReturnToPool();
+        [self = Hostrun::Handle<BulletLaser>(this), step] {
+            if (BulletLaser* laser = self.get()) step(*laser);
         },
-        kLeaveDelay);
+        seconds);
 }
 
 // Missile --------------------------------------------------------------------------

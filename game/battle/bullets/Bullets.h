@@ -69,6 +69,10 @@ public:
     void OnFrame() override {}
     void MoveToTarget() override;
     void HitTarget() override;
+
+private:
+    // `step` after `seconds` of real time, while the laser is out.
+    void After(float seconds, void (*step)(BulletLaser&));
 };
 
 class BulletMissile : public BulletBase {

@@ -74,6 +74,21 @@ void SoliderCloseCombatAnimCtrl::MarchIn(float x) {
         });
 }
 
+void SoliderCloseCombatAnimCtrl::StartKillPause(float seconds) {
+    _isKillCold = true;
+    Ostra::CustomExtensions::CallWithDelay(
+        this,
+        [self = Hostrun::Handle<SoliderCloseCombatAnimCtrl>(this)] {
+            SoliderCloseCombatAnimCtrl* ctrl = self.get();
+            const std::shared_ptr<SoliderBase> unit = ctrl ? ctrl->context() : nullptr;
+            if (!unit) return;
+            unit->GetTarget();
+            ctrl->Request(State::Patrol, true);
+            ctrl->_isKillCold = false;
+        },
+        seconds);
+}
+
 void SoliderCloseCombatAnimCtrl::Request(State state, bool immediate) {
     if (m_Fsm) m_Fsm->SetNextState(std::string(StateName(state)), immediate);
 }
@@ -252,19 +267,8 @@ void SoliderPlayerCloseCombatAnimCtrl::AttackUpdate() {
     const std::shared_ptr<SoliderBase> target = LivingTarget();
     if (!target) {
         if (_isKillCold) return;
-        _isKillCold = true;
         unitData()->canAttack = false;
-        Ostra::CustomExtensions::CallWithDelay(
-            this,
-            [self = Hostrun::Handle<SoliderPlayerCloseCombatAnimCtrl>(this)] {
-                SoliderPlayerCloseCombatAnimCtrl* ctrl = self.get();
-                const std::shared_ptr<SoliderBase> unit = ctrl ? ctrl->context() : nullptr;
-                if (!unit) return;
-                unit->GetTarget();
-                ctrl->Request(State::Patrol, true);
-                ctrl->_isKillCold = false;
-            },
-            kKillPause);
+        StartKillPause(kKillPause);
         return;
     }
     if (!_isKillCold && Distance(*target, *scenit()) > kLeaveDistance) Request(State::Track);
@@ -364,20 +368,8 @@ void SoliderEnemyCombatAnimCtrl::AttackUpdate() {
     const std::shared_ptr<SoliderBase> unit = context();
     const std::shared_ptr<SoliderBase> target = LivingTarget();
     if (!target) {
-        if (_isKillCold) return;
         // The attack timer keeps running through an enemy's pause.
-        _isKillCold = true;
-        Ostra::CustomExtensions::CallWithDelay(
-            this,
-            [self = Hostrun::Handle<SoliderEnemyCombatAnimCtrl>(this)] {
-                SoliderEnemyCombatAnimCtrl* ctrl = self.get();
-                const std::shared_ptr<SoliderBase> owner = ctrl ? ctrl->context() : nullptr;
-                if (!owner) return;
-                owner->GetTarget();
-                ctrl->Request(State::Patrol, true);
-                ctrl->_isKillCold = false;
-            },
-            unit->data().config().atkTime());
+        if (!_isKillCold) StartKillPause(unit->data().config().atkTime());
         return;
     }
     if (_isKillCold) return;

@@ -48,6 +48,9 @@ protected:
     // unit is in and the machine switches to "Patrol" at once.
     void MarchIn(float x);
     void Request(SoliderCloseCombatFSMState state, bool immediate = false);
+    // The pause after a kill: `seconds` of real time, then the unit looks for
+    // a target in reach and patrols at once.
+    void StartKillPause(float seconds);
     bool InState(SoliderCloseCombatFSMState state) const;
     // Facing right (1) or left (-1), by the sign of the scale's x.
     void Face(int side);

@@ -8,6 +8,7 @@
 #include "game/battle/rules/BattleData.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/UiText.h"
 
 namespace Tambro::Game::BattleParts {
 
@@ -15,6 +16,14 @@ Hostrun::Scenit* PartScenit(const Hostrun::Scenit& root, std::string_view path) 
     Hostrun::Scenit* at = root.FindPath(path);
     if (!at) Ostra::Log::e("{0}: no part at \"{1}\"", root.name(), path);
     return at;
+}
+
+void SetText(const Hostrun::Handle<Hostrun::UiText>& text, std::string_view value) {
+    if (Hostrun::UiText* t = text.get()) t->SetText(value);
+}
+
+void Show(const Hostrun::Handle<Hostrun::Scenit>& part, bool on) {
+    if (Hostrun::Scenit* p = part.get()) p->SetActive(on);
 }
 
 Hostrun::Sprite* Icon(std::string_view atlas, std::string_view name) {

@@ -7,11 +7,13 @@
 #include <string_view>
 
 #include "framework/core/log/Log.h"
+#include "platform/scene/Object.h"
 #include "platform/scene/Scenit.h"
 #include "platform/scene/TypeName.h"
 
 namespace Hostrun {
 class Sprite;
+class UiText;
 }
 
 namespace Tambro::Game {
@@ -30,6 +32,15 @@ T* Part(const Hostrun::Scenit& root, std::string_view path) {
     return part;
 }
 Hostrun::Scenit* PartScenit(const Hostrun::Scenit& root, std::string_view path);
+
+// A part's text, or its scenit switched on or off; nothing for a part the
+// template lacks.
+void SetText(const Hostrun::Handle<Hostrun::UiText>& text, std::string_view value);
+void Show(const Hostrun::Handle<Hostrun::Scenit>& part, bool on);
+template <class T>
+void Show(const Hostrun::Handle<T>& part, bool on) {
+    if (T* p = part.get()) p->scenit()->SetActive(on);
+}
 
 // The picture `name` of the icon folder `atlas` ("Art/Battle/Icons/"), or
 // null, with a warning, when there is none.

@@ -28,6 +28,8 @@
 namespace Tambro::Game {
 
 using BattleParts::Part;
+using BattleParts::SetText;
+using BattleParts::Show;
 using BattleParts::PartScenit;
 using Hostrun::Boxed;
 
@@ -56,19 +58,6 @@ void Send(EventID id, std::vector<Boxed> args = {}) { Ostra::EventSystem::S().Se
 
 void AskHint(int32_t hint, Hostrun::Scenit* target, Ostra::Run<> callback) {
     TestGuideMgr::S().TriggerTestGuide(std::move(callback), {Boxed(hint), Boxed(target)});
-}
-
-void SetText(const Hostrun::Handle<Hostrun::UiText>& text, std::string_view value) {
-    if (Hostrun::UiText* t = text.get()) t->SetText(value);
-}
-
-template <class T>
-void Show(const Hostrun::Handle<T>& part, bool on) {
-    if (T* p = part.get()) p->scenit()->SetActive(on);
-}
-
-void Show(const Hostrun::Handle<Hostrun::Scenit>& part, bool on) {
-    if (Hostrun::Scenit* p = part.get()) p->SetActive(on);
 }
 
 }  // namespace

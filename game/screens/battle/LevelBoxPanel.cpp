@@ -22,20 +22,10 @@
 namespace Tambro::Game {
 
 using BattleParts::Part;
+using BattleParts::SetText;
+using BattleParts::Show;
 using BattleParts::PartScenit;
 using Hostrun::Boxed;
-
-namespace {
-
-void Show(const Hostrun::Handle<Hostrun::Button>& button, bool on) {
-    if (Hostrun::Button* b = button.get()) b->scenit()->SetActive(on);
-}
-
-void SetText(const Hostrun::Handle<Hostrun::UiText>& text, const std::string& value) {
-    if (Hostrun::UiText* t = text.get()) t->SetText(value);
-}
-
-}  // namespace
 
 void LevelBoxPanel::Read(const nlohmann::json& fields) {
     AbstractAnimPanel::Read(fields);

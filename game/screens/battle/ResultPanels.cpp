@@ -17,16 +17,13 @@
 namespace Tambro::Game {
 
 using BattleParts::Part;
+using BattleParts::SetText;
 using BattleParts::PartScenit;
 using Hostrun::Boxed;
 
 namespace {
 
 GameData& Record() { return *PlayerInfoMgr::data(); }
-
-void SetText(const Hostrun::Handle<Hostrun::UiText>& text, const std::string& value) {
-    if (Hostrun::UiText* t = text.get()) t->SetText(value);
-}
 
 }  // namespace
 

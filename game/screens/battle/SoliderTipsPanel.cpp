@@ -19,6 +19,7 @@
 namespace Tambro::Game {
 
 using BattleParts::Part;
+using BattleParts::SetText;
 using Hostrun::Boxed;
 using Ostra::TDLanguageTable;
 
@@ -28,10 +29,6 @@ const TDSoldiersConfig* RowOf(const Boxed& arg) {
     if (const auto* ref = arg.TryGet<std::reference_wrapper<const TDSoldiersConfig>>()) return &ref->get();
     if (const auto* ptr = arg.TryGet<const TDSoldiersConfig*>()) return *ptr;
     return nullptr;
-}
-
-void SetText(const Hostrun::Handle<Hostrun::UiText>& text, const std::string& value) {
-    if (Hostrun::UiText* t = text.get()) t->SetText(value);
 }
 
 }  // namespace
