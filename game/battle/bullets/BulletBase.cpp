@@ -103,9 +103,7 @@ void BulletBase::Init(std::shared_ptr<SoliderBase> context, Scenit* trsFire) {
 void BulletBase::StopFlight() { Hostrun::Tweens::Kill(scenit()); }
 
 void BulletBase::HitAtEnd(Hostrun::Tween tween) {
-    tween.SetEase(Hostrun::Ease::Linear).OnComplete([self = Hostrun::Handle<BulletBase>(this)] {
-        if (BulletBase* bullet = self.get()) bullet->HitTarget();
-    });
+    tween.SetEase(Hostrun::Ease::Linear).OnComplete(Hostrun::Guarded(this, [](BulletBase& bullet) { bullet.HitTarget(); }));
 }
 
 void BulletBase::MoveToTarget() {

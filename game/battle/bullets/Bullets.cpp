@@ -106,12 +106,7 @@ void BulletLaser::HitTarget() {
 }
 
 void BulletLaser::After(float seconds, void (*step)(BulletLaser&)) {
-    Ostra::CustomExtensions::CallWithDelay(
-        this,
-        [self = Hostrun::Handle<BulletLaser>(this), step] {
-            if (BulletLaser* laser = self.get()) step(*laser);
-        },
-        seconds);
+    Ostra::CustomExtensions::CallWithDelay(this, Hostrun::Guarded(this, step), seconds);
 }
 
 // Missile --------------------------------------------------------------------------
@@ -153,9 +148,7 @@ void BulletShotgun::MoveToTarget() {
     const Vec3 to{right ? edge : -edge, from.y + Ostra::RandomHelper::Range(-m_Range, m_Range), Battlefield::kUnitZ};
     Tweens::Move(scenit(), to, speed > 0 ? std::abs(from.x - to.x) / speed : 0)
         .SetEase(Hostrun::Ease::Linear)
-        .OnComplete([self = Hostrun::Handle<BulletShotgun>(this)] {
-            if (BulletShotgun* pellet = self.get()) pellet->ShowBomb();
-        });
+        .OnComplete(Hostrun::Guarded(this, [](BulletShotgun& pellet) { pellet.ShowBomb(); }));
 }
 
 void BulletShotgun::OnFrame() {

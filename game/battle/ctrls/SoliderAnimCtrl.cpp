@@ -122,16 +122,15 @@ void SoliderAnimCtrl::MoveToStart(std::shared_ptr<SoliderBase> context, Hostrun:
     Hostrun::Tweens::LocalMoveX(scenit(), position.x, kMarchSeconds)
         .SetEase(Hostrun::Ease::Linear)
         .SetUpdate(Hostrun::UpdateClock::Game)
-        .OnComplete([self = Hostrun::Handle<SoliderAnimCtrl>(this)] {
-            SoliderAnimCtrl* ctrl = self.get();
-            SoliderData* data = ctrl ? ctrl->unitData() : nullptr;
+        .OnComplete(Hostrun::Guarded(this, [](SoliderAnimCtrl& ctrl) {
+            SoliderData* data = ctrl.unitData();
             if (!data) return;
-            ctrl->Idle();
+            ctrl.Idle();
             data->canAttack = true;
             data->isInit = true;
             data->attackTime = data->config().atkTime();
-            ctrl->StopDust();
-        });
+            ctrl.StopDust();
+        }));
     Move();
 }
 

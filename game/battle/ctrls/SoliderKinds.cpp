@@ -55,9 +55,7 @@ void SoliderPassAnimCtrl::Pass(float dy) {
     Hostrun::Tweens::LocalMove(scenit(), {m_StartPos.x < 0 ? w : -w, dy, 0}, w * kSecondsPerUnit)
         .SetRelative(true)
         .SetEase(Hostrun::Ease::Linear)
-        .OnComplete([self = Hostrun::Handle<SoliderPassAnimCtrl>(this)] {
-            if (SoliderPassAnimCtrl* ctrl = self.get()) ctrl->LoopMove();
-        });
+        .OnComplete(Hostrun::Guarded(this, [](SoliderPassAnimCtrl& ctrl) { ctrl.LoopMove(); }));
 }
 
 // Horse cart -----------------------------------------------------------------------

@@ -65,27 +65,26 @@ void SoliderCloseCombatAnimCtrl::MarchIn(float x) {
     Move();
     Hostrun::Tweens::LocalMoveX(scenit(), x, kMarchSeconds)
         .SetEase(Hostrun::Ease::Linear)
-        .OnComplete([self = Hostrun::Handle<SoliderCloseCombatAnimCtrl>(this)] {
-            SoliderCloseCombatAnimCtrl* ctrl = self.get();
-            SoliderData* data = ctrl ? ctrl->unitData() : nullptr;
+        .OnComplete(Hostrun::Guarded(this, [](SoliderCloseCombatAnimCtrl& ctrl) {
+            SoliderData* data = ctrl.unitData();
             if (!data) return;
             data->isInit = true;
-            ctrl->Request(State::Patrol, true);
-        });
+            ctrl.Request(State::Patrol, true);
+        }));
 }
 
 void SoliderCloseCombatAnimCtrl::StartKillPause(float seconds) {
     _isKillCold = true;
     Ostra::CustomExtensions::CallWithDelay(
         this,
-        [self = Hostrun::Handle<SoliderCloseCombatAnimCtrl>(this)] {
-            SoliderCloseCombatAnimCtrl* ctrl = self.get();
-            const std::shared_ptr<SoliderBase> unit = ctrl ? ctrl->context() : nullptr;
-            if (!unit) return;
-            unit->GetTarget();
-            ctrl->Request(State::Patrol, true);
-            ctrl->_isKillCold = false;
-        },
+        Hostrun::Guarded(this,
+                         [](SoliderCloseCombatAnimCtrl& ctrl) {
+                             const std::shared_ptr<SoliderBase> unit = ctrl.context();
+                             if (!unit) return;
+                             unit->GetTarget();
+                             ctrl.Request(State::Patrol, true);
+                             ctrl._isKillCold = false;
+                         }),
         seconds);
 }
 
@@ -129,6 +128,7 @@ float SoliderCloseCombatAnimCtrl::speed() const {
 // Player ---------------------------------------------------------------------------
 
 void SoliderPlayerCloseCombatAnimCtrl::MoveToStart(std::shared_ptr<SoliderBase> context, Vec3 position) {
+    // The machine is the controller's own, so its callbacks cannot outlive it.
     m_Fsm.emplace();
     m_Fsm->AddState("None", nullptr, nullptr, nullptr);
     m_Fsm->AddState("Idle", [this] { IdleEnter(); }, [this] { IdleUpdate(); }, nullptr);

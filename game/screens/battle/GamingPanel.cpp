@@ -108,9 +108,7 @@ Hostrun::Routine ChooseSoliderItem::HintStep(int step) {
 void ChooseSoliderItem::Hint(int32_t hint, Hostrun::Scenit* target, std::function<void(ChooseSoliderItem&)> then) {
     Ostra::Run<> callback;
     if (then)
-        callback = Ostra::Run<>([self = Hostrun::Handle<ChooseSoliderItem>(this), then = std::move(then)] {
-            if (ChooseSoliderItem* card = self.get()) then(*card);
-        });
+        callback = Ostra::Run<>(Hostrun::Guarded(this, std::move(then)));
     AskHint(hint, target, std::move(callback));
 }
 
@@ -190,23 +188,12 @@ void GamingPanel::OnUIInit() {
         if (ChooseSoliderItem* c = card.get()) c->FindParts();
     if (ChooseSoliderItem* trial = m_TrialSolider.get()) trial->FindParts();
     for (auto card : m_LstSoliders)
-        if (ChooseSoliderItem* c = card.get()) bind(c->m_BtnChoose, [card] {
-            if (ChooseSoliderItem* item = card.get()) item->OnClickChoose();
-        });
+        if (ChooseSoliderItem* c = card.get()) bind(c->m_BtnChoose, Hostrun::Guarded(c, &ChooseSoliderItem::OnClickChoose));
     if (ChooseSoliderItem* trial = m_TrialSolider.get())
-        bind(trial->m_BtnChoose, [card = m_TrialSolider] {
-            if (ChooseSoliderItem* item = card.get()) item->OnClickChoose();
-        });
-    const Hostrun::Handle<GamingPanel> self(this);
-    bind(m_BtnGiveUp, [self] {
-        if (GamingPanel* p = self.get()) p->OnClickGiveUp();
-    });
-    bind(m_BtnDoubePower, [self] {
-        if (GamingPanel* p = self.get()) p->OnClickDoublePower();
-    });
-    bind(m_BtnKillAll, [self] {
-        if (GamingPanel* p = self.get()) p->OnClickKillAll();
-    });
+        bind(trial->m_BtnChoose, Hostrun::Guarded(trial, &ChooseSoliderItem::OnClickChoose));
+    bind(m_BtnGiveUp, Hostrun::Guarded(this, &GamingPanel::OnClickGiveUp));
+    bind(m_BtnDoubePower, Hostrun::Guarded(this, &GamingPanel::OnClickDoublePower));
+    bind(m_BtnKillAll, Hostrun::Guarded(this, &GamingPanel::OnClickKillAll));
 }
 
 void GamingPanel::OnPanelOpen(std::span<const Boxed> args) {
@@ -268,11 +255,7 @@ void GamingPanel::ShowBox(const LevelBoxInfo& info) {
         if (Ostra::UIMgr* ui = Ostra::UIMgr::S()) ui->OpenTopPanel(UIID::LevelBoxPanel, nullptr, {Boxed::Of(info)});
     });
     Ostra::CustomExtensions::CallWithDelay(
-        this,
-        [box = m_ButtonBox] {
-            if (Hostrun::Button* b = box.get()) b->scenit()->SetActive(true);
-        },
-        kBoxDelay);
+        this, Hostrun::Guarded(this, [](GamingPanel& p) { Show(p.m_ButtonBox, true); }), kBoxDelay);
 }
 
 // Events ---------------------------------------------------------------------------
@@ -295,16 +278,13 @@ void GamingPanel::OnPowerChange(int32_t, std::span<const Boxed> args) {
     SetText(m_TxtLevel, Ostra::TDLanguageTable::GetFormat("round", round + 1, lastRound + 1));
 
     Hostrun::Scenit* bar = m_ImgPowerFill ? m_ImgPowerFill->scenit() : nullptr;
-    AskHint(FirstTouchPower, bar, Ostra::Run<>([self = Hostrun::Handle<GamingPanel>(this)] {
-                if (GamingPanel* p = self.get()) p->StartRoutine(p->PowerHintSteps());
-            }));
+    AskHint(FirstTouchPower, bar,
+            Ostra::Run<>(Hostrun::Guarded(this, [](GamingPanel& p) { p.StartRoutine(p.PowerHintSteps()); })));
     AskHint(SecondTouchPower, bar, Ostra::Run<>([] {}));
     if (round + 1 >= 2 && Record().currentLevel == 2 && ++m_GuideTick >= kDoublePowerHintTicks) {
         Show(m_BtnDoubePower, true);
         AskHint(FirstUseAddPower, m_BtnDoubePower ? m_BtnDoubePower->scenit() : nullptr,
-                Ostra::Run<>([self = Hostrun::Handle<GamingPanel>(this)] {
-                    if (GamingPanel* p = self.get()) p->GrantDoublePower();
-                }));
+                Ostra::Run<>(Hostrun::Guarded(this, &GamingPanel::GrantDoublePower)));
     }
 }
 
@@ -349,9 +329,7 @@ void GamingPanel::OnCloseLevelBox(int32_t, std::span<const Boxed>) { Show(m_Butt
 void GamingPanel::OnClickGiveUp() { Send(EventID::OnEndlessGiveUp); }
 
 void GamingPanel::OnClickDoublePower() {
-    AskVideo("OnClickDoublePower", [self = Hostrun::Handle<GamingPanel>(this)] {
-        if (GamingPanel* p = self.get()) p->GrantDoublePower();
-    });
+    AskVideo("OnClickDoublePower", Hostrun::Guarded(this, &GamingPanel::GrantDoublePower));
 }
 
 void GamingPanel::OnClickKillAll() {
@@ -361,10 +339,10 @@ void GamingPanel::OnClickKillAll() {
 void GamingPanel::AskVideo(std::string_view tag, std::function<void()> grant) {
     BattleParts::PauseBattle(true);
     m_VideoPaused = true;
-    const Hostrun::Handle<GamingPanel> self(this);
-    // Every answer resumes the battle: a video that fails to show too.
-    auto resume = [self] {
-        if (GamingPanel* p = self.get()) p->m_VideoPaused = false;
+    // Every answer resumes the battle, a video that fails to show too, and
+    // also once the panel is gone.
+    auto resume = [unpaused = Hostrun::Guarded(this, [](GamingPanel& p) { p.m_VideoPaused = false; })] {
+        unpaused();
         BattleParts::PauseBattle(false);
     };
     Ostra::AdsMgr::S().PlayRewardAd(

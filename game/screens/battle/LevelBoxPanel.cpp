@@ -45,12 +45,8 @@ void LevelBoxPanel::OnUIInit() {
     m_ImgIcon = Part<Hostrun::Image>(root, "Groups/TryUse/ImgIcon");
     m_ImgIcon2 = Part<Hostrun::Image>(root, "Groups/Assist/ImgIcon");
     m_TextBtnAd = Part<Hostrun::UiText>(root, "BtnAds/Text");
-    const Hostrun::Handle<LevelBoxPanel> self(this);
-    auto bind = [self](const Hostrun::Handle<Hostrun::Button>& button, void (LevelBoxPanel::*handler)()) {
-        if (Hostrun::Button* b = button.get())
-            b->onClick.Add([self, handler] {
-                if (LevelBoxPanel* p = self.get()) (p->*handler)();
-            });
+    auto bind = [this](const Hostrun::Handle<Hostrun::Button>& button, void (LevelBoxPanel::*handler)()) {
+        if (Hostrun::Button* b = button.get()) b->onClick.Add(Hostrun::Guarded(this, handler));
     };
     bind(m_BtnFirstGet, &LevelBoxPanel::OnBtnFirstGetCB);
     bind(m_BtnGet, &LevelBoxPanel::OnBtnGetCB);
@@ -140,10 +136,9 @@ void LevelBoxPanel::OnBtnFirstGetCB() {
 void LevelBoxPanel::OnBtnAdsCB() {
     if (m_Taken) return;
     const std::string tag = "LevelBox_" + std::to_string(static_cast<int32_t>(m_Info.type));
-    Ostra::AdsMgr::S().PlayRewardAd(tag, Ostra::Run<bool>([self = Hostrun::Handle<LevelBoxPanel>(this)](bool) {
-                                        LevelBoxPanel* p = self.get();
-                                        if (p && p->Take()) p->Grant(kAdFactor, true);
-                                    }),
+    Ostra::AdsMgr::S().PlayRewardAd(tag, Ostra::Run<bool>(Hostrun::Guarded(this, [](LevelBoxPanel& p, bool) {
+                                        if (p.Take()) p.Grant(kAdFactor, true);
+                                    })),
                                     nullptr, "Reward0", nullptr);
 }
 

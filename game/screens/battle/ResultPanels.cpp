@@ -30,10 +30,7 @@ GameData& Record() { return *PlayerInfoMgr::data(); }
 // Shared ---------------------------------------------------------------------------
 
 void AbstractResultPanel::Bind(const Hostrun::Handle<Hostrun::Button>& button, void (AbstractResultPanel::*handler)()) {
-    if (Hostrun::Button* b = button.get())
-        b->onClick.Add([self = Hostrun::Handle<AbstractResultPanel>(this), handler] {
-            if (AbstractResultPanel* p = self.get()) (p->*handler)();
-        });
+    if (Hostrun::Button* b = button.get()) b->onClick.Add(Hostrun::Guarded(this, handler));
 }
 
 void AbstractResultPanel::OnUIInit() {
@@ -67,22 +64,17 @@ void AbstractResultPanel::OnClickGet() {
     if (m_Reward <= 0) return GoHome();
     Record().AddCoin(Ostra::BigInteger(m_Reward), false);
     Ostra::FloatMessage::S().ShowMsg(Hostrun::Text::Format("Coins +{0}", m_Reward));
-    Ostra::CustomExtensions::CallWithDelay(
-        this,
-        [self = Hostrun::Handle<AbstractResultPanel>(this)] {
-            if (AbstractResultPanel* p = self.get()) p->GoHome();
-        },
-        kHomeDelay);
+    Ostra::CustomExtensions::CallWithDelay(this, Hostrun::Guarded(this, &AbstractResultPanel::GoHome), kHomeDelay);
 }
 
 void AbstractResultPanel::OnClickGet3X() {
     if (m_Collected) return;
-    Ostra::AdsMgr::S().PlayRewardAd("OnClickGet3X", Ostra::Run<bool>([self = Hostrun::Handle<AbstractResultPanel>(this)](bool) {
-                                        AbstractResultPanel* p = self.get();
-                                        if (!p || p->m_Collected) return;
-                                        p->m_Reward = BattleParts::Times(p->m_Reward, kAdFactor);
-                                        p->OnClickGet();
-                                    }),
+    Ostra::AdsMgr::S().PlayRewardAd("OnClickGet3X",
+                                    Ostra::Run<bool>(Hostrun::Guarded(this, [](AbstractResultPanel& p, bool) {
+                                        if (p.m_Collected) return;
+                                        p.m_Reward = BattleParts::Times(p.m_Reward, kAdFactor);
+                                        p.OnClickGet();
+                                    })),
                                     nullptr, "Reward0", nullptr);
 }
 
@@ -106,10 +98,7 @@ void ResultPanel::OnUIInit() {
     m_ObjWin = PartScenit(*scenit(), "ObjWin");
     m_ObjLose = PartScenit(*scenit(), "ObjLose");
     Bind(m_BtnGetLose, &AbstractResultPanel::OnClickGet);
-    if (Hostrun::Button* b = m_BtnBarracks.get())
-        b->onClick.Add([self = Hostrun::Handle<ResultPanel>(this)] {
-            if (ResultPanel* p = self.get()) p->OnClickBarracks();
-        });
+    if (Hostrun::Button* b = m_BtnBarracks.get()) b->onClick.Add(Hostrun::Guarded(this, &ResultPanel::OnClickBarracks));
 }
 
 std::vector<Hostrun::Button*> ResultPanel::Buttons() const {

@@ -50,10 +50,7 @@ void SoliderTipsPanel::OnUIInit() {
     m_TxtAtkSpeed = Part<Hostrun::UiText>(root, "Dialog/TxtAtkSpeed");
     m_TxtHp = Part<Hostrun::UiText>(root, "Dialog/TxtHp");
     m_TxtCost = Part<Hostrun::UiText>(root, "Dialog/TxtCost");
-    if (Hostrun::Button* close = m_BtnClose.get())
-        close->onClick.Add([self = Hostrun::Handle<SoliderTipsPanel>(this)] {
-            if (SoliderTipsPanel* p = self.get()) p->OnClickClose();
-        });
+    if (Hostrun::Button* close = m_BtnClose.get()) close->onClick.Add(Hostrun::Guarded(this, &SoliderTipsPanel::OnClickClose));
 }
 
 void SoliderTipsPanel::OnPanelOpen(std::span<const Boxed> args) {
@@ -92,9 +89,7 @@ void SoliderTipsPanel::OnClickClose() {
     Hostrun::Scenit* close = barracks ? barracks->scenit()->FindPath(kBarracksClose) : nullptr;
     auto* button = close ? close->GetBehaviour<Hostrun::Button>() : nullptr;
     if (!button) return;
-    TestGuideMgr::S().TriggerTestGuide(Ostra::Run<>([target = Hostrun::Handle<Hostrun::Button>(button)] {
-                                           if (Hostrun::Button* b = target.get()) b->Press();
-                                       }),
+    TestGuideMgr::S().TriggerTestGuide(Ostra::Run<>(Hostrun::Guarded(button, &Hostrun::Button::Press)),
                                        {Boxed(kClickBarracksBcak), Boxed(close)});
 }
 
