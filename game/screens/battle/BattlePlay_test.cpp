@@ -81,5 +81,31 @@ TEST_F(BattlePlayTest, ABattleWithoutDeploymentsIsLostAndTheDefeatPanelSendsTheP
     EXPECT_TRUE(StepUntil([this] { return AtHome(); }));
 }
 
+TEST_F(BattlePlayTest, ANewPlayersFirstBattleCountsDownWithoutKillAllOrBoxAndEndsInTheFirstPlayEnding) {
+    ASSERT_TRUE(BootToHome());
+    ASSERT_TRUE(Record().isNewPlayer);
+    Scenes()->ChangeScene(SceneEnum::Game, false, {Hostrun::Boxed(false)});
+    ASSERT_TRUE(StepUntil([this] { return Battle() && Hud() && !Scenes()->loading(); }));
+    GamingPanel* hud = Hud();
+    EXPECT_FALSE(hud->m_BtnKillAll->scenit()->activeSelf());
+    EXPECT_TRUE(hud->m_TxtNewPlayTime->scenit()->activeSelf());
+    for (size_t i = 0; i < hud->m_LstSoliders.size(); ++i)
+        EXPECT_TRUE(hud->m_LstSoliders[i]->scenit()->activeSelf()) << "seven first-play soldiers fill the five cards";
+    Frames(6);
+    EXPECT_EQ(TextOf(hud->m_TxtNewPlayTime), "29s") << "whole seconds left";
+    // Tapping the cards as power allows, for the 30 s the battle lasts.
+    for (int frame = 0; frame < 60 * 32 && Record().isNewPlayer; ++frame) {
+        ChooseSoliderItem* card = hud->m_LstSoliders[static_cast<size_t>(frame / 60) % 5].get();
+        if (Amount(hud->m_TxtPower) >= Amount(card->m_TxtPower))
+            Tap(card->scenit());
+        else
+            Frames(1);
+    }
+    EXPECT_FALSE(hud->m_ButtonBox->scenit()->activeSelf()) << "a first battle never arms a box";
+    EXPECT_FALSE(Record().isNewPlayer) << "the first-play ending ran";
+    EXPECT_EQ(Record().solidersDatas.chooseSoliders, std::vector<int32_t>{0});
+    EXPECT_FALSE(IsOpen(UIID::ResultPanel)) << "the first battle has no result panel";
+}
+
 }  // namespace
 }  // namespace Tambro::Game
