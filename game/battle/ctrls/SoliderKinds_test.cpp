@@ -113,7 +113,9 @@ TEST_F(SoliderKindsTest, ACartStrikesOnlyWhenAnAttackFallsNearItsHitLine) {
         // From -6.4 to 5.4 at 2 a second; the hit line x = 3 comes at 4.7 s.
         Frames(5.5);
         EXPECT_EQ(events.Count(EventID::OnAttackRole), c.hits);
-        if (c.hits) EXPECT_EQ(events.Ints(EventID::OnAttackRole)[0][0], foe->id());
+        if (c.hits) {
+            EXPECT_EQ(events.Ints(EventID::OnAttackRole)[0][0], foe->id());
+        }
         cart->data().hp(0);
         foe->data().hp(0);
     }

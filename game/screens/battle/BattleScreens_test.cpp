@@ -128,7 +128,9 @@ TEST_F(BattleScreensTest, AVideoThatFailsOrIsNotReadyGrantsNothingAndLeavesNoBat
         EXPECT_EQ(Ostra::AdsMgr::S().rewardRequests.back().tag, "OnClickKillAll");
         EXPECT_EQ(events.Count(EventID::OnKillAllEnemies), 0u);
         EXPECT_EQ(Hostrun::Clock::TimeScale(), 1);
-        if (c.toast) EXPECT_TRUE(Toasts().count(c.toast));
+        if (c.toast) {
+            EXPECT_TRUE(Toasts().count(c.toast));
+        }
     }
 }
 
@@ -231,7 +233,9 @@ TEST_F(BattleScreensTest, TriplingTheCoinsCreditsThreeTimesWithoutWrappingAndACo
         Tap(result->m_BtnGetWin3X);
         EXPECT_EQ(result->reward(), c.credited);
         EXPECT_EQ(Record().GetCoins(), coins + Ostra::BigInteger(c.credited));
-        if (c.reward == 35) EXPECT_TRUE(Toasts().count("Coins +105"));
+        if (c.reward == 35) {
+            EXPECT_TRUE(Toasts().count("Coins +105"));
+        }
         EXPECT_EQ(Record().currentLevel, level + 1);
         Tap(result->m_BtnGetWin);
         EXPECT_EQ(Record().GetCoins(), coins + Ostra::BigInteger(c.credited)) << "pressed twice: nothing more";
