@@ -20,8 +20,8 @@ GLYPHS = {
     "A": ".###.#...##...#######...##...##...#", "B": "####.#...##...#####.#...##...#####.",
     "C": ".####.#...#....#....#....#.....####", "D": "####.#...##...##...##...##...#####.",
     "E": "######....#....####.#....#....#####", "F": "######....#....####.#....#....#....",
-    "G": ".####.#....#....#..###...##...#.###", "H": "#...##...##...#######...##...##...#",
-    "I": ".###...#....#....#....#....#...###.", "J": "..###...#....#....#....##..#..##..",
+    "G": ".#####....#....#..###...##...#.####", "H": "#...##...##...#######...##...##...#",
+    "I": ".###...#....#....#....#....#...###.", "J": "..###...#....#....#....#.#..#..##..",
     "K": "#...##..#.#.#..##...#.#..#..#.#...#", "L": "#....#....#....#....#....#....#####",
     "M": "#...###.###.#.##...##...##...##...#", "N": "#...###..##.#.##..###...##...##...#",
     "O": ".###.#...##...##...##...##...#.###.", "P": "####.#...##...#####.#....#....#....",
@@ -58,10 +58,13 @@ class Canvas:
             d[i] = round((rgba[i] * a + d[i] * da * (1 - a)) / oa)
         d[3] = round(oa * 255)
 
-    def shape(self, inside, rgba):
-        """Fills where inside(x, y) holds, with 4 x 4 samples per pixel for soft edges."""
-        for y in range(self.h):
-            for x in range(self.w):
+    def shape(self, inside, rgba, box=None):
+        """Fills where inside(x, y) holds, with 4 x 4 samples per pixel for soft edges; only the
+        pixels of `box` (x0, y0, x1, y1), when given, are sampled."""
+        x0, y0, x1, y1 = (0, 0, self.w, self.h) if box is None else (
+            max(0, int(box[0]) - 1), max(0, int(box[1]) - 1), min(self.w, int(box[2]) + 2), min(self.h, int(box[3]) + 2))
+        for y in range(y0, y1):
+            for x in range(x0, x1):
                 n = sum(inside(x + (i + 0.5) / 4, y + (j + 0.5) / 4) for i in range(4) for j in range(4))
                 if n:
                     self.blend(x, y, rgba, n / 16)
@@ -70,10 +73,11 @@ class Canvas:
         def inside(x, y):
             cx, cy = min(max(x, x0 + r), x1 - r), min(max(y, y0 + r), y1 - r)
             return x0 <= x <= x1 and y0 <= y <= y1 and (x - cx) ** 2 + (y - cy) ** 2 <= r * r
-        self.shape(inside, rgba)
+        self.shape(inside, rgba, (x0, y0, x1, y1))
 
     def ellipse(self, cx, cy, rx, ry, rgba):
-        self.shape(lambda x, y: ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1, rgba)
+        self.shape(lambda x, y: ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1, rgba,
+                   (cx - rx, cy - ry, cx + rx, cy + ry))
 
     def polygon(self, points, rgba):
         def inside(x, y):
@@ -82,7 +86,8 @@ class Canvas:
                 if (ay > y) != (by > y) and x < (bx - ax) * (y - ay) / (by - ay) + ax:
                     c = not c
             return c
-        self.shape(inside, rgba)
+        xs, ys = [p[0] for p in points], [p[1] for p in points]
+        self.shape(inside, rgba, (min(xs), min(ys), max(xs), max(ys)))
 
     def label(self, text, cx, cy, scale, rgba):
         """Text in the pixel alphabet, centred on (cx, cy)."""
@@ -181,7 +186,8 @@ def flash():
 
 
 def pictures():
-    return {
+    import art_battle  # the battle's own; imported here, since it builds on this module
+    own = {
         "ButtonStart.png": button("START", (60, 170, 80, 255)),
         "ButtonShop.png": button("SHOP", (60, 120, 200, 255)),
         "Soldier.png": soldier((60, 110, 210, 255)),
@@ -192,6 +198,8 @@ def pictures():
         "HpBar.png": bar(),
         "FxFlash.png": flash(),
     }
+    own.update(art_battle.pictures())
+    return own
 
 
 def pixels_of(data):
@@ -217,6 +225,7 @@ def main():
     stale = []
     for name, canvas in pictures().items():
         path = os.path.join(OUT, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
         data = canvas.png()
         if check:
             try:

@@ -40,6 +40,9 @@ def main():
     write("assets/Resources/Sound/Click.wav", note(880.0, 0.06, 0.5))
     for i, f in enumerate((987.77, 1174.66, 1318.51), start=1):
         write("assets/Resources/Sound/audio_coinsget%d.wav" % i, note(f, 0.15, 0.4))
+    import sounds_battle  # the battle's own
+    for name, samples in sounds_battle.sounds(RATE).items():
+        write("assets/Resources/Sound/" + name, samples)
 
 
 if __name__ == "__main__":

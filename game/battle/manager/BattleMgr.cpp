@@ -421,14 +421,13 @@ void BattleMgr::Decide(UIID result, std::vector<Boxed> args) {
 void BattleMgr::AfterEndingDelay(std::function<void(BattleData&)> call) {
     Ostra::Timer* host = Ostra::Timer::S();
     if (!host) return;
-    Hostrun::Handle<BattleMgr> self(this);
     const uint64_t battle = m_Battle;
     Ostra::CustomExtensions::CallWithDelay(
         host,
-        [self, battle, call = std::move(call)] {
-            BattleMgr* mgr = self.get();
-            if (mgr && mgr->m_Data && mgr->m_Battle == battle) call(*mgr->m_Data);
-        },
+        Hostrun::Guarded(this,
+                         [battle, call = std::move(call)](BattleMgr& mgr) {
+                             if (mgr.m_Data && mgr.m_Battle == battle) call(*mgr.m_Data);
+                         }),
         kEndingDelay);
 }
 

@@ -17,11 +17,6 @@ public:
     void SetValue(Hostrun::Behaviour&, float) override {}
 };
 
-class NoMeleeCtrls final : public IMeleeCtrlFactory {
-public:
-    Hostrun::Behaviour* AddMeleeCtrl(const MeleeCtrlParts&) override { return nullptr; }
-};
-
 }  // namespace
 
 void PanelManagerScreens::OpenTopPanel(UIID uiID, std::vector<Hostrun::Boxed> args) {
@@ -45,11 +40,6 @@ IBattleEffects& BattleSeams::effects() {
 IBattleHpBars& BattleSeams::hpBars() {
     static NoHpBars fallback;
     return s_HpBars ? *s_HpBars : fallback;
-}
-
-IMeleeCtrlFactory& BattleSeams::meleeCtrls() {
-    static NoMeleeCtrls fallback;
-    return s_MeleeCtrls ? *s_MeleeCtrls : fallback;
 }
 
 }  // namespace Tambro::Game

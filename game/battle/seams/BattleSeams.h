@@ -1,10 +1,9 @@
 #pragma once
 // What the battle asks of parts built apart from it: the panels and the toast
-// of the screens, the positioned effects, the units' HP bars and the melee
-// controllers. Each part installs its side (BattleSeams::Install...); null
-// puts the default back. Defaults: panels open and close through the panel
-// manager by UI id, and everything else does nothing (no toast, no effect,
-// no bar, no melee controller: a melee unit without one never marches in).
+// of the screens, the positioned effects and the units' HP bars. Each part
+// installs its side (BattleSeams::Install...); null puts the default back.
+// Defaults: panels open and close through the panel manager by UI id, and
+// everything else does nothing (no toast, no effect, no bar).
 // Main thread only.
 #include <string>
 #include <string_view>
@@ -16,14 +15,10 @@
 
 namespace Hostrun {
 class Behaviour;
-class ParticleSystem;
 class Scenit;
-class SkeletalAnimator;
 }  // namespace Hostrun
 
 namespace Tambro::Game {
-
-class ISoliderAnimCtrl;
 
 // Panels and the floating toast.
 class IBattleScreens {
@@ -63,24 +58,6 @@ public:
     virtual void SetValue(Hostrun::Behaviour& bar, float value) = 0;
 };
 
-// What a melee unit hands to its new controller: its model, its side, the
-// body animation and the "fire" and "move" particle systems (each may be null).
-struct MeleeCtrlParts {
-    Hostrun::Scenit& model;
-    bool isPlayer;
-    Hostrun::SkeletalAnimator* body;
-    Hostrun::ParticleSystem* fire;
-    Hostrun::ParticleSystem* move;
-};
-
-class IMeleeCtrlFactory {
-public:
-    virtual ~IMeleeCtrlFactory() = default;
-    // Adds the player's or the enemy's melee controller to the model: a
-    // behaviour on it that implements ISoliderAnimCtrl; null for none.
-    virtual Hostrun::Behaviour* AddMeleeCtrl(const MeleeCtrlParts& parts) = 0;
-};
-
 class BattleSeams {
 public:
     BattleSeams() = delete;
@@ -88,18 +65,15 @@ public:
     static void InstallScreens(IBattleScreens* screens) { s_Screens = screens; }
     static void InstallEffects(IBattleEffects* effects) { s_Effects = effects; }
     static void InstallHpBars(IBattleHpBars* bars) { s_HpBars = bars; }
-    static void InstallMeleeCtrls(IMeleeCtrlFactory* factory) { s_MeleeCtrls = factory; }
 
     static IBattleScreens& screens();
     static IBattleEffects& effects();
     static IBattleHpBars& hpBars();
-    static IMeleeCtrlFactory& meleeCtrls();
 
 private:
     static inline IBattleScreens* s_Screens = nullptr;
     static inline IBattleEffects* s_Effects = nullptr;
     static inline IBattleHpBars* s_HpBars = nullptr;
-    static inline IMeleeCtrlFactory* s_MeleeCtrls = nullptr;
 };
 
 }  // namespace Tambro::Game

@@ -1,6 +1,7 @@
 #include "game/battle/start/BattleStart.h"
 
 #include "game/battle/bars/WorldUIBars.h"
+#include "game/battle/camera/GameCamMgr.h"
 #include "game/battle/effects/EffectControl.h"
 #include "game/flow/sceneflow/BattleSeam.h"
 #include "game/battle/manager/BattleMgr.h"
@@ -18,6 +19,9 @@ namespace {
 class FlowSide final : public IBattleSeam {
 public:
     void InitEffectControl() override { EffectControl::S()->InitEffectControl(); }
+    void OnBattleSceneCreated() override {
+        if (GameCamMgr* cam = GameCamMgr::S()) cam->AdjustCamSize();
+    }
     void StartBattle(bool isEndless) override {
         if (BattleMgr* battle = BattleMgr::S()) battle->Init(isEndless);
     }

@@ -104,8 +104,8 @@ public:
     std::vector<float> values;
 };
 
-// What the battle asked of the screens, effects, bars and melee factory.
-class RecordedSeams : public IBattleScreens, public IBattleEffects, public IBattleHpBars, public IMeleeCtrlFactory {
+// What the battle asked of the screens, effects and bars.
+class RecordedSeams : public IBattleScreens, public IBattleEffects, public IBattleHpBars {
 public:
     struct Panel {
         UIID id;
@@ -121,21 +121,17 @@ public:
     std::vector<UIID> closed;
     std::vector<Effect> effects;
     std::vector<bool> barSides;
-    // The parts of each melee controller made, as (fire, move) found.
-    std::vector<std::pair<bool, bool>> meleeParts;
     Hostrun::Handle<Hostrun::Scenit> barTemplate;
 
     RecordedSeams() {
         BattleSeams::InstallScreens(this);
         BattleSeams::InstallEffects(this);
         BattleSeams::InstallHpBars(this);
-        BattleSeams::InstallMeleeCtrls(this);
     }
     ~RecordedSeams() override {
         BattleSeams::InstallScreens(nullptr);
         BattleSeams::InstallEffects(nullptr);
         BattleSeams::InstallHpBars(nullptr);
-        BattleSeams::InstallMeleeCtrls(nullptr);
     }
 
     void ShowMsg(std::string_view text) override { toasts.emplace_back(text); }
@@ -157,10 +153,6 @@ public:
     }
     void SetValue(Hostrun::Behaviour& bar, float value) override {
         if (auto* test = dynamic_cast<TestHpBar*>(&bar)) test->values.push_back(value);
-    }
-    Hostrun::Behaviour* AddMeleeCtrl(const MeleeCtrlParts& parts) override {
-        meleeParts.emplace_back(parts.fire != nullptr, parts.move != nullptr);
-        return parts.model.AddBehaviour<TestSoliderCtrl>();
     }
 
     // The panels opened with this id.

@@ -10,8 +10,10 @@
 #include "framework/data/resources/ResLoader.h"
 #include "game/battle/manager/BattleMgr.h"
 #include "game/battle/manager/Battlefield.h"
+#include "game/battle/melee/CloseCombatCtrls.h"
 #include "game/battle/rules/BattleData.h"
 #include "game/battle/units/EnemySolider.h"
+#include "game/flow/gameplay/GameSounds.h"
 #include "game/flow/tables/TDUpgradeConfig.h"
 #include "platform/anim/Skeletal.h"
 #include "platform/particles/ParticleSystem.h"
@@ -67,7 +69,7 @@ void SoliderBase::Build(Hostrun::Vec3 pos, Hostrun::Scenit* parent) {
     }
     if (!config.idleSound().empty())
         if (Ostra::AudioMgr* audio = Ostra::AudioMgr::S())
-            m_SoundIndex = audio->PlaySound(config.idleSound(), true, nullptr, -1);
+            m_SoundIndex = audio->PlaySound(SoundRes(config.idleSound()), true, nullptr, -1);
     GetTarget();
 }
 
@@ -83,13 +85,18 @@ void SoliderBase::TakeController() {
     if (m_Data.config().isFarAtk()) {
         if (auto* ctrl = model->GetBehaviour<ISoliderAnimCtrl>()) m_AnimCtrl = dynamic_cast<Hostrun::Behaviour*>(ctrl);
     } else {
+        SoliderCloseCombatAnimCtrl* melee = m_IsPlayer
+                                                ? static_cast<SoliderCloseCombatAnimCtrl*>(
+                                                      model->AddBehaviour<SoliderPlayerCloseCombatAnimCtrl>())
+                                                : model->AddBehaviour<SoliderEnemyCombatAnimCtrl>();
         auto particles = [model](std::string_view child) -> Hostrun::ParticleSystem* {
             Hostrun::Scenit* found = model->FindChild(child);
             return found ? found->GetBehaviour<Hostrun::ParticleSystem>() : nullptr;
         };
-        const MeleeCtrlParts parts{*model, m_IsPlayer, model->GetBehaviourInChildren<Hostrun::SkeletalAnimator>(true),
-                                   particles("fire"), particles("move")};
-        m_AnimCtrl = BattleSeams::meleeCtrls().AddMeleeCtrl(parts);
+        melee->m_AnimBody = model->GetBehaviourInChildren<Hostrun::SkeletalAnimator>(true);
+        melee->parFire(particles("fire"));
+        melee->parMove(particles("move"));
+        m_AnimCtrl = melee;
     }
     if (!animCtrl())
         Ostra::Log::w("Solider {0} has no controller and stays off the field", m_Data.config().iD());

@@ -86,7 +86,9 @@ protected:
     void Build(Hostrun::Vec3 pos, Hostrun::Scenit* parent);
     // The bar of the pool package for the model; none without a model.
     void AllocateHp(bool isPlayer);
-    // The template's controller (ranged) or a new melee one.
+    // The template's controller (ranged) or a new melee one of the unit's
+    // side, given the model's skeletal animator and its "fire" and "move"
+    // particle systems.
     void TakeController();
     // The model's tint (the sprite renderer's colour stands in for "_Color").
     void Tint(Hostrun::Color color);

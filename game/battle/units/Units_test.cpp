@@ -2,6 +2,7 @@
 
 #include "platform/io/StoredSettings.h"
 #include "game/battle/testing/BattleTestSupport.h"
+#include "game/battle/melee/CloseCombatCtrls.h"
 #include "platform/ui/Image.h"
 
 namespace Tambro::Game {
@@ -87,7 +88,6 @@ TEST_F(UnitsTest, GroupsMarchToTheirLinesFacingTheirFoesInTheirColours) {
         {"the sign-in soldier stops 2 nearer the base and keeps its colours", 1000, true, 0, -0.5f, 0.5f - 3 + 2,
          Hostrun::Color::White()},
         {"an enemy slot ends at W/200 - 4 - slot x - r", 101, false, 0.45f, 0.3f, kW / 200 - 4 - 0.45f - 0.3f, grey},
-        {"a melee enemy alike", 102, false, 0.9f, -0.2f, kW / 200 - 4 - 0.9f + 0.2f, grey},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -266,19 +266,18 @@ TEST_F(UnitsTest, EnemiesPreferSoldiersOverTheBase) {
     EXPECT_EQ(ranged->data().target(), signIn);
 }
 
-TEST_F(UnitsTest, MeleeUnitsGetTheirControllerWithTheFireAndMoveParticles) {
+TEST_F(UnitsTest, MeleeUnitsGetTheMeleeControllerOfTheirSideWithTheFireAndMoveParticles) {
     StartQuietBattle();
     const auto player = AddPlayer(2, {0, 0, -0.2f});
     const auto enemy = AddEnemy(102, {1, 0, -0.2f});
-    EXPECT_EQ(seams.meleeParts, (std::vector<std::pair<bool, bool>>{{true, true}, {false, false}}));
-    EXPECT_TRUE(CtrlOf(*player));
-    EXPECT_TRUE(CtrlOf(*enemy));
-
-    // A melee unit the factory gives nothing stays off the field.
-    BattleSeams::InstallMeleeCtrls(nullptr);
-    const auto bare = PlayerSolider::Create(1, 1, Row(2), {}, 0, Mgr().scenit(), BattleMgr::resLoader());
-    EXPECT_EQ(bare->animCtrl(), nullptr);
-    EXPECT_FALSE(log.Warnings().empty());
+    auto* mine = dynamic_cast<SoliderPlayerCloseCombatAnimCtrl*>(player->animCtrl());
+    auto* theirs = dynamic_cast<SoliderEnemyCombatAnimCtrl*>(enemy->animCtrl());
+    ASSERT_TRUE(mine);
+    ASSERT_TRUE(theirs);
+    EXPECT_EQ(mine->parFire(), player->trsModel()->FindChild("fire")->GetBehaviour<Hostrun::ParticleSystem>());
+    EXPECT_EQ(mine->parMove(), player->trsModel()->FindChild("move")->GetBehaviour<Hostrun::ParticleSystem>());
+    EXPECT_EQ(theirs->parFire(), nullptr) << "its template has neither child";
+    EXPECT_EQ(theirs->parMove(), nullptr);
 }
 
 TEST_F(UnitsTest, TheFirstEnemyOfANewTypeShowsItsCardOnceFromTheRightLevel) {

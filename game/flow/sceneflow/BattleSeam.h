@@ -10,6 +10,9 @@ public:
     virtual ~IBattleSeam() = default;
     // The effect root and its loader, made once at the gameplay manager's start.
     virtual void InitEffectControl() = 0;
+    // The battle scene's controller was created: the battle camera fits the
+    // screen.
+    virtual void OnBattleSceneCreated() = 0;
     // The battle scene loaded with its arguments.
     virtual void StartBattle(bool isEndless) = 0;
     // Leaving the battle scene, before the next one loads: the battle cleans

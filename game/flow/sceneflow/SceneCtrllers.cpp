@@ -1,5 +1,6 @@
 #include "game/flow/sceneflow/SceneCtrllers.h"
 
+#include "game/flow/sceneflow/BattleSeam.h"
 #include "game/flow/sceneflow/SceneLogicMgr.h"
 #include "platform/scene/World.h"
 
@@ -32,6 +33,7 @@ void SceneHomeCtrller::OnCreated() {
 
 void SceneGameCtrller::OnCreated() {
     if (SceneLogicMgr* mgr = SceneLogicMgr::S()) mgr->RegisterSceneCtrller(this, SceneEnum::Game);
+    if (IBattleSeam* battle = IBattleSeam::Installed()) battle->OnBattleSceneCreated();
 }
 
 }  // namespace Tambro::Game

@@ -31,7 +31,8 @@ public:
 
 class SceneGameCtrller : public SceneModulesCtrller {
 public:
-    // The battle camera's fit and the touch cameras come with the battle.
+    // Registers, then has the battle fit its camera (through IBattleSeam).
+    // The touch-gesture cameras have no counterpart here.
     void OnCreated() override;
 };
 

@@ -1,18 +1,51 @@
 #pragma once
 // Stand-ins until the advertising subsystem is built: the start-up's ad data
-// preparation (empty in this build anyway) and the mixed ad view of the
-// splash panel, which keeps what it was asked and shows nothing.
+// preparation (empty in this build anyway), the rewarded and interstitial
+// requests of the screens, and the mixed ad view of the splash panel, which
+// keeps what it was asked and shows nothing.
+//
+// A rewarded request is answered as the ad manager would answer it, from what
+// the stand-in is told about the video (rewardAnswer): shown (the success
+// callback with true, then the normal one), not ready (the failure callback,
+// the normal one and the not-ready toast, which from the fifteenth miss in a
+// row asks to check the network) or failing to display (the failure callback
+// only). A testing or cheating build answers success at once and nothing
+// else. Interstitials are never shown. Both keep what they were asked.
+// Main thread only.
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/core/app/Singleton.h"
+#include "framework/core/events/Run.h"
 #include "platform/scene/Behaviour.h"
 
 namespace Ostra {
 
 class AdsMgr : public TSingleton<AdsMgr> {
 public:
+    enum class RewardAnswer { Shown, NotReady, FailsToShow };
+    static constexpr int32_t kMissesBeforeNetworkHint = 15;
+
+    struct Request {
+        std::string tag;
+        std::string adInterface;
+        int32_t level = 0;
+    };
+
+    RewardAnswer rewardAnswer = RewardAnswer::Shown;
+    std::vector<Request> rewardRequests;
+    std::vector<Request> interRequests;
+
     void InitAllAdData() {}
+    // Any callback may be empty.
+    void PlayRewardAd(std::string_view tag, Run<bool> success, Run<> failure, std::string_view adInterface,
+                      Run<> normal);
+    void PlayInterAd(std::string_view tag, Run<bool> callback, int32_t level, std::string_view adInterface);
+
+private:
+    int32_t m_MissesInRow = 0;
 };
 
 }  // namespace Ostra

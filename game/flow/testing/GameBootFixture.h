@@ -29,6 +29,7 @@
 #include "framework/ui/panels/UIData.h"
 #include "framework/ui/panels/UIMgr.h"
 #include "game/battle/render/BattleViewTypes.h"
+#include "game/screens/battle/BattleScreens.h"
 #include "game/flow/save/PlayerInfoMgr.h"
 #include "framework/data/saves/DataTestSupport.h"
 #include "platform/scene/World.h"
@@ -152,6 +153,7 @@ private:
             Hostrun::Device::SetInternetReachability(Hostrun::NetworkReachability::ReachableViaLocalAreaNetwork);
             GameLibrary::Start();
             RegisterBattleViewTypes();  // the home scene opens the battle's world UI panel
+            RegisterBattleScreens();    // and the battle scene the HUD
             Reset();
         }
         ~ProcessState() {

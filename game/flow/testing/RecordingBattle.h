@@ -34,8 +34,10 @@ public:
     RecordingBattle& operator=(const RecordingBattle&) = delete;
 
     int effectInits = 0;
+    int sceneCreations = 0;
 
     void InitEffectControl() override { ++effectInits; }
+    void OnBattleSceneCreated() override { ++sceneCreations; }
     void StartBattle(bool isEndless) override {
         RecordedBattle* battle = RecordedBattle::S();
         ++battle->m_InitCount;
