@@ -1,18 +1,57 @@
 #pragma once
 // Stand-ins until the advertising subsystem is built: the start-up's ad data
-// preparation (empty in this build anyway) and the mixed ad view of the
-// splash panel, which keeps what it was asked and shows nothing.
+// preparation (empty in this build anyway), the rewarded video that the
+// screens ask for, and the mixed ad view of the splash panel, which keeps
+// what it was asked and shows nothing.
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/core/app/Singleton.h"
+#include "framework/core/events/Run.h"
 #include "platform/scene/Behaviour.h"
 
 namespace Ostra {
 
 class AdsMgr : public TSingleton<AdsMgr> {
 public:
+    // The toasts of a video that is not ready: the first fourteen misses in a
+    // row, then from the fifteenth on.
+    static constexpr std::string_view kNotReadyTryLater = "Sorry, the video is not ready yet. Please try again later.";
+    static constexpr std::string_view kNotReadyCheckNetwork =
+        "Sorry, the video is not ready yet. Please check your network.";
+    static constexpr int kMissesBeforeNetworkHint = 15;
+    static constexpr size_t kKeptRequests = 64;
+
     void InitAllAdData() {}
+
+    // A rewarded video of `adInterface`. With the build's testing or cheating
+    // switch the reward is granted at once (success with true) and nothing
+    // else happens. Otherwise, with no ad network in this build, no video is
+    // ever ready unless a test says so: the failure and then the normal
+    // callback run at once and the toast asks to try later. A video made
+    // ready grants at once: success with true, then the normal callback.
+    void PlayRewardAd(std::string_view tag, Run<bool> success, Run<> failure, std::string_view adInterface,
+                      Run<> normal = nullptr);
+
+    struct Request {
+        std::string tag, adInterface;
+    };
+    // What was asked, oldest first (the newest kKeptRequests).
+    const std::vector<Request>& requests() const { return m_Requests; }
+    // Tests: whether a video is ready.
+    void SetVideoReady(bool ready) { m_VideoReady = ready; }
+    void ResetForTests() {
+        m_Requests.clear();
+        m_VideoReady = false;
+        m_Misses = 0;
+    }
+
+private:
+    std::vector<Request> m_Requests;
+    bool m_VideoReady = false;
+    int m_Misses = 0;
 };
 
 }  // namespace Ostra
