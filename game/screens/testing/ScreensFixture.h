@@ -1,0 +1,162 @@
+#pragma once
+// Test support for the screens: the game started from the built package as
+// the executable starts it (the game's and the screens' start sequences),
+// with a save record written beforehand, a scripted pointer that taps
+// scenits where they are on the screen, and screenshots. The network-time
+// server is a closed loopback port unless a test points it elsewhere, and the
+// rewarded-video and popup-hint stand-ins start empty. Not for the program.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <set>
+#include <string>
+
+#include "framework/data/saves/SerializeHelper.h"
+#include "framework/ui/root/UIRoot.h"
+#include "game/flow/app/GameLibrary.h"
+#include "game/flow/net/TimeUtil.h"
+#include "game/flow/save/GameData.h"
+#include "game/flow/save/PlayerInfoMgr.h"
+#include "game/flow/standins/AdsMgr.h"
+#include "game/flow/standins/LaterSubsystems.h"
+#include "game/flow/testing/GameBootFixture.h"
+#include "game/screens/start/ScreensStart.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/widgets/Button.h"
+
+namespace Tambro::Game::Testing {
+
+// Before the game's test fixture: the real screens, so that it adds no
+// stand-ins for them.
+struct ScreensStarted {
+    ScreensStarted() {
+        GameLibrary::Start();
+        StartScreens();
+    }
+};
+
+// A loopback port that nothing listens on: connections are refused at once.
+inline uint16_t ClosedLoopbackPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    ::inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    ::close(fd);
+    return ntohs(a.sin_port);
+}
+
+class ScreensFixture : protected ScreensStarted, public GameBootFixture {
+protected:
+    ScreensFixture() {
+        PointTimeServerAt(ClosedLoopbackPort());
+        TestGuideMgr::S().ForgetRequests();
+        Ostra::AdsMgr::S().ResetForTests();
+    }
+    ~ScreensFixture() override {
+        TimeUtil::ResetServer();
+        TestGuideMgr::S().ForgetRequests();
+        Ostra::AdsMgr::S().ResetForTests();
+    }
+
+    static void PointTimeServerAt(uint16_t port, int timeoutMs = 300) {
+        TimeUtil::SetServer({.host = "127.0.0.1", .port = port, .connectTimeoutMs = timeoutMs,
+                             .readTimeoutMs = timeoutMs});
+    }
+
+    // A player past the first battle: stage 1, level 1, soldier 0 in slot 1,
+    // the UTC offset known, nothing signed.
+    static GameData ReturningPlayer() {
+        GameData record;
+        record.strCoins = "0";
+        record.isNewPlayer = false;
+        record.savedUtcOffset = 0;
+        record.solidersDatas.chooseSoliders = {0};
+        return record;
+    }
+    // The record the start will load, as an earlier run left it.
+    static void WriteRecord(const GameData& record) {
+        ASSERT_TRUE(Ostra::SerializeHelper::SerializeJson(PlayerInfoMgr::dataFilePath(), &record, true));
+    }
+    static GameData& Record() { return *PlayerInfoMgr::data(); }
+
+    // The whole start with `record`, up to the home scene with its screen
+    // and coin bar open.
+    bool BootWith(const GameData& record) {
+        WriteRecord(record);
+        return BootToHome() && StepUntil([] { return IsOpen(UIID::HomePanel) && IsOpen(UIID::TopBasePanel); }, 30);
+    }
+
+    template <class T>
+    static T* Open(UIID id) {
+        return dynamic_cast<T*>(UI().FindPanel(id));
+    }
+    // The scenit at `path` under the open panel of `id`, or null.
+    static Hostrun::Scenit* Find(UIID id, const std::string& path) {
+        Ostra::AbstractPanel* panel = UI().FindPanel(id);
+        return panel ? panel->scenit()->FindPath(path) : nullptr;
+    }
+
+    // Where a scenit's rectangle has its centre on the screen, in pixels.
+    static Hostrun::Vec2 ScreenPoint(const Hostrun::Scenit& s) {
+        const auto corners = Hostrun::RectTransform::Of(&s)->WorldCorners();
+        const Hostrun::Vec3 centre = (corners[0] + corners[2]) * 0.5f;
+        return Hostrun::RectUtility::WorldToScreenPoint(UI().uiRoot()->uiCamera(), centre);
+    }
+    // A press and a release over the scenit, each in its own frame.
+    void Tap(const Hostrun::Scenit* s) {
+        ASSERT_TRUE(s);
+        const Hostrun::Vec2 at = ScreenPoint(*s);
+        world.input().MouseDown(at);
+        world.Step(kFrame);
+        world.input().MouseUp(at);
+        world.Step(kFrame);
+    }
+    void Tap(UIID id, const std::string& path) { Tap(Find(id, path)); }
+    // A drag from one point to another over a few frames.
+    void Drag(Hostrun::Vec2 from, Hostrun::Vec2 to, int steps = 6) {
+        world.input().MouseDown(from);
+        world.Step(kFrame);
+        for (int i = 1; i <= steps; ++i) {
+            world.input().MouseMove(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+            world.Step(kFrame);
+        }
+        world.input().MouseUp(to);
+        world.Step(kFrame);
+    }
+
+    // Lets the panels' show animations end.
+    void Settle(double seconds = 0.5) {
+        for (double t = 0; t < seconds; t += kFrame) world.Step(kFrame);
+    }
+
+    // The frame drawn off screen into `path`; the number of colours it holds
+    // (up to 100).
+    size_t Screenshot(const std::string& path) {
+        std::string error;
+        // One renderer for the test, so that pictures are prepared once.
+        if (!m_Renderer)
+            m_Renderer = Hostrun::SceneRenderer::Offscreen(Hostrun::Screen::width(), Hostrun::Screen::height(), &error);
+        Hostrun::SceneRenderer* renderer = m_Renderer.get();
+        EXPECT_TRUE(renderer) << error;
+        if (!renderer) return 0;
+        renderer->Render(world);
+        std::vector<uint8_t> rgba;
+        EXPECT_TRUE(renderer->ReadPixels(rgba, &error)) << error;
+        EXPECT_TRUE(renderer->SavePng(path, &error)) << error;
+        std::set<uint32_t> colours;
+        for (size_t i = 0; i + 3 < rgba.size() && colours.size() < 100; i += 4)
+            colours.insert(uint32_t(rgba[i]) << 16 | uint32_t(rgba[i + 1]) << 8 | rgba[i + 2]);
+        return colours.size();
+    }
+
+private:
+    std::unique_ptr<Hostrun::SceneRenderer> m_Renderer;
+};
+
+}  // namespace Tambro::Game::Testing
