@@ -10,8 +10,16 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <poll.h>
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <set>
+#include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "framework/data/saves/SerializeHelper.h"
 #include "framework/ui/root/UIRoot.h"
@@ -25,6 +33,7 @@
 #include "game/screens/start/ScreensStart.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiText.h"
 #include "platform/widgets/Button.h"
 
 namespace Tambro::Game::Testing {
@@ -50,6 +59,79 @@ inline uint16_t ClosedLoopbackPort() {
     ::close(fd);
     return ntohs(a.sin_port);
 }
+
+// A time server that accepts and says nothing, holding each connection until
+// Release; it notices when a client gives up and closes its end.
+class HoldingServer {
+public:
+    HoldingServer() {
+        m_Listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        ::inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
+        if (::bind(m_Listen, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(m_Listen, 8) != 0)
+            throw std::runtime_error("holding server");
+        socklen_t len = sizeof a;
+        ::getsockname(m_Listen, reinterpret_cast<sockaddr*>(&a), &len);
+        m_Port = ntohs(a.sin_port);
+        m_Thread = std::thread([this] { Serve(); });
+    }
+    ~HoldingServer() {
+        m_Stop = true;
+        m_Thread.join();
+        Release();
+        ::close(m_Listen);
+    }
+    HoldingServer(const HoldingServer&) = delete;
+    HoldingServer& operator=(const HoldingServer&) = delete;
+
+    uint16_t port() const { return m_Port; }
+    int accepted() const { return m_Accepted; }
+    bool clientGaveUp() const { return m_ClientGaveUp; }
+    // Closes the held connections: their clients read an empty reply.
+    void Release() {
+        std::lock_guard lock(m_Lock);
+        for (int fd : m_Held) ::close(fd);
+        m_Held.clear();
+    }
+
+private:
+    void Serve() {
+        while (!m_Stop) {
+            std::vector<pollfd> fds{{m_Listen, POLLIN, 0}};
+            {
+                std::lock_guard lock(m_Lock);
+                for (int fd : m_Held) fds.push_back({fd, POLLIN, 0});
+            }
+            if (::poll(fds.data(), fds.size(), 10) <= 0) continue;
+            if (fds[0].revents & POLLIN) {
+                const int fd = ::accept4(m_Listen, nullptr, nullptr, SOCK_CLOEXEC);
+                if (fd >= 0) {
+                    std::lock_guard lock(m_Lock);
+                    m_Held.push_back(fd);
+                    ++m_Accepted;
+                }
+            }
+            std::lock_guard lock(m_Lock);
+            for (size_t i = 1; i < fds.size(); ++i) {
+                char byte;
+                if ((fds[i].revents & (POLLIN | POLLHUP)) &&
+                    std::find(m_Held.begin(), m_Held.end(), fds[i].fd) != m_Held.end() &&
+                    ::recv(fds[i].fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0)
+                    m_ClientGaveUp = true;
+            }
+        }
+    }
+
+    int m_Listen = -1;
+    uint16_t m_Port = 0;
+    std::mutex m_Lock;
+    std::vector<int> m_Held;  // under m_Lock
+    std::atomic<int> m_Accepted{0};
+    std::atomic<bool> m_ClientGaveUp{false};
+    std::atomic<bool> m_Stop{false};
+    std::thread m_Thread;
+};
 
 class ScreensFixture : protected ScreensStarted, public GameBootFixture {
 protected:
@@ -129,6 +211,24 @@ protected:
         world.input().MouseUp(to);
         world.Step(kFrame);
     }
+
+    // The texts of the toasts on the screen now.
+    static std::vector<std::string> Toasts() {
+        std::vector<std::string> out;
+        if (Ostra::AbstractPanel* panel = UI().FindPanel(Ostra::EngineUI::FloatMessagePanel))
+            for (Hostrun::UiText* text : panel->scenit()->GetBehavioursInChildren<Hostrun::UiText>())
+                if (!text->text().empty()) out.push_back(text->text());
+        return out;
+    }
+    // Whether a toast with that text showed within a few frames.
+    bool Toasted(const std::string& text) {
+        return StepUntil([&] {
+            for (const std::string& t : Toasts())
+                if (t == text) return true;
+            return false;
+        }, 20);
+    }
+    static bool Active(const Hostrun::Scenit* s) { return s && s->activeInHierarchy(); }
 
     // Lets the panels' show animations end.
     void Settle(double seconds = 0.5) {
