@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -31,6 +32,7 @@
 #include "game/flow/standins/LaterSubsystems.h"
 #include "game/flow/testing/GameBootFixture.h"
 #include "game/screens/start/ScreensStart.h"
+#include "platform/pointer/PointerRouter.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiText.h"
@@ -200,9 +202,16 @@ protected:
         world.Step(kFrame);
     }
     void Tap(UIID id, const std::string& path) { Tap(Find(id, path)); }
-    // A drag from one point to another over a few frames.
+    // A drag over a few frames that moves what it drags from `from` to `to`:
+    // the press comes a little before `from`, so that the drag has begun
+    // there (past the router's threshold).
     void Drag(Hostrun::Vec2 from, Hostrun::Vec2 to, int steps = 6) {
-        world.input().MouseDown(from);
+        const Hostrun::Vec2 way = to - from;
+        const float length = std::sqrt(way.x * way.x + way.y * way.y);
+        const float lead = static_cast<float>(Hostrun::PointerRouter::current()->pixelDragThreshold + 1);
+        world.input().MouseDown(length > 0 ? from - way * (lead / length) : from);
+        world.Step(kFrame);
+        world.input().MouseMove(from);
         world.Step(kFrame);
         for (int i = 1; i <= steps; ++i) {
             world.input().MouseMove(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
