@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include "game/flow/gameplay/FlyCoinPool.h"
 #include "game/screens/testing/ScreensFixture.h"
+#include "platform/testing/TestLocale.h"
 
 namespace Tambro::Game {
 namespace {
@@ -36,6 +39,10 @@ TEST_F(TopBasePanelTest, ASpendRedrawsAtOnceAndThrowsNoCoins) {
 }
 
 TEST_F(TopBasePanelTest, AGainFliesFortyCoinsThenCountsWithTheNewUnitForSixTenthsOfASecond) {
+    // A process locale with decimal commas changes no text.
+    const std::string german = Hostrun::TestSupport::GermanLocale();
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    if (!german.empty()) std::setlocale(LC_ALL, german.c_str());
     ASSERT_TRUE(BootWithCoins("999"));
     const size_t flying = Flying();
     ASSERT_TRUE(Record().AddCoin(Ostra::BigInteger(201), false));
@@ -50,11 +57,15 @@ TEST_F(TopBasePanelTest, AGainFliesFortyCoinsThenCountsWithTheNewUnitForSixTenth
         else if (Text() != "999") counted.push_back(Text());
     }
     ASSERT_GE(counted.size(), 30u) << "about 0.6 s of frames";
-    for (const std::string& text : counted) EXPECT_EQ(text.back(), 'K') << text;
+    for (const std::string& text : counted) {
+        EXPECT_EQ(text.back(), 'K') << text;
+        EXPECT_EQ(text.find(','), std::string::npos) << text;
+    }
     EXPECT_NE(counted.front(), "1.20K") << "it counts up";
     EXPECT_EQ(Text(), "1.20K") << "and ends on the exact text";
     EXPECT_FLOAT_EQ(Bar()->curCoinValue(), 1.2f);
     EXPECT_EQ(Flying(), flying) << "every coin is back in the pool";
+    std::setlocale(LC_ALL, before.c_str());
 }
 
 }  // namespace

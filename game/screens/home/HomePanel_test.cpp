@@ -301,7 +301,10 @@ TEST(HomeSignIn, IsDueOnANewCalendarDateOnly) {
     for (const Case& c : cases) EXPECT_EQ(HomePanel::SignDueTicks(c.net, c.offset, c.last), c.due) << c.what;
 }
 
-TEST_F(HomePanelTest, TheTimeServersAnswerOpensTheCardOnceADate) {
+// The network time is read on the worker thread and handed back.
+class HomeSignInThreadedTest : public HomePanelTest {};
+
+TEST_F(HomeSignInThreadedTest, TheTimeServersAnswerOpensTheCardOnceADate) {
     Testing::LoopbackReplyServer server(DaytimeReply("26-01-01 08:00:00"));
     PointTimeServerAt(server.port());
     GameData record = ReturningPlayer();
@@ -324,7 +327,7 @@ TEST_F(HomePanelTest, TheTimeServersAnswerOpensTheCardOnceADate) {
     EXPECT_FALSE(IsOpen(UIID::SignPanel));
 }
 
-TEST_F(HomePanelTest, ASilentTimeServerLeavesHomeWorkingAndTheCardClosed) {
+TEST_F(HomeSignInThreadedTest, ASilentTimeServerLeavesHomeWorkingAndTheCardClosed) {
     Testing::HoldingServer server;
     PointTimeServerAt(server.port(), 5000);
     GameData record = ReturningPlayer();
