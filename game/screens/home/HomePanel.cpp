@@ -254,30 +254,29 @@ bool HomePanel::Pay(int32_t price) {
     return false;
 }
 
-void HomePanel::OnClickUpgradeAtk() {
-    const auto price = Ladders::NextPrice<TDUpgradeAtkConfigTable>(Record()->atkLevel);
-    if (!price || !Pay(*price)) return;
-    Record()->AddAtkLevel();
+template <class Ladder>
+bool HomePanel::BuyNextLevel(int32_t level, void (GameData::*raise)(), std::string_view event) {
+    const auto price = Ladders::NextPrice<Ladder>(level);
+    if (!price || !Pay(*price)) return false;
+    (Record()->*raise)();
     UpdateUpgradeInfo();
-    Event("upgrade_atk");
+    Event(event);
+    return true;
+}
+
+void HomePanel::OnClickUpgradeAtk() {
+    BuyNextLevel<TDUpgradeAtkConfigTable>(Record()->atkLevel, &GameData::AddAtkLevel, "upgrade_atk");
 }
 
 void HomePanel::OnClickUpgradeHp() {
-    const auto price = Ladders::NextPrice<TDUpgradeHpConfigTable>(Record()->hpLevel);
-    if (!price || !Pay(*price)) return;
-    Record()->AddHpLevel();
-    UpdateUpgradeInfo();
-    Event("upgrade_hp");
+    BuyNextLevel<TDUpgradeHpConfigTable>(Record()->hpLevel, &GameData::AddHpLevel, "upgrade_hp");
 }
 
 void HomePanel::OnClickUpgradeCount() {
     const auto price = Ladders::NextPrice<TDUpgradeMaxConfigTable>(Record()->countLevel);
     if (!price) return;
     if (*price != -1) {
-        if (!Pay(*price)) return;
-        Record()->AddCountLevel();
-        UpdateUpgradeInfo();
-        Event("upgrade_max_solider");
+        BuyNextLevel<TDUpgradeMaxConfigTable>(Record()->countLevel, &GameData::AddCountLevel, "upgrade_max_solider");
         return;
     }
     Ostra::AdsMgr::S().PlayRewardAd(

@@ -40,6 +40,8 @@ class UiText;
 
 namespace Tambro::Game {
 
+class GameData;
+
 class HomePanel : public Ostra::AbstractAnimPanel {
 public:
     // Endless mode opens above this level.
@@ -98,6 +100,10 @@ private:
     // Pays the price of a ladder's next level; false (and the toast) when
     // the coins do not reach.
     bool Pay(int32_t price);
+    // Pays for the next level of a ladder and raises the record's level;
+    // false at the ladder's end or when the coins do not reach.
+    template <class Ladder>
+    bool BuyNextLevel(int32_t level, void (GameData::*raise)(), std::string_view event);
     void ChangeToBattle(bool isEndless);
 
     struct Upgrade {
