@@ -135,7 +135,7 @@ void BarracksItem::OnClickChoose() {
             const int32_t id = m_SoliderId;
             Ostra::AdsMgr::S().PlayRewardAd(
                 "UnlockSolider",
-                [self = Hostrun::Handle<BarracksItem>(this), id](bool) {
+                [refresh = Hostrun::Guarded(this, &BarracksItem::RefreshUI), id](bool) {
                     // The record counts the video even when the card went meanwhile.
                     GameData* data = PlayerInfoMgr::data();
                     SolidersSaveData* watched = data ? data->solidersDatas.GetData(id) : nullptr;
@@ -146,7 +146,7 @@ void BarracksItem::OnClickChoose() {
                         watched->Unlock();
                         Choose(id);
                     }
-                    if (BarracksItem* card = self.get()) card->RefreshUI();
+                    refresh();
                 },
                 nullptr, "Reward0");
             break;
@@ -179,11 +179,8 @@ void BarracksItem::StartGuide1() {
 }
 
 void BarracksItem::RequestHint(int32_t hint) {
-    TestGuideMgr::S().TriggerTestGuide(
-        [self = Hostrun::Handle<BarracksItem>(this)] {
-            if (BarracksItem* card = self.get()) card->OnClickChoose();
-        },
-        {Hostrun::Boxed(hint), Hostrun::Boxed(scenit())});
+    TestGuideMgr::S().TriggerTestGuide(Hostrun::Guarded(this, &BarracksItem::OnClickChoose),
+                                       {Hostrun::Boxed(hint), Hostrun::Boxed(scenit())});
 }
 
 }  // namespace Tambro::Game

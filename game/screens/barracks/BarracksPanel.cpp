@@ -84,9 +84,7 @@ void BarracksPanel::OnUIInit() {
     OnClick(m_BtnL.get(), this, &BarracksPanel::OnClickBtnL);
     OnClick(m_BtnR.get(), this, &BarracksPanel::OnClickBtnR);
     if (PageView* pages = m_PageStage.get())
-        pages->OnPageChanged.Add([self = Hostrun::Handle<BarracksPanel>(this)](bool left, bool right) {
-            if (BarracksPanel* panel = self.get()) panel->OnPageStageChanged(left, right);
-        });
+        pages->OnPageChanged.Add(Hostrun::Guarded(this, &BarracksPanel::OnPageStageChanged));
 }
 
 void BarracksPanel::OnPanelOpen(std::span<const Hostrun::Boxed> /*args*/) {
@@ -224,10 +222,11 @@ void BarracksPanel::OnClickGoing4() {
     }
     Ostra::AdsMgr::S().PlayRewardAd(
         "Unlock4Solider",
-        [self = Hostrun::Handle<BarracksPanel>(this)](bool) {
+        [unlocked = Hostrun::Guarded(this, [](BarracksPanel& panel) { Show(panel.m_ObjLock.get(), false); })](bool) {
+            // The slot opens for good even when the barracks went meanwhile.
             if (GameData* data = Record()) data->solidersDatas.UnlockAllChoose();
             Ostra::DataAnalysisMgr::S()->CustomEvent("unlock_solider_zone");
-            if (BarracksPanel* panel = self.get()) Show(panel->m_ObjLock.get(), false);
+            unlocked();
         },
         nullptr, "Reward0");
 }
@@ -287,12 +286,11 @@ Hostrun::Routine BarracksPanel::StartGuide() {
     co_await Hostrun::WaitSeconds(kGuideDelay);
     Hostrun::Button* second = m_LstBtnGoing.size() > 1 ? m_LstBtnGoing[1].get() : nullptr;
     TestGuideMgr::S().TriggerTestGuide(
-        [self = Hostrun::Handle<BarracksPanel>(this)] {
-            BarracksPanel* panel = self.get();
-            if (!panel) return;
-            panel->ResetAllGoing(1);
-            panel->StartRoutine(panel->StartGuide2());
-        },
+        Hostrun::Guarded(this,
+                         [](BarracksPanel& panel) {
+                             panel.ResetAllGoing(1);
+                             panel.StartRoutine(panel.StartGuide2());
+                         }),
         {Hostrun::Boxed(19), Hostrun::Boxed(second ? second->scenit() : nullptr)});  // TouchSoliderZone2
 }
 

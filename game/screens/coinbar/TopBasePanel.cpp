@@ -52,10 +52,7 @@ void TopBasePanel::OnUpdatePropInfo(int32_t /*key*/, std::span<const Hostrun::Bo
     }
     for (int i = 0; i < kFlyCoins; ++i) FlyDimond();
     Ostra::CustomExtensions::CallWithDelay(
-        this, [self = Hostrun::Handle<TopBasePanel>(this)] {
-            if (TopBasePanel* panel = self.get()) panel->TweenCoinNum(kCountSeconds);
-        },
-        kCountDelay);
+        this, Hostrun::Guarded(this, [](TopBasePanel& panel) { panel.TweenCoinNum(kCountSeconds); }), kCountDelay);
 }
 
 void TopBasePanel::Redraw() {
@@ -71,20 +68,18 @@ void TopBasePanel::TweenCoinNum(float time) {
     if (!data) return;
     const Ostra::BigInteger& coins = data->GetCoins();
     const std::string letters = UnitLetters(BigIntToShortHelper::BigToShortString(coins));
-    const Hostrun::Handle<TopBasePanel> self(this);
-    Hostrun::Tweens::To(
-        [self] { return self ? self->m_CurCoinValue : 0.0f; },
-        [self, letters](float value) {
-            TopBasePanel* panel = self.get();
-            if (!panel) return;
-            panel->m_CurCoinValue = value;
-            ScreenParts::SetText(panel->m_TxtCoin.get(), Hostrun::Text::Format("{0:F}{1}", value, letters));
-        },
-        BigIntToShortHelper::BigToShortFloat(coins), time)
+    // The count starts from the number shown now.
+    auto shown = std::make_shared<float>(m_CurCoinValue);
+    Hostrun::Tweens::To([shown] { return *shown; },
+                        Hostrun::Guarded(this,
+                                         [shown, letters](TopBasePanel& panel, float value) {
+                                             *shown = panel.m_CurCoinValue = value;
+                                             ScreenParts::SetText(panel.m_TxtCoin.get(),
+                                                                  Hostrun::Text::Format("{0:F}{1}", value, letters));
+                                         }),
+                        BigIntToShortHelper::BigToShortFloat(coins), time)
         .SetTarget(this)
-        .OnComplete([self] {
-            if (TopBasePanel* panel = self.get()) panel->Redraw();
-        });
+        .OnComplete(Hostrun::Guarded(this, &TopBasePanel::Redraw));
 }
 
 void TopBasePanel::FlyDimond() {

@@ -43,13 +43,8 @@ void NewPlayComicPanel::OnPanelShowComplete() {
 
 void NewPlayComicPanel::PlayFrame(int32_t index) {
     m_Playing = index;
-    const Hostrun::Handle<NewPlayComicPanel> self(this);
     if (index >= kFrames) {
-        Ostra::CustomExtensions::CallWithDelay(
-            this, [self] {
-                if (NewPlayComicPanel* panel = self.get()) panel->HideSelfWithAnim();
-            },
-            kHold);
+        Ostra::CustomExtensions::CallWithDelay(this, Hostrun::Guarded(this, &AbstractAnimPanel::HideSelfWithAnim), kHold);
         return;
     }
     Hostrun::SkeletalAnimator* frame =
@@ -61,11 +56,11 @@ void NewPlayComicPanel::PlayFrame(int32_t index) {
     }
     Hostrun::Tweens::Fade(*frame, 1, kFrameFade);
     if (auto* picture = frame->scenit()->GetBehaviour<Hostrun::Image>()) Hostrun::Tweens::Fade(*picture, 1, kFrameFade);
-    start->onComplete.Add([self, index, animator = Hostrun::Handle<Hostrun::SkeletalAnimator>(frame)](
-                              Hostrun::SkeletalEntry&) {
+    start->onComplete.Add(Hostrun::Guarded(this, [index, animator = Hostrun::Handle<Hostrun::SkeletalAnimator>(frame)](
+                                                     NewPlayComicPanel& panel, Hostrun::SkeletalEntry&) {
         if (Hostrun::SkeletalAnimator* played = animator.get()) played->SetAnimation(kTrack, "idle", true);
-        if (NewPlayComicPanel* panel = self.get()) panel->PlayFrame(index + 1);
-    });
+        panel.PlayFrame(index + 1);
+    }));
 }
 
 void NewPlayComicPanel::OnPanelHideComplete() {

@@ -50,10 +50,7 @@ void ShowSprite(Hostrun::Image* image, Hostrun::Sprite* sprite);
 // Clicks run `member` on `panel` while it lives.
 template <class P>
 void OnClick(Hostrun::Button* button, P* panel, void (P::*member)()) {
-    if (!button) return;
-    button->onClick.Add([self = Hostrun::Handle<P>(panel), member] {
-        if (P* p = self.get()) (p->*member)();
-    });
+    if (button) button->onClick.Add(Hostrun::Guarded(panel, member));
 }
 
 }  // namespace Tambro::Game::ScreenParts

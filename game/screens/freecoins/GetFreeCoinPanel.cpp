@@ -38,10 +38,11 @@ void GetFreeCoinPanel::OnPanelOpen(std::span<const Hostrun::Boxed> /*args*/) {
 void GetFreeCoinPanel::OnClickGet() {
     Ostra::AdsMgr::S().PlayRewardAd(
         "OnClickGet3X",
-        [self = Hostrun::Handle<GetFreeCoinPanel>(this), reward = m_Reward](bool) {
+        [hide = Hostrun::Guarded(this, &AbstractAnimPanel::HideSelfWithAnim), reward = m_Reward](bool) {
+            // A reward earned is paid even when the offer went meanwhile.
             if (GameData* data = PlayerInfoMgr::data()) data->AddCoin(Ostra::BigInteger(reward), false);
             Ostra::FloatMessage::S().ShowMsg(Hostrun::Text::Format("Coins +{0}", reward));
-            if (GetFreeCoinPanel* panel = self.get()) panel->HideSelfWithAnim();
+            hide();
         },
         nullptr, "Reward0");
 }

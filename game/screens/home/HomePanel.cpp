@@ -181,12 +181,7 @@ void HomePanel::OnUpdatePropInfo(int32_t /*key*/, std::span<const Boxed> /*args*
 
 void HomePanel::RequestHints() {
     const int32_t level = Record()->currentLevel;
-    const Hostrun::Handle<HomePanel> self(this);
-    auto member = [self](void (HomePanel::*action)()) {
-        return Ostra::Run<>([self, action] {
-            if (HomePanel* panel = self.get()) (panel->*action)();
-        });
-    };
+    auto member = [this](void (HomePanel::*action)()) { return Ostra::Run<>(Hostrun::Guarded(this, action)); };
     for (const HintRule& rule : kHints) {
         if (level < rule.fromLevel || level > rule.toLevel) continue;
         Hostrun::Button* target = nullptr;
@@ -281,11 +276,11 @@ void HomePanel::OnClickUpgradeCount() {
     }
     Ostra::AdsMgr::S().PlayRewardAd(
         "upgrade_max_solider",
-        [self = Hostrun::Handle<HomePanel>(this)](bool) {
+        [update = Hostrun::Guarded(this, &HomePanel::UpdateUpgradeInfo)](bool) {
             // The record gains the level even when the screen went meanwhile.
             if (GameData* data = Record()) data->AddCountLevel();
             Event("upgrade_max_solider_ads");
-            if (HomePanel* panel = self.get()) panel->UpdateUpgradeInfo();
+            update();
         },
         nullptr, "Reward0");
 }
@@ -433,31 +428,31 @@ void HomePanel::UpdateStageProgressShow() {
         UpdateCenterStageShow(data->curStage, data->curStage + 1);
     }
 
-    const Hostrun::Handle<HomePanel> self(this);
     auto value = std::make_shared<float>(start);
     Hostrun::Tweens::To([value] { return *value; },
-                        [value, self](float v) {
-                            *value = v;
-                            if (HomePanel* panel = self.get()) panel->ShowProgress(v, true);
-                        },
+                        Hostrun::Guarded(this,
+                                         [value](HomePanel& panel, float v) {
+                                             *value = v;
+                                             panel.ShowProgress(v, true);
+                                         }),
                         end, m_WillPlayUpgradeFx ? kStageUpProgressSeconds : kProgressSeconds)
         .SetTarget(scenit())
-        .OnComplete([self, replay, target] {
-            HomePanel* panel = self.get();
-            if (!panel || !replay) return;
-            panel->ShowNextStageTip();
-            if (!panel->m_ProgressBarStage) return;
-            panel->m_ProgressBarStage->SetFillAmount(0);
+        .OnComplete(Hostrun::Guarded(this, [replay, target](HomePanel& panel) {
+            if (!replay) return;
+            panel.ShowNextStageTip();
+            if (!panel.m_ProgressBarStage) return;
+            panel.m_ProgressBarStage->SetFillAmount(0);
             auto again = std::make_shared<float>(0);
             Hostrun::Tweens::To([again] { return *again; },
-                                [again, self](float v) {
-                                    *again = v;
-                                    if (HomePanel* p = self.get()) p->ShowProgress(v, false);
-                                },
+                                Hostrun::Guarded(&panel,
+                                                 [again](HomePanel& p, float v) {
+                                                     *again = v;
+                                                     p.ShowProgress(v, false);
+                                                 }),
                                 target, 1)
                 .SetDelay(0.1f)
-                .SetTarget(panel->scenit());
-        });
+                .SetTarget(panel.scenit());
+        }));
     ShowStageUpgradeFx();
 }
 
@@ -495,11 +490,13 @@ void HomePanel::CheckSign() {
     Ostra::IThreadHandler* mainThread = Ostra::ThreadMgr::S().mainThread();
     Ostra::IThreadHandler* worker = Ostra::ThreadMgr::S().workThread();
     if (!mainThread || !worker) return;
-    worker->PostAction([server = TimeUtil::server(), self = Hostrun::Handle<HomePanel>(this), mainThread] {
+    // Made here, run only on the main thread: the worker only carries it.
+    auto answer = Hostrun::Guarded(this, [](HomePanel& panel, int64_t ticks) {
+        if (panel.hasOpen()) panel.OnNetTime(ticks);
+    });
+    worker->PostAction([server = TimeUtil::server(), answer, mainThread] {
         const int64_t ticks = TimeUtil::CurTimeTick(server);
-        mainThread->PostAction([self, ticks] {
-            if (HomePanel* panel = self.get(); panel && panel->hasOpen()) panel->OnNetTime(ticks);
-        });
+        mainThread->PostAction([answer, ticks] { answer(ticks); });
     });
 }
 

@@ -32,15 +32,8 @@ void SettingPanel::OnUIInit() {
     m_BtnPrivacy = Part<Hostrun::Button>(root, "BtnPrivacy");
     m_BtnClose = Part<Hostrun::Button>(root, "BtnClose");
     m_BtnResume = Part<Hostrun::Button>(root, "BtnResume");
-    const Hostrun::Handle<SettingPanel> self(this);
-    if (m_TogBtnSound)
-        m_TogBtnSound->onValueChanged.Add([self](bool on) {
-            if (SettingPanel* panel = self.get()) panel->OnSoundStateChanged(on);
-        });
-    if (m_TogBtnMusic)
-        m_TogBtnMusic->onValueChanged.Add([self](bool on) {
-            if (SettingPanel* panel = self.get()) panel->OnMusicStateChanged(on);
-        });
+    if (m_TogBtnSound) m_TogBtnSound->onValueChanged.Add(Hostrun::Guarded(this, &SettingPanel::OnSoundStateChanged));
+    if (m_TogBtnMusic) m_TogBtnMusic->onValueChanged.Add(Hostrun::Guarded(this, &SettingPanel::OnMusicStateChanged));
     OnClick(m_BtnWarn.get(), this, &SettingPanel::OnClickWarn);
     OnClick(m_BtnPrivacy.get(), this, &SettingPanel::OnClickPrivacy);
     OnClick(m_BtnClose.get(), this, &SettingPanel::OnClickClose);

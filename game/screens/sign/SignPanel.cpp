@@ -97,11 +97,8 @@ void SignPanel::OnBtnGetCB() {
         Show(Child(item, "will"), false);
         if (stamp) Hostrun::Tweens::Scale(stamp, 1, 0.3f).SetEase(Hostrun::Ease::OutBack);
     }
-    Ostra::CustomExtensions::CallWithDelay(
-        this, [self = Hostrun::Handle<SignPanel>(this)] {
-            if (SignPanel* panel = self.get()) panel->HideSelfWithAnim();
-        },
-        kCloseDelay);
+    Ostra::CustomExtensions::CallWithDelay(this, Hostrun::Guarded(this, &AbstractAnimPanel::HideSelfWithAnim),
+                                           kCloseDelay);
 }
 
 void SignPanel::OnPanelHideComplete() {

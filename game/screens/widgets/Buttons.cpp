@@ -26,9 +26,7 @@ void ToggleButton::OnCreated() {
         p.x = toggle->isOn() ? kKnobX : -kKnobX;
         bar->SetLocalPosition(p);
     }
-    toggle->onValueChanged.Add([self = Hostrun::Handle<ToggleButton>(this)](bool on) {
-        if (ToggleButton* button = self.get()) button->OnValueChanged(on);
-    });
+    toggle->onValueChanged.Add(Hostrun::Guarded(this, &ToggleButton::OnValueChanged));
 }
 
 void ToggleButton::OnValueChanged(bool on) {

@@ -19,9 +19,7 @@ Hostrun::Tween Rise(Hostrun::Scenit* s) {
 void AnimMoveUp::OnFirstRun() { Rise(scenit()).SetLoops(-1, Hostrun::LoopType::Restart); }
 
 void AnimMoveUp::PlayAnim() {
-    Rise(scenit()).OnComplete([self = Hostrun::Handle<AnimMoveUp>(this)] {
-        if (AnimMoveUp* anim = self.get()) anim->PlayAnim();
-    });
+    Rise(scenit()).OnComplete(Hostrun::Guarded(this, &AnimMoveUp::PlayAnim));
 }
 
 void RotateSelf::StartRotate() {
