@@ -98,7 +98,9 @@ TEST_F(SignPanelTest, EachDayGrantsItsReward) {
         OpenToClaim();
         Claim();
         EXPECT_EQ(Record().GetCoins(), before + Ostra::BigInteger(c.coins));
-        if (c.flag) EXPECT_TRUE(Record().*c.flag);
+        if (c.flag) {
+            EXPECT_TRUE(Record().*c.flag);
+        }
         EXPECT_EQ(Record().curSignDay, c.signedDays + 1);
     }
 }
