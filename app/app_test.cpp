@@ -74,6 +74,7 @@ std::string WithDamagedEntry(std::string z, const std::string& name) {
 void WriteReturningPlayer(const std::string& dataDir) {
     Hostrun::Paths::SetPersistentData(dataDir);
     Ostra::FilePath::ForgetCachedPaths();
+    Tambro::Game::PlayerInfoMgr::ForgetForTests();  // the save's path follows the folder
     Tambro::Game::GameData record;
     record.strCoins = "1500";
     record.isNewPlayer = false;
