@@ -12,9 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/files/FilePath.h"
+#include "framework/data/saves/SerializeHelper.h"
+#include "game/flow/save/GameData.h"
+#include "game/flow/save/PlayerInfoMgr.h"
 #include "platform/assets/Asset.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/io/Files.h"
+#include "platform/io/Paths.h"
 #include "platform/testing/AssetTestSupport.h"
 
 namespace {
@@ -64,12 +69,28 @@ std::string WithDamagedEntry(std::string z, const std::string& name) {
     return z;
 }
 
+// The save file of a player past the first battle in `dataDir`, as an
+// earlier run would have left it, so that a run starts at the home screen.
+void WriteReturningPlayer(const std::string& dataDir) {
+    Hostrun::Paths::SetPersistentData(dataDir);
+    Ostra::FilePath::ForgetCachedPaths();
+    Tambro::Game::PlayerInfoMgr::ForgetForTests();  // the save's path follows the folder
+    Tambro::Game::GameData record;
+    record.strCoins = "1500";
+    record.isNewPlayer = false;
+    record.savedUtcOffset = 0;
+    record.solidersDatas.chooseSoliders = {0};
+    ASSERT_TRUE(Ostra::SerializeHelper::SerializeJson(Tambro::Game::PlayerInfoMgr::dataFilePath(), &record, true));
+}
+
 TEST(GameExecutable, AHeadlessRunStartsTheGameToTheHomeSceneAndWritesItsScreenshot) {
     Hostrun::Testing::TempFolder folder;
     const std::string shot = folder.path() + "/out.png";
     const std::string errors = folder.path() + "/stderr.txt";
-    Result r = Shell("cd " + Quoted(TAMBRO_SOURCE_DIR) + " && { TAMBRO_BUILD_DIR=" + Quoted(TAMBRO_BUILD_DIR) +
-                     " ./run.sh --headless --frames=900 --screenshot=" + Quoted(shot) +
+    WriteReturningPlayer(folder.path() + "/data");
+    // The sign-in check asks a loopback port where nothing listens.
+    Result r = Shell("cd " + Quoted(TAMBRO_SOURCE_DIR) + " && { TAMBRO_TIME_SERVER=127.0.0.1:9 TAMBRO_BUILD_DIR=" +
+                     Quoted(TAMBRO_BUILD_DIR) + " ./run.sh --headless --frames=900 --screenshot=" + Quoted(shot) +
                      " --data-dir=" + Quoted(folder.path() + "/data") + " 2>" + Quoted(errors) + "; }");
     ASSERT_EQ(r.status, 0) << r.output;
     const std::string last = "tambro: stopped after 900 frames in scene Home\n";
@@ -100,7 +121,7 @@ TEST(GameExecutable, AHeadlessRunStartsTheGameToTheHomeSceneAndWritesItsScreensh
     const auto& px = image->pixels();
     for (size_t i = 0; i + 3 < px.size() && colours.size() < 100; i += 4)
         colours.insert(uint32_t(px[i]) << 16 | uint32_t(px[i + 1]) << 8 | px[i + 2]);
-    EXPECT_GE(colours.size(), 20u) << "the home panel's texts are drawn";
+    EXPECT_GE(colours.size(), 20u) << "the home screen is drawn";
 }
 
 TEST(GameExecutable, APackageThatCannotStartTheGameStopsItWithOneLine) {
@@ -145,8 +166,9 @@ TEST(GameExecutable, ADamagedPictureIsItsOwnErrorAndTheGameGoesOn) {
     Hostrun::Testing::TempFolder folder;
     const std::string file = folder.path() + "/package.zip";
     ASSERT_TRUE(Hostrun::Files::WriteAtomic(file, WithDamagedEntry(ThePackage(), "assets/Resources/Art/HpBar.png")));
-    Result r = Shell(Quoted(TAMBRO_EXE) + " --headless --frames=600 --package=" + Quoted(file) +
-                     " --data-dir=" + Quoted(folder.path() + "/data"));
+    WriteReturningPlayer(folder.path() + "/data");
+    Result r = Shell("TAMBRO_TIME_SERVER=127.0.0.1:9 " + Quoted(TAMBRO_EXE) + " --headless --frames=600 --package=" +
+                     Quoted(file) + " --data-dir=" + Quoted(folder.path() + "/data"));
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("cannot read assets/Resources/Art/HpBar.png in " + file + ": CRC error"),
               std::string::npos)

@@ -8,11 +8,14 @@
 // (information and above) goes to standard error; the closing line names the
 // active scene. A package that cannot start the game (missing, not a zip
 // archive, without a sound first scene) stops it at once with one line on
-// standard error and exit status 1.
+// standard error and exit status 1. TAMBRO_TIME_SERVER=host:port names the
+// daytime server of the daily sign-in check (a public one by default).
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "game/flow/app/GameLibrary.h"
+#include "game/flow/net/TimeUtil.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/io/Paths.h"
 #include "platform/log/EngineLog.h"
@@ -37,6 +40,20 @@ struct Heartbeat : Hostrun::Behaviour {
     static unsigned long long Frame() { return Hostrun::Clock::FrameCount(); }
 };
 
+// "host:port" as the time server; false for another form.
+bool SetTimeServer(const std::string& text) {
+    const size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0) return false;
+    char* end = nullptr;
+    const unsigned long port = std::strtoul(text.c_str() + colon + 1, &end, 10);
+    if (*end != '\0' || port == 0 || port > 65535) return false;
+    Tambro::Game::TcpReplyRequest server = Tambro::Game::TimeUtil::server();
+    server.host = text.substr(0, colon);
+    server.port = static_cast<uint16_t>(port);
+    Tambro::Game::TimeUtil::SetServer(server);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -46,6 +63,10 @@ int main(int argc, char** argv) {
     std::string error;
     if (!options.Parse(argc, argv, &error)) {
         std::fprintf(stderr, "tambro: %s\n", error.c_str());
+        return 2;
+    }
+    if (const char* server = std::getenv("TAMBRO_TIME_SERVER"); server && !SetTimeServer(server)) {
+        std::fprintf(stderr, "tambro: TAMBRO_TIME_SERVER is not host:port: %s\n", server);
         return 2;
     }
     Hostrun::Paths::SetPackageFile(TAMBRO_DEFAULT_PACKAGE);

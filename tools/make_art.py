@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Makes the game's placeholder pictures: plain shapes, colours and labels
-drawn here, written as PNG files under assets/Resources/Art/. The same run
-always gives the same pixels.
+drawn here and in the modules it merges (art_home.py), written as PNG files
+under assets/Resources/Art/ (a name may hold folders). The same run always
+gives the same pixels.
 
     tools/make_art.py            writes the pictures
     tools/make_art.py --check    fails when a committed picture differs
@@ -187,6 +188,8 @@ def flash():
 
 def pictures():
     import art_battle  # the battle's own; imported here, since it builds on this module
+    import art_home  # the home side's pictures, beside this script
+
     own = {
         "ButtonStart.png": button("START", (60, 170, 80, 255)),
         "ButtonShop.png": button("SHOP", (60, 120, 200, 255)),
@@ -198,8 +201,7 @@ def pictures():
         "HpBar.png": bar(),
         "FxFlash.png": flash(),
     }
-    own.update(art_battle.pictures())
-    return own
+    return {**own, **art_battle.pictures(), **art_home.pictures()}
 
 
 def pixels_of(data):
@@ -224,7 +226,7 @@ def main():
     os.makedirs(OUT, exist_ok=True)
     stale = []
     for name, canvas in pictures().items():
-        path = os.path.join(OUT, name)
+        path = os.path.normpath(os.path.join(OUT, name))
         os.makedirs(os.path.dirname(path), exist_ok=True)
         data = canvas.png()
         if check:

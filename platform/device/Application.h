@@ -6,7 +6,11 @@
 // when the count is above 0; nothing acts on the sleep time-out. Like the
 // screen's size they belong to the live world
 // (each world starts from the defaults); without a world, the process's own.
-// Main thread only.
+// The version name is the process's, from the build unless set. Main thread
+// only.
+#include <optional>
+#include <string>
+
 namespace Hostrun {
 
 class Application {
@@ -24,6 +28,10 @@ public:
     static void SetVSyncCount(int count);
     static int sleepTimeout();
     static void SetSleepTimeout(int timeout);
+
+    // The application's version name ("1.0.0"); nullopt puts the build's back.
+    static std::string version();
+    static void SetVersion(std::optional<std::string> version);
 };
 
 }  // namespace Hostrun

@@ -76,9 +76,11 @@ int64_t TimeUtil::ParseReply(std::string_view reply) {
 
 int64_t TimeUtil::CurNetTimeTick() { return ParseReply(ReadTcpReply(Server())); }
 
-int64_t TimeUtil::CurTimeTick() {
+int64_t TimeUtil::CurTimeTick() { return CurTimeTick(Server()); }
+
+int64_t TimeUtil::CurTimeTick(const TcpReplyRequest& server) {
     try {
-        return CurNetTimeTick();
+        return ParseReply(ReadTcpReply(server));
     } catch (const std::exception&) {
         Ostra::Log::i("QVD:当前网络时间获取错误");
         return -1;

@@ -29,6 +29,9 @@ public:
     static int64_t CurNetTimeTick();
     // CurNetTimeTick, or -1 after one log line when it failed for any reason.
     static int64_t CurTimeTick();
+    // The same from `server`; any thread may ask (for a read off the main
+    // thread, take server() there first).
+    static int64_t CurTimeTick(const TcpReplyRequest& server);
     // The ticks of a whole reply: its 17 characters from index 7 (counted in
     // UTF-16 units) read exactly as "yy-MM-dd HH:mm:ss", years 00 to 49 in
     // this century and 50 to 99 in the last. A reply shorter than 24

@@ -7,28 +7,33 @@ namespace Ostra {
 
 void AdsMgr::PlayRewardAd(std::string_view tag, Run<bool> success, Run<> failure, std::string_view adInterface,
                           Run<> normal) {
-    rewardRequests.push_back({std::string(tag), std::string(adInterface), 0});
-    const auto& build = Tambro::Game::GameplayMgr::buildSettings;
-    if (build.isTesting || build.isCheating || rewardAnswer == RewardAnswer::Shown) {
-        m_MissesInRow = 0;
+    Keep(m_Requests, {std::string(tag), std::string(adInterface), 0});
+    const Tambro::Game::GameplaySettings& build = Tambro::Game::GameplayMgr::buildSettings;
+    if (build.isTesting || build.isCheating) {
         if (success) success(true);
-        if (normal && !build.isTesting && !build.isCheating) normal();
         return;
     }
-    if (rewardAnswer == RewardAnswer::FailsToShow) {
-        if (failure) failure();
-        return;
+    switch (m_Answer) {
+        case RewardAnswer::Shown:
+            m_Misses = 0;
+            if (success) success(true);
+            if (normal) normal();
+            return;
+        case RewardAnswer::FailsToShow:
+            if (failure) failure();
+            return;
+        case RewardAnswer::NotReady:
+            break;
     }
-    ++m_MissesInRow;
+    ++m_Misses;
     if (failure) failure();
     if (normal) normal();
-    FloatMessage::S().ShowMsg(m_MissesInRow >= kMissesBeforeNetworkHint
-                                  ? "Sorry, the video is not ready yet. Please check your network."
-                                  : "Sorry, the video is not ready yet. Please try again later.");
+    FloatMessage::S().ShowMsg(
+        std::string(m_Misses >= kMissesBeforeNetworkHint ? kNotReadyCheckNetwork : kNotReadyTryLater));
 }
 
 void AdsMgr::PlayInterAd(std::string_view tag, Run<bool>, int32_t level, std::string_view adInterface) {
-    interRequests.push_back({std::string(tag), std::string(adInterface), level});
+    Keep(m_InterRequests, {std::string(tag), std::string(adInterface), level});
 }
 
 }  // namespace Ostra

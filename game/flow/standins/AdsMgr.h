@@ -5,13 +5,14 @@
 // keeps what it was asked and shows nothing.
 //
 // A rewarded request is answered as the ad manager would answer it, from what
-// the stand-in is told about the video (rewardAnswer): shown (the success
-// callback with true, then the normal one), not ready (the failure callback,
-// the normal one and the not-ready toast, which from the fifteenth miss in a
-// row asks to check the network) or failing to display (the failure callback
-// only). A testing or cheating build answers success at once and nothing
-// else. Interstitials are never shown. Both keep what they were asked.
-// Main thread only.
+// the stand-in is told about the video: shown (the success callback with
+// true, then the normal one), not ready (the failure callback, the normal one
+// and the not-ready toast, which from the fifteenth miss in a row asks to
+// check the network) or failing to display (the failure callback only). With
+// no ad network in this build no video is ready unless a test says so. A
+// testing or cheating build answers success at once and nothing else.
+// Interstitials are never shown. Both keep what they were asked (the newest
+// kKeptRequests). Main thread only.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,7 +27,13 @@ namespace Ostra {
 class AdsMgr : public TSingleton<AdsMgr> {
 public:
     enum class RewardAnswer { Shown, NotReady, FailsToShow };
-    static constexpr int32_t kMissesBeforeNetworkHint = 15;
+    // The toasts of a video that is not ready: the first fourteen misses in a
+    // row, then from the fifteenth on.
+    static constexpr std::string_view kNotReadyTryLater = "Sorry, the video is not ready yet. Please try again later.";
+    static constexpr std::string_view kNotReadyCheckNetwork =
+        "Sorry, the video is not ready yet. Please check your network.";
+    static constexpr int kMissesBeforeNetworkHint = 15;
+    static constexpr size_t kKeptRequests = 64;
 
     struct Request {
         std::string tag;
@@ -34,18 +41,35 @@ public:
         int32_t level = 0;
     };
 
-    RewardAnswer rewardAnswer = RewardAnswer::Shown;
-    std::vector<Request> rewardRequests;
-    std::vector<Request> interRequests;
-
     void InitAllAdData() {}
     // Any callback may be empty.
     void PlayRewardAd(std::string_view tag, Run<bool> success, Run<> failure, std::string_view adInterface,
-                      Run<> normal);
+                      Run<> normal = nullptr);
     void PlayInterAd(std::string_view tag, Run<bool> callback, int32_t level, std::string_view adInterface);
 
+    // What was asked, oldest first.
+    const std::vector<Request>& requests() const { return m_Requests; }
+    const std::vector<Request>& interRequests() const { return m_InterRequests; }
+    // Tests: how the next videos answer.
+    void SetRewardAnswer(RewardAnswer answer) { m_Answer = answer; }
+    void SetVideoReady(bool ready) { m_Answer = ready ? RewardAnswer::Shown : RewardAnswer::NotReady; }
+    void ResetForTests() {
+        m_Requests.clear();
+        m_InterRequests.clear();
+        m_Answer = RewardAnswer::NotReady;
+        m_Misses = 0;
+    }
+
 private:
-    int32_t m_MissesInRow = 0;
+    static void Keep(std::vector<Request>& list, Request r) {
+        if (list.size() == kKeptRequests) list.erase(list.begin());
+        list.push_back(std::move(r));
+    }
+
+    std::vector<Request> m_Requests;
+    std::vector<Request> m_InterRequests;
+    RewardAnswer m_Answer = RewardAnswer::NotReady;
+    int m_Misses = 0;
 };
 
 }  // namespace Ostra

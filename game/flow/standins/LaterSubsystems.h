@@ -1,39 +1,53 @@
 #pragma once
-// Stand-in for what the gameplay manager and the screens call in the
-// tutorial, not built yet: the least that lets its callers run, gone when
-// the tutorial is built.
+// Stand-in for what the game calls in the tutorial, not built yet: the least
+// that lets its callers run, gone when the tutorial is built.
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 #include "framework/core/app/Singleton.h"
 #include "framework/core/events/Run.h"
 #include "platform/scene/Boxed.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Scenit.h"
 
 namespace Tambro::Game {
 
-// The popup-hint tutorial. No hint opens yet: the last requests are kept
-// (the hint id, the control it points at and the callback a tap would run),
-// so that whoever asks can see what the screens asked for.
+// The popup-hint tutorial: no hints yet, so nothing opens. A screen's request
+// is kept as it came, so that tests can see which hints were asked for, at
+// which control, and run the callback a tap would run.
 class TestGuideMgr : public Ostra::TSingleton<TestGuideMgr> {
 public:
+    // The newest requests kept.
+    static constexpr size_t kKeptRequests = 64;
+
     struct Request {
-        int32_t hint = -1;
-        Hostrun::Boxed target;
+        int32_t hintId = -1;
+        Hostrun::Handle<Hostrun::Scenit> target;
         Ostra::Run<> callback;
     };
 
-    static constexpr size_t kKept = 64;
-
-    void Init() {}
-    // args: [hint id, the control's scenit]; empty args ask for nothing.
+    // The reset: nothing to reset yet; counted.
+    void Init() { ++m_InitCount; }
+    // The trigger contract: args[0] the hint id, args[1] the scenit of the
+    // control the hint points at; `callback` runs at each tap of the hint.
     void TriggerTestGuide(Ostra::Run<> callback, std::vector<Hostrun::Boxed> args) {
         if (args.empty()) return;
-        if (requests.size() >= kKept) requests.pop_front();
-        requests.push_back({args[0].As<int32_t>(-1), args.size() > 1 ? args[1] : Hostrun::Boxed(), std::move(callback)});
+        Request r{args[0].As<int32_t>(-1), nullptr, std::move(callback)};
+        if (args.size() > 1) r.target = args[1].AsObject<Hostrun::Scenit>();
+        if (m_Requests.size() == kKeptRequests) m_Requests.erase(m_Requests.begin());
+        m_Requests.push_back(std::move(r));
     }
 
-    std::deque<Request> requests;
+    const std::vector<Request>& requests() const { return m_Requests; }
+    int initCount() const { return m_InitCount; }
+    void ForgetRequests() {
+        m_Requests.clear();
+        m_InitCount = 0;
+    }
+
+private:
+    std::vector<Request> m_Requests;
+    int m_InitCount = 0;
 };
 
 }  // namespace Tambro::Game

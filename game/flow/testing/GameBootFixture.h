@@ -38,8 +38,22 @@
 #include "framework/data/tables/TableConfig.h"
 #include "game/flow/testing/GameTableTestSupport.h"
 #include "game/flow/testing/RecordingBattle.h"
+#include "game/flow/panels/PlaceholderPanel.h"
+#include "platform/scene/Registry.h"
 
 namespace Tambro::Game::Testing {
+
+// The screens' panels that the package's templates name, for test programs
+// that do not link the screens: placeholders under their type names. A
+// program that started the screens first keeps the real ones.
+struct HomePanelStandIn : PlaceholderPanel {};
+struct OfflinePanelStandIn : PlaceholderPanel {};
+
+inline void AllowScreensStandIns() {
+    auto& registry = Hostrun::Registry<Hostrun::Behaviour>::Global();
+    if (!registry.Contains("HomePanel")) registry.Add<HomePanelStandIn>("HomePanel");
+    if (!registry.Contains("OfflinePanel")) registry.Add<OfflinePanelStandIn>("OfflinePanel");
+}
 
 // Log lines with the frame they were written in (main thread only).
 class FrameLog {
@@ -154,6 +168,7 @@ private:
             GameLibrary::Start();
             RegisterBattleViewTypes();  // the home scene opens the battle's world UI panel
             RegisterBattleScreens();    // and the battle scene the HUD
+            AllowScreensStandIns();
             Reset();
         }
         ~ProcessState() {

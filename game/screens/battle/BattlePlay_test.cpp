@@ -5,13 +5,14 @@
 
 #include "game/screens/battle/ResultPanels.h"
 #include "game/screens/battle/SoliderTipsPanel.h"
-#include "game/screens/testing/ScreensTestSupport.h"
+#include "game/screens/testing/ScreensFixture.h"
 
 namespace Tambro::Game {
 namespace {
 
-class BattlePlayTest : public Testing::ScreensFixture {
+class BattlePlayTest : public Testing::RealBattleFixture {
 protected:
+    BattlePlayTest() { Ostra::AdsMgr::S().SetRewardAnswer(Ostra::AdsMgr::RewardAnswer::Shown); }
     // Taps the first card whenever the HUD shows enough power for it, for at
     // most `frames` frames or until a result panel opens. Answers the frames
     // it took; `onFrame` sees each frame.
@@ -46,17 +47,17 @@ TEST_F(BattlePlayTest, LevelOneFoughtByTappingCardsIsWonAndItsCoinsComeHome) {
         };
         if (!shotTaken && battle && marchedIn(battle->lstPlayerSolier()) >= 6 && marchedIn(battle->lstEnemySolier()) >= 2) {
             shotTaken = true;
-            EXPECT_GT(Screenshot("battle"), 40u) << "field, units of both sides, HUD";
+            EXPECT_GT(Screenshot(Shot("battle.png")), 40u) << "field, units of both sides, HUD";
         }
     });
     EXPECT_TRUE(shotTaken);
-    auto* result = Panel<ResultPanel>(UIID::ResultPanel);
+    auto* result = Open<ResultPanel>(UIID::ResultPanel);
     ASSERT_TRUE(result) << "no result after " << frames << " frames";
     EXPECT_TRUE(result->isWin());
     EXPECT_TRUE(result->m_ObjWin->activeSelf());
     EXPECT_GT(result->reward(), 0);
     Frames(30);  // its show animation
-    EXPECT_GT(Screenshot("result"), 20u);
+    EXPECT_GT(Screenshot(Shot("result.png")), 20u);
 
     const int32_t reward = result->reward();
     Tap(result->m_BtnGetWin);
@@ -70,7 +71,7 @@ TEST_F(BattlePlayTest, LevelOneFoughtByTappingCardsIsWonAndItsCoinsComeHome) {
 TEST_F(BattlePlayTest, ABattleWithoutDeploymentsIsLostAndTheDefeatPanelSendsThePlayerHome) {
     ASSERT_TRUE(StartLevel(1));
     PlayUntilResult(60 * 180, false);
-    auto* result = Panel<ResultPanel>(UIID::ResultPanel);
+    auto* result = Open<ResultPanel>(UIID::ResultPanel);
     ASSERT_TRUE(result);
     EXPECT_FALSE(result->isWin());
     EXPECT_TRUE(result->m_ObjLose->activeSelf());
@@ -82,10 +83,12 @@ TEST_F(BattlePlayTest, ABattleWithoutDeploymentsIsLostAndTheDefeatPanelSendsTheP
 }
 
 TEST_F(BattlePlayTest, ANewPlayersFirstBattleCountsDownWithoutKillAllOrBoxAndEndsInTheFirstPlayEnding) {
-    ASSERT_TRUE(BootToHome());
+    // A new player's home screen sends it straight into the first battle.
+    GameLibrary::Boot();
+    ASSERT_TRUE(StepUntil([this] {
+        return Scenes() && Scenes()->CurSceneEnum() == SceneEnum::Game && !Scenes()->loading() && Battle() && Hud();
+    }));
     ASSERT_TRUE(Record().isNewPlayer);
-    Scenes()->ChangeScene(SceneEnum::Game, false, {Hostrun::Boxed(false)});
-    ASSERT_TRUE(StepUntil([this] { return Battle() && Hud() && !Scenes()->loading(); }));
     GamingPanel* hud = Hud();
     EXPECT_FALSE(hud->m_BtnKillAll->scenit()->activeSelf());
     EXPECT_TRUE(hud->m_TxtNewPlayTime->scenit()->activeSelf());

@@ -9,7 +9,7 @@
 #include "game/screens/battle/LevelBoxPanel.h"
 #include "game/screens/battle/ResultPanels.h"
 #include "game/screens/battle/SoliderTipsPanel.h"
-#include "game/screens/testing/ScreensTestSupport.h"
+#include "game/screens/testing/ScreensFixture.h"
 #include "platform/io/StoredSettings.h"
 #include "platform/ui/Image.h"
 
@@ -19,16 +19,17 @@ namespace {
 using Hostrun::Boxed;
 using Testing::EventTrace;
 
-class BattleScreensTest : public Testing::ScreensFixture {
+class BattleScreensTest : public Testing::RealBattleFixture {
 protected:
+    BattleScreensTest() { Ostra::AdsMgr::S().SetRewardAnswer(Ostra::AdsMgr::RewardAnswer::Shown); }
     static void PowerChange(int32_t power, int32_t maxPower, int32_t round, int32_t lastRound) {
         Ostra::EventSystem::S().Send(EventID::OnPowerChange,
                                      {Boxed(power), Boxed(maxPower), Boxed(round), Boxed(lastRound)});
     }
     static const TestGuideMgr::Request* LastHint(int32_t hint) {
-        const auto& requests = TestGuideMgr::S().requests;
+        const auto& requests = TestGuideMgr::S().requests();
         for (auto it = requests.rbegin(); it != requests.rend(); ++it)
-            if (it->hint == hint) return &*it;
+            if (it->hintId == hint) return &*it;
         return nullptr;
     }
     // Once the panel has shown, the battle's power stands still for 1.5 s;
@@ -80,12 +81,12 @@ TEST_F(BattleScreensTest, InLevelTwoTheDoublePowerButtonComesAtTheTenthPowerChan
     }
     const TestGuideMgr::Request* hint = LastHint(7);
     ASSERT_TRUE(hint) << "FirstUseAddPower, with the button";
-    EXPECT_EQ(hint->target.AsObject<Hostrun::Scenit>(), hud->m_BtnDoubePower->scenit());
+    EXPECT_EQ(hint->target.get(), hud->m_BtnDoubePower->scenit());
     EventTrace events({EventID::OnDoublePower});
-    const size_t videos = Ostra::AdsMgr::S().rewardRequests.size();
+    const size_t videos = Ostra::AdsMgr::S().requests().size();
     hint->callback();
     EXPECT_EQ(events.Count(EventID::OnDoublePower), 1u) << "the hint grants it without a video";
-    EXPECT_EQ(Ostra::AdsMgr::S().rewardRequests.size(), videos);
+    EXPECT_EQ(Ostra::AdsMgr::S().requests().size(), videos);
     EXPECT_FALSE(hud->m_BtnDoubePower->interactable);
     EXPECT_EQ(Battle()->powerAdd(), 2);
 }
@@ -99,7 +100,7 @@ TEST_F(BattleScreensTest, EndlessDoublePowerCountsItsMinuteDownAndThenOffersItse
     EXPECT_TRUE(hud->m_BtnGiveUp->scenit()->activeSelf());
     EXPECT_EQ(TextOf(hud->m_TxtLevel), "level 3") << "the saved level, first";
     hud->m_BtnDoubePower->Press();
-    EXPECT_EQ(Ostra::AdsMgr::S().rewardRequests.back().tag, "OnClickDoublePower");
+    EXPECT_EQ(Ostra::AdsMgr::S().requests().back().tag, "OnClickDoublePower");
     EXPECT_EQ(Hostrun::Clock::TimeScale(), 1) << "the video answered: the battle goes on";
     EXPECT_EQ(TextOf(hud->m_TxtPowerTime), "01:00");
     EXPECT_TRUE(hud->m_TxtPowerTime->scenit()->activeSelf());
@@ -122,14 +123,14 @@ TEST_F(BattleScreensTest, AVideoThatFailsOrIsNotReadyGrantsNothingAndLeavesNoBat
                           {Ostra::AdsMgr::RewardAnswer::NotReady,
                            "Sorry, the video is not ready yet. Please try again later."}};
     for (const Case& c : cases) {
-        Ostra::AdsMgr::S().rewardAnswer = c.answer;
+        Ostra::AdsMgr::S().SetRewardAnswer(c.answer);
         EventTrace events({EventID::OnKillAllEnemies});
         Tap(Hud()->m_BtnKillAll);
-        EXPECT_EQ(Ostra::AdsMgr::S().rewardRequests.back().tag, "OnClickKillAll");
+        EXPECT_EQ(Ostra::AdsMgr::S().requests().back().tag, "OnClickKillAll");
         EXPECT_EQ(events.Count(EventID::OnKillAllEnemies), 0u);
         EXPECT_EQ(Hostrun::Clock::TimeScale(), 1);
         if (c.toast) {
-            EXPECT_TRUE(Toasts().count(c.toast));
+            EXPECT_TRUE(Toasted(c.toast));
         }
     }
 }
@@ -140,7 +141,7 @@ TEST_F(BattleScreensTest, TheBattleStandsStillWhileALevelBoxIsShownAndGoesOnWhen
         << "the box button comes 3 s after the HUD";
     Tap(Hud()->m_ButtonBox);
     ASSERT_TRUE(IsOpen(UIID::LevelBoxPanel));
-    ExpectFrozenUntil([this] { Tap(Panel<LevelBoxPanel>(UIID::LevelBoxPanel)->m_BtnBack); });
+    ExpectFrozenUntil([this] { Tap(Open<LevelBoxPanel>(UIID::LevelBoxPanel)->m_BtnBack); });
     EXPECT_FALSE(IsOpen(UIID::LevelBoxPanel));
     EXPECT_TRUE(Hud()->m_ButtonBox->scenit()->activeSelf()) << "backing out keeps the box";
 }
@@ -148,13 +149,13 @@ TEST_F(BattleScreensTest, TheBattleStandsStillWhileALevelBoxIsShownAndGoesOnWhen
 TEST_F(BattleScreensTest, TheCardOfAnEnemyMetForTheFirstTimeHoldsTheBattleUntilItIsClosed) {
     ASSERT_TRUE(StartLevel(2));
     ASSERT_TRUE(StepUntil([&] { return IsOpen(UIID::SoliderTipsPanel); }, 600));
-    auto* card = Panel<SoliderTipsPanel>(UIID::SoliderTipsPanel);
+    auto* card = Open<SoliderTipsPanel>(UIID::SoliderTipsPanel);
     ExpectFrozenUntil([&] {
         EXPECT_FALSE(card->isShopUnlock());
         EXPECT_EQ(TextOf(card->m_TxtTitle), "New enemy!");
         EXPECT_EQ(TextOf(card->m_TxtName), "Raider");
         EXPECT_EQ(TextOf(card->m_TxtHp), "Health 50");
-        EXPECT_GT(Screenshot("enemy_card"), 20u);
+        EXPECT_GT(Screenshot(Shot("enemy_card.png")), 20u);
         Tap(card->m_BtnClose);
     });
     EXPECT_FALSE(IsOpen(UIID::SoliderTipsPanel));
@@ -174,7 +175,7 @@ TEST_F(BattleScreensTest, AnAssistBoxTakenForAVideoSendsThreeTimesItsGroupsOnceT
     ASSERT_TRUE(StartLevel(1));
     EventTrace events({EventID::OnCreateAssistSolider, EventID::OnCloseLevelBox});
     OpenBox({LevelBoxType::AssistsArmy, 0, 2, 1});
-    auto* box = Panel<LevelBoxPanel>(UIID::LevelBoxPanel);
+    auto* box = Open<LevelBoxPanel>(UIID::LevelBoxPanel);
     ASSERT_TRUE(box);
     ASSERT_EQ(box->m_Trans.size(), 3u);
     EXPECT_TRUE(box->m_Trans[2]->activeSelf());
@@ -184,7 +185,7 @@ TEST_F(BattleScreensTest, AnAssistBoxTakenForAVideoSendsThreeTimesItsGroupsOnceT
     ASSERT_TRUE(UntilTimeScale(0));
     const size_t before = Battle()->lstPlayerSolier().size();
     Tap(box->m_BtnAds);
-    EXPECT_EQ(Ostra::AdsMgr::S().rewardRequests.back().tag, "LevelBox_3");
+    EXPECT_EQ(Ostra::AdsMgr::S().requests().back().tag, "LevelBox_3");
     EXPECT_EQ(events.Ints(EventID::OnCreateAssistSolider), (std::vector<std::vector<int32_t>>{{0, 6}}));
     EXPECT_EQ(events.Count(EventID::OnCloseLevelBox), 1u);
     Tap(box->m_BtnGet);
@@ -201,7 +202,7 @@ TEST_F(BattleScreensTest, APowerBoxNeverGivesMoreThanTheMaximumAndAnyOtherArgume
     Hostrun::Clock::SetTimeScale(0);
     Battle()->power(90);
     OpenBox({LevelBoxType::Power, 0, 20, 1});
-    auto* box = Panel<LevelBoxPanel>(UIID::LevelBoxPanel);
+    auto* box = Open<LevelBoxPanel>(UIID::LevelBoxPanel);
     ASSERT_TRUE(box);
     EXPECT_EQ(TextOf(box->m_TextPowerNum), "X20");
     Tap(box->m_BtnGet);
@@ -225,7 +226,7 @@ TEST_F(BattleScreensTest, TriplingTheCoinsCreditsThreeTimesWithoutWrappingAndACo
         SCOPED_TRACE(c.reward);
         UI().OpenTopPanel(UIID::ResultPanel, nullptr, {Boxed(true), Boxed(c.reward)});
         Frames(1);
-        auto* result = Panel<ResultPanel>(UIID::ResultPanel);
+        auto* result = Open<ResultPanel>(UIID::ResultPanel);
         ASSERT_TRUE(result);
         Frames(30);
         const Ostra::BigInteger coins = Record().GetCoins();
@@ -234,7 +235,7 @@ TEST_F(BattleScreensTest, TriplingTheCoinsCreditsThreeTimesWithoutWrappingAndACo
         EXPECT_EQ(result->reward(), c.credited);
         EXPECT_EQ(Record().GetCoins(), coins + Ostra::BigInteger(c.credited));
         if (c.reward == 35) {
-            EXPECT_TRUE(Toasts().count("Coins +105"));
+            EXPECT_TRUE(Toasted("Coins +105"));
         }
         EXPECT_EQ(Record().currentLevel, level + 1);
         Tap(result->m_BtnGetWin);
@@ -256,7 +257,7 @@ TEST_F(BattleScreensTest, AnEndlessRunRecordsItsBestLevel) {
     for (const Case& c : cases) {
         UI().OpenTopPanel(UIID::ResultEndlessPanel, nullptr, {Boxed(c.reached), Boxed(0)});
         Frames(1);
-        auto* result = Panel<ResultEndlessPanel>(UIID::ResultEndlessPanel);
+        auto* result = Open<ResultEndlessPanel>(UIID::ResultEndlessPanel);
         ASSERT_TRUE(result);
         EXPECT_EQ(TextOf(result->m_TxtLevel), c.shown);
         EXPECT_EQ(TextOf(result->m_TxtLevelHistory), c.history);
