@@ -45,6 +45,8 @@ void InstallResultAndroidProxy::Raise(bool isOrganic) const {
 void InstallReferrerMgr::GetInstallReferer() {
     if (!m_ActivityObject) m_ActivityObject = Hostrun::CurrentJavaActivity();
     if (!m_HelperClass) m_HelperClass = std::make_shared<Hostrun::JavaClass>(kHelperClass);
+    // Taken here, on the main thread, for the plugin's thread to post to.
+    m_MainThread = ThreadMgr::S().mainThread();
     auto proxy = std::make_unique<InstallResultAndroidProxy>();
     proxy->AddReceiveRefererResult(RefererResultHandler::Bind<&InstallReferrerMgr::OnReceiveRefererResult>(this));
     const Hostrun::JavaObject result = proxy->object();
@@ -54,8 +56,7 @@ void InstallReferrerMgr::GetInstallReferer() {
 
 void InstallReferrerMgr::OnReceiveRefererResult(const InstallResultAndroidProxy&, bool isOrganic) {
     // The plugin's thread: what the answer changes belongs to the main one.
-    if (IThreadHandler* mainThread = ThreadMgr::S().mainThread())
-        mainThread->PostAction([this, isOrganic] { Answer(isOrganic); });
+    if (m_MainThread) m_MainThread->PostAction([this, isOrganic] { Answer(isOrganic); });
 }
 
 void InstallReferrerMgr::Answer(bool isOrganic) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "framework/core/app/Singleton.h"
+#include "framework/core/threads/TaskLoop.h"
 #include "platform/java/Java.h"
 #include "platform/scene/Delegate.h"
 
@@ -69,6 +70,7 @@ private:
     bool m_Init = false;
     Hostrun::JavaObject m_ActivityObject;
     std::shared_ptr<Hostrun::JavaClass> m_HelperClass;
+    IThreadHandler* m_MainThread = nullptr;
     std::vector<std::unique_ptr<InstallResultAndroidProxy>> m_Proxies;
 };
 

@@ -43,6 +43,8 @@ void TTEventSender::abConfsCallback(std::string resultStr) {
     }
     if (IThreadHandler* mainThread = ThreadMgr::S().mainThread())
         mainThread->PostAction([text = std::move(resultStr)] { Parse(text); });
+    else
+        Log::w("abconfs dropped: no main-thread queue to hand them to");
 }
 
 void TTEventSender::Parse(const std::string& resultStr) {
