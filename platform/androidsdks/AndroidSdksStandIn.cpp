@@ -58,10 +58,11 @@ void AndroidSdksStandIn::Define() {
     }
     const std::string intent = JniClass(kIntent);
     if (auto activity = vm.Find(AndroidPluginsStandIn::kActivityClass)) {
-        activity->Method("getApplication", JniSignature({}, JniClass(kApplication)), [this](auto...) {
-            std::lock_guard lock(mutex_);
-            return JavaValue(application_);
-        });
+        activity->Method("getApplication", JniSignature({}, JniClass(kApplication)),
+                         [this](auto...) {
+                             std::lock_guard lock(mutex_);
+                             return JavaValue(application_);
+                         });
         activity->Method("startActivity", JniSignature({intent}, "V"),
                          [this](ScriptedObject*, std::span<const JavaValue> a) {
                              std::lock_guard lock(mutex_);
@@ -70,14 +71,17 @@ void AndroidSdksStandIn::Define() {
                          });
     }
     if (auto game = vm.Find(AndroidPluginsStandIn::Current().gameActivityClass()))
-        game->StaticMethod("AfInitSuccess", JniSignature({kActivity}, "Z"), [](auto...) { return JavaValue(true); });
+        game->StaticMethod("AfInitSuccess", JniSignature({kActivity}, "Z"),
+                           [](auto...) { return JavaValue(true); });
 
     vm.Define(std::string(kJsonObject))
         .Constructor("()V")
         .Method("put", JniSignature({kString, "I"}, JniClass(kJsonObject)), Put(true))
         .Method("put", JniSignature({kString, "D"}, JniClass(kJsonObject)), Put(true))
         .Method("put", JniSignature({kString, kString}, JniClass(kJsonObject)), Put(true));
-    vm.Define(std::string(kHashMap)).Constructor("()V").Method("put", JniSignature({kString, kString}, kObject), Put(false));
+    vm.Define(std::string(kHashMap))
+        .Constructor("()V")
+        .Method("put", JniSignature({kString, kString}, kObject), Put(false));
 
     // The app log SDK.
     const std::string config = JniClass(kAppLogInitConfig);
@@ -97,7 +101,8 @@ void AndroidSdksStandIn::Define() {
                 })
         .Method("setEnablePlay", JniSignature({"Z"}, config), Self("enablePlay"))
         .Method("setAutoStart", JniSignature({"Z"}, config), Self("autoStart"));
-    vm.Define(std::string(kAppLogPicker)).Constructor(JniSignature({JniClass(kApplication), config}, "V"));
+    vm.Define(std::string(kAppLogPicker))
+        .Constructor(JniSignature({JniClass(kApplication), config}, "V"));
     vm.Define(std::string(kAppLog))
         .StaticMethod("init", JniSignature({kContext, config}, "V"))
         .StaticMethod("setUserUniqueID", JniSignature({kString}, "V"))
@@ -132,17 +137,21 @@ void AndroidSdksStandIn::Define() {
         .StaticMethod("reportLogInFailed", JniSignature({kContext, kString, kString}, "V"))
         .StaticMethod("reportLogOutSuccess", JniSignature({kContext}, "V"))
         .StaticMethod("reportLogOutFailed", JniSignature({kContext, kString}, "V"))
-        .StaticMethod("reportUserADReward", JniSignature({kContext, kString, kString, kString, kString}, "V"))
-        .StaticMethod("reportCustomEvent", JniSignature({kContext, kString, JniClass("java.util.Map")}, "V"))
+        .StaticMethod("reportUserADReward",
+                      JniSignature({kContext, kString, kString, kString, kString}, "V"))
+        .StaticMethod("reportCustomEvent",
+                      JniSignature({kContext, kString, JniClass("java.util.Map")}, "V"))
         .StaticMethod("setEventProperty", JniSignature({kContext, kString, kString}, "V"))
         .StaticMethod("removeEventProperty", JniSignature({kContext, kString}, "V"));
     JavaObject instance = vm.MakeObject(kVorrinSdk);
-    vm.Find(kVorrinSdk)->StaticMethod("getInstance", JniSignature({}, vorrin),
-                                      [instance](auto...) { return JavaValue(instance); });
+    vm.Find(kVorrinSdk)->StaticMethod("getInstance", JniSignature({}, vorrin), [instance](auto...) {
+        return JavaValue(instance);
+    });
 
     // The install-referrer plugin.
     vm.Define(std::string(kReferrerHelper))
-        .StaticMethod("initInstallReferer", JniSignature({kActivity, JniClass(kReferrerResult)}, "V"),
+        .StaticMethod("initInstallReferer",
+                      JniSignature({kActivity, JniClass(kReferrerResult)}, "V"),
                       [this](ScriptedObject*, std::span<const JavaValue> a) {
                           std::lock_guard lock(mutex_);
                           referrerListeners_.push_back(a[1].AsObject());
@@ -153,7 +162,8 @@ void AndroidSdksStandIn::Define() {
     vm.Define(std::string(kShare))
         .StaticMethod("shareText", JniSignature({kActivity, kString, kString, kString}, "V"))
         .StaticMethod("sharePicture", JniSignature({kActivity, kString, kString}, "V"));
-    vm.Define(std::string(kMarketHelper)).StaticMethod("openMarket", JniSignature({kActivity, kString}, "V"));
+    vm.Define(std::string(kMarketHelper))
+        .StaticMethod("openMarket", JniSignature({kActivity, kString}, "V"));
     vm.Define(std::string(kIntent))
         .Constructor("()V")
         .Method("setAction", JniSignature({kString}, intent), Self("action"))
@@ -212,12 +222,14 @@ JavaValue AndroidSdksStandIn::FieldOf(const JavaObject& object, std::string_view
     return s ? s->Field(field) : JavaValue();
 }
 
-std::vector<std::pair<std::string, JavaValue>> AndroidSdksStandIn::EntriesOf(const JavaObject& object) {
+std::vector<std::pair<std::string, JavaValue>> AndroidSdksStandIn::EntriesOf(
+    const JavaObject& object) {
     std::vector<std::pair<std::string, JavaValue>> out;
     ScriptedObject* s = JavaVm::Scripted(object);
     if (!s) return out;
     const std::vector<JavaValue> elements = s->elements();
-    for (size_t i = 0; i + 1 < elements.size(); i += 2) out.emplace_back(elements[i].As<std::string>(), elements[i + 1]);
+    for (size_t i = 0; i + 1 < elements.size(); i += 2)
+        out.emplace_back(elements[i].As<std::string>(), elements[i + 1]);
     return out;
 }
 

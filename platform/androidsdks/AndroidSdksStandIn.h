@@ -35,8 +35,10 @@ class AndroidSdksStandIn {
     static constexpr std::string_view kAppLogInitConfig = "com.bytedance.applog.InitConfig";
     static constexpr std::string_view kAppLogPicker = "com.bytedance.applog.picker.Picker";
     static constexpr std::string_view kVorrinSdk = "dunmere.studio.vorrin.VorrinSDK";
-    static constexpr std::string_view kReferrerHelper = "com.pellumutils.installreferer.IntallRefererHelper";
-    static constexpr std::string_view kReferrerResult = "com.pellumutils.installreferer.IInstallRefererResult";
+    static constexpr std::string_view kReferrerHelper =
+        "com.pellumutils.installreferer.IntallRefererHelper";
+    static constexpr std::string_view kReferrerResult =
+        "com.pellumutils.installreferer.IInstallRefererResult";
     static constexpr std::string_view kShare = "com.pellum.share.AndroidShare";
     static constexpr std::string_view kMarketHelper = "com.pellum.share.MarketHelper";
     static constexpr std::string_view kIntent = "android.content.Intent";

@@ -22,12 +22,14 @@ void AppEventsSdk::Init() {
     journal_.Record("Init");
 }
 
-void AppEventsSdk::LogAppEvent(std::string_view eventName, float valueToSum, const SdkValueMap& parameters) {
-    journal_.Record("LogAppEvent " + std::string(eventName) + " " + Text::ToString(valueToSum) + " " +
-                    MapText(parameters));
+void AppEventsSdk::LogAppEvent(std::string_view eventName, float valueToSum,
+                               const SdkValueMap& parameters) {
+    journal_.Record("LogAppEvent " + std::string(eventName) + " " + Text::ToString(valueToSum) +
+                    " " + MapText(parameters));
 }
 
-void AppEventsSdk::LogPurchase(float amount, std::string_view currency, const SdkValueMap& parameters) {
+void AppEventsSdk::LogPurchase(float amount, std::string_view currency,
+                               const SdkValueMap& parameters) {
     journal_.Record("LogPurchase " + Text::ToString(amount) + " " + std::string(currency) + " " +
                     MapText(parameters));
 }

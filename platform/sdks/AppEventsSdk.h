@@ -21,7 +21,8 @@ class AppEventsSdk {
     bool IsInitialized() const;
     void Init();
     // "LogAppEvent <name> <value> {k=v,...}".
-    void LogAppEvent(std::string_view eventName, float valueToSum, const SdkValueMap& parameters = {});
+    void LogAppEvent(std::string_view eventName, float valueToSum,
+                     const SdkValueMap& parameters = {});
     // "LogPurchase <amount> <currency> {k=v,...}".
     void LogPurchase(float amount, std::string_view currency, const SdkValueMap& parameters = {});
 

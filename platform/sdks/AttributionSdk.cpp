@@ -12,7 +12,9 @@ namespace {
 std::string NameOf(const Behaviour* behaviour) {
     return behaviour && behaviour->scenit() ? behaviour->scenit()->name() : std::string();
 }
-std::string Flag(bool on) { return on ? "true" : "false"; }
+std::string Flag(bool on) {
+    return on ? "true" : "false";
+}
 }  // namespace
 
 AttributionSdk& AttributionSdk::Get() {
@@ -20,15 +22,24 @@ AttributionSdk& AttributionSdk::Get() {
     return sdk;
 }
 
-void AttributionSdk::SetDebug(bool on) { journal_.Record("SetDebug " + Flag(on)); }
-void AttributionSdk::SetCollectImei(bool on) { journal_.Record("SetCollectImei " + Flag(on)); }
-void AttributionSdk::SetCollectOaid(bool on) { journal_.Record("SetCollectOaid " + Flag(on)); }
-void AttributionSdk::SetCollectAndroidId(bool on) { journal_.Record("SetCollectAndroidId " + Flag(on)); }
+void AttributionSdk::SetDebug(bool on) {
+    journal_.Record("SetDebug " + Flag(on));
+}
+void AttributionSdk::SetCollectImei(bool on) {
+    journal_.Record("SetCollectImei " + Flag(on));
+}
+void AttributionSdk::SetCollectOaid(bool on) {
+    journal_.Record("SetCollectOaid " + Flag(on));
+}
+void AttributionSdk::SetCollectAndroidId(bool on) {
+    journal_.Record("SetCollectAndroidId " + Flag(on));
+}
 void AttributionSdk::SetMinTimeBetweenSessions(int32_t seconds) {
     journal_.Record("SetMinTimeBetweenSessions " + Text::ToString(seconds));
 }
 
-void AttributionSdk::Init(std::string_view devKey, std::string_view appId, const Behaviour* callbackObject) {
+void AttributionSdk::Init(std::string_view devKey, std::string_view appId,
+                          const Behaviour* callbackObject) {
     const std::string object = NameOf(callbackObject);
     {
         std::lock_guard lock(mutex_);
@@ -46,7 +57,9 @@ void AttributionSdk::RequestConversionData(std::string_view objectName) {
     journal_.Record("RequestConversionData " + std::string(objectName));
 }
 
-void AttributionSdk::Start() { journal_.Record("Start"); }
+void AttributionSdk::Start() {
+    journal_.Record("Start");
+}
 
 void AttributionSdk::SendEvent(std::string_view eventName, const SdkTextMap& values) {
     journal_.Record("SendEvent " + std::string(eventName) + " " + MapText(values));
@@ -60,9 +73,10 @@ void AttributionSdk::SetAdditionalData(const SdkTextMap& data) {
     journal_.Record("SetAdditionalData " + MapText(data));
 }
 
-void AttributionSdk::ValidateAndSendInAppPurchase(std::string_view /*publicKey*/, std::string_view /*signature*/,
-                                                  std::string_view /*purchaseData*/, std::string_view price,
-                                                  std::string_view currency,
+void AttributionSdk::ValidateAndSendInAppPurchase(std::string_view /*publicKey*/,
+                                                  std::string_view /*signature*/,
+                                                  std::string_view /*purchaseData*/,
+                                                  std::string_view price, std::string_view currency,
                                                   const SdkTextMap* additionalParameters,
                                                   const Behaviour* callbackObject) {
     const std::string object = NameOf(callbackObject);
@@ -70,15 +84,18 @@ void AttributionSdk::ValidateAndSendInAppPurchase(std::string_view /*publicKey*/
         std::lock_guard lock(mutex_);
         validationObject_ = object;
     }
-    journal_.Record("ValidateAndSendInAppPurchase " + std::string(price) + " " + std::string(currency) + " " +
-                    (additionalParameters ? MapText(*additionalParameters) : std::string("null")) + " " + object);
+    journal_.Record("ValidateAndSendInAppPurchase " + std::string(price) + " " +
+                    std::string(currency) + " " +
+                    (additionalParameters ? MapText(*additionalParameters) : std::string("null")) +
+                    " " + object);
 }
 
 std::optional<SdkTextMap> AttributionSdk::ParseCallbackText(std::string_view text) {
     const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return std::nullopt;
     SdkTextMap out;
-    for (const auto& [key, value] : j.items()) out[key] = value.is_string() ? value.get<std::string>() : value.dump();
+    for (const auto& [key, value] : j.items())
+        out[key] = value.is_string() ? value.get<std::string>() : value.dump();
     return out;
 }
 
@@ -98,7 +115,8 @@ void AttributionSdk::Reset() {
 }
 
 bool AttributionSdk::Deliver(const std::string& objectName,
-                             void (IAttributionCallbacks::*callback)(const std::string&), const std::string& text) {
+                             void (IAttributionCallbacks::*callback)(const std::string&),
+                             const std::string& text) {
     World* world = World::Current();
     Scenit* host = world && !objectName.empty() ? world->Find(objectName) : nullptr;
     auto* target = host ? host->GetBehaviour<IAttributionCallbacks>() : nullptr;

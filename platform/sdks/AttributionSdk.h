@@ -68,7 +68,8 @@ class AttributionSdk {
     // parameters is null.
     void ValidateAndSendInAppPurchase(std::string_view publicKey, std::string_view signature,
                                       std::string_view purchaseData, std::string_view price,
-                                      std::string_view currency, const SdkTextMap* additionalParameters,
+                                      std::string_view currency,
+                                      const SdkTextMap* additionalParameters,
                                       const Behaviour* callbackObject);
     // A callback text (a JSON object) as a map of texts: strings as they
     // are, other values in their JSON text; nothing for any other text.
@@ -98,7 +99,8 @@ class AttributionSdk {
 
   private:
     AttributionSdk() = default;
-    bool Deliver(const std::string& objectName, void (IAttributionCallbacks::*callback)(const std::string&),
+    bool Deliver(const std::string& objectName,
+                 void (IAttributionCallbacks::*callback)(const std::string&),
                  const std::string& text);
 
     mutable std::mutex mutex_;

@@ -29,16 +29,22 @@ void GameServiceSdk::Authenticate(Completion done) {
     Wait(std::move(done));
 }
 
-void GameServiceSdk::ShowLeaderboardUI() { journal_.Record("ShowLeaderboardUI"); }
-void GameServiceSdk::ShowAchievementsUI() { journal_.Record("ShowAchievementsUI"); }
+void GameServiceSdk::ShowLeaderboardUI() {
+    journal_.Record("ShowLeaderboardUI");
+}
+void GameServiceSdk::ShowAchievementsUI() {
+    journal_.Record("ShowAchievementsUI");
+}
 
 void GameServiceSdk::ReportScore(int64_t score, std::string_view leaderboardId, Completion done) {
     journal_.Record("ReportScore " + std::string(leaderboardId) + " " + Text::ToString(score));
     Wait(std::move(done));
 }
 
-void GameServiceSdk::ReportProgress(std::string_view achievementId, double progress, Completion done) {
-    journal_.Record("ReportProgress " + std::string(achievementId) + " " + Text::ToString(progress));
+void GameServiceSdk::ReportProgress(std::string_view achievementId, double progress,
+                                    Completion done) {
+    journal_.Record("ReportProgress " + std::string(achievementId) + " " +
+                    Text::ToString(progress));
     Wait(std::move(done));
 }
 

@@ -6,23 +6,34 @@ namespace Hostrun {
 
 std::string_view BackendDependencyStatusName(BackendDependencyStatus status) {
     switch (status) {
-        case BackendDependencyStatus::Available: return "Available";
-        case BackendDependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
-        case BackendDependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
-        case BackendDependencyStatus::UnavailableMissing: return "UnavailableMissing";
-        case BackendDependencyStatus::UnavailablePermission: return "UnavailablePermission";
-        case BackendDependencyStatus::UnavailableUpdating: return "UnavailableUpdating";
-        case BackendDependencyStatus::UnavailableUpdaterequired: return "UnavailableUpdaterequired";
-        case BackendDependencyStatus::UnavailableOther: return "UnavailableOther";
+        case BackendDependencyStatus::Available:
+            return "Available";
+        case BackendDependencyStatus::UnavailableDisabled:
+            return "UnavailableDisabled";
+        case BackendDependencyStatus::UnavailableInvalid:
+            return "UnavailableInvalid";
+        case BackendDependencyStatus::UnavailableMissing:
+            return "UnavailableMissing";
+        case BackendDependencyStatus::UnavailablePermission:
+            return "UnavailablePermission";
+        case BackendDependencyStatus::UnavailableUpdating:
+            return "UnavailableUpdating";
+        case BackendDependencyStatus::UnavailableUpdaterequired:
+            return "UnavailableUpdaterequired";
+        case BackendDependencyStatus::UnavailableOther:
+            return "UnavailableOther";
     }
     return "UnavailableOther";
 }
 
 std::string_view BackendFetchStatusName(BackendFetchStatus status) {
     switch (status) {
-        case BackendFetchStatus::Success: return "Success";
-        case BackendFetchStatus::Failure: return "Failure";
-        case BackendFetchStatus::Pending: return "Pending";
+        case BackendFetchStatus::Success:
+            return "Success";
+        case BackendFetchStatus::Failure:
+            return "Failure";
+        case BackendFetchStatus::Pending:
+            return "Pending";
     }
     return "Pending";
 }
@@ -41,7 +52,8 @@ MobileBackendSdk& MobileBackendSdk::Get() {
     return sdk;
 }
 
-void MobileBackendSdk::CheckAndFixDependenciesAsync(std::function<void(BackendDependencyStatus)> continuation) {
+void MobileBackendSdk::CheckAndFixDependenciesAsync(
+    std::function<void(BackendDependencyStatus)> continuation) {
     journal_.Record("CheckAndFixDependenciesAsync");
     thread_.Post([this, continuation = std::move(continuation)] {
         BackendDependencyStatus status;
@@ -61,7 +73,8 @@ bool MobileBackendSdk::HasDefaultApp() const {
 
 void MobileBackendSdk::LogEvent(std::string_view name, std::vector<BackendParameter> parameters) {
     std::string line = "LogEvent " + std::string(name) + " {";
-    for (size_t i = 0; i < parameters.size(); ++i) line += (i ? "," : "") + parameters[i].ToString();
+    for (size_t i = 0; i < parameters.size(); ++i)
+        line += (i ? "," : "") + parameters[i].ToString();
     journal_.Record(line + "}");
 }
 

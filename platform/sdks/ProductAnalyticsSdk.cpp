@@ -26,7 +26,8 @@ void ProductAnalyticsSdk::Track(std::string_view eventName, const SdkValueMap& p
             timed = true;
         }
     }
-    journal_.Record("Track " + std::string(eventName) + " " + MapText(properties) + (timed ? " timed" : ""));
+    journal_.Record("Track " + std::string(eventName) + " " + MapText(properties) +
+                    (timed ? " timed" : ""));
 }
 
 void ProductAnalyticsSdk::TimeEvent(std::string_view eventName) {

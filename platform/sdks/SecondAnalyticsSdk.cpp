@@ -15,14 +15,18 @@ void SecondAnalyticsSdk::SetExceptionReportEnabled(bool enabled) {
     journal_.Record(std::string("SetExceptionReportEnabled ") + (enabled ? "true" : "false"));
 }
 
-void SecondAnalyticsSdk::OnEvent(std::string_view eventId) { journal_.Record("OnEvent " + std::string(eventId)); }
+void SecondAnalyticsSdk::OnEvent(std::string_view eventId) {
+    journal_.Record("OnEvent " + std::string(eventId));
+}
 
 void SecondAnalyticsSdk::OnEvent(std::string_view eventId, std::string_view label) {
     journal_.Record("OnEvent " + std::string(eventId) + " " + std::string(label));
 }
 
-void SecondAnalyticsSdk::OnEvent(std::string_view eventId, std::string_view label, const SdkValueMap& parameters) {
-    journal_.Record("OnEvent " + std::string(eventId) + " " + std::string(label) + " " + MapText(parameters));
+void SecondAnalyticsSdk::OnEvent(std::string_view eventId, std::string_view label,
+                                 const SdkValueMap& parameters) {
+    journal_.Record("OnEvent " + std::string(eventId) + " " + std::string(label) + " " +
+                    MapText(parameters));
 }
 
 }  // namespace Hostrun

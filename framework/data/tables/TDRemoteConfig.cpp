@@ -48,9 +48,13 @@ TDRemoteConfigTable::RowPtr TDRemoteConfigTable::GetData(std::string_view key) {
     return nullptr;
 }
 
-int32_t TDRemoteConfigTable::count() { return static_cast<int32_t>(Current()->cache.size()); }
+int32_t TDRemoteConfigTable::count() {
+    return static_cast<int32_t>(Current()->cache.size());
+}
 
-std::vector<TDRemoteConfigTable::RowPtr> TDRemoteConfigTable::dataList() { return Current()->list; }
+std::vector<TDRemoteConfigTable::RowPtr> TDRemoteConfigTable::dataList() {
+    return Current()->list;
+}
 
 int32_t TDRemoteConfigTable::QueryInt(std::string_view key, int32_t defaultValue) {
     const RowPtr row = GetData(key);
@@ -67,12 +71,14 @@ std::string TDRemoteConfigTable::QueryString(std::string_view key, std::string_v
     return row ? row->value() : std::string(defaultValue);
 }
 
-std::vector<float> TDRemoteConfigTable::QueryFloatList(std::string_view key, std::vector<float> defaultValue) {
+std::vector<float> TDRemoteConfigTable::QueryFloatList(std::string_view key,
+                                                       std::vector<float> defaultValue) {
     const RowPtr row = GetData(key);
     return row ? Helper::String2ListFloat(row->value(), "#") : std::move(defaultValue);
 }
 
-std::vector<int32_t> TDRemoteConfigTable::QueryIntList(std::string_view key, std::vector<int32_t> defaultValue) {
+std::vector<int32_t> TDRemoteConfigTable::QueryIntList(std::string_view key,
+                                                       std::vector<int32_t> defaultValue) {
     const RowPtr row = GetData(key);
     return row ? Helper::String2ListInt(row->value(), "#") : std::move(defaultValue);
 }

@@ -17,16 +17,19 @@ using Testing::Bytes;
 
 constexpr std::string_view kHeader = "id\tvalue\nstring\tstring\nId\tValue\n";
 
-TableBytes Table(std::string_view rows) { return Bytes(std::string(kHeader) + std::string(rows)); }
+TableBytes Table(std::string_view rows) {
+    return Bytes(std::string(kHeader) + std::string(rows));
+}
 
 class TDRemoteConfigTest : public ::testing::Test {
-protected:
+  protected:
     TDRemoteConfigTest() {
-        TDRemoteConfigTable::Parse(Table("list\t3#x#5\n"
-                                         "word\tabc\n"
-                                         "rate\t 1.5 \n"
-                                         "rates\t0.5#2\n"
-                                         "blank\t\n"));
+        TDRemoteConfigTable::Parse(
+            Table("list\t3#x#5\n"
+                  "word\tabc\n"
+                  "rate\t 1.5 \n"
+                  "rates\t0.5#2\n"
+                  "blank\t\n"));
         log.Clear();
     }
     ~TDRemoteConfigTest() override { TDRemoteConfigTable::Parse(Table("")); }
@@ -47,25 +50,29 @@ TEST_F(TDRemoteConfigTest, QueriesReadTheValueAndOnlyAMissingKeyGivesTheDefault)
     EXPECT_EQ(TDRemoteConfigTable::QueryFloat("absent", 2.5f), 2.5f);
     EXPECT_EQ(TDRemoteConfigTable::QueryString("absent", "d"), "d");
     EXPECT_EQ(TDRemoteConfigTable::QueryIntList("absent", {4, 2}), (std::vector<int32_t>{4, 2}));
-    EXPECT_EQ(log.Warnings(), std::vector<std::string>(4, "Can't find key absent in TDRemoteConfig"));
+    EXPECT_EQ(log.Warnings(),
+              std::vector<std::string>(4, "Can't find key absent in TDRemoteConfig"));
 }
 
 TEST_F(TDRemoteConfigTest, AReloadReplacesTheTableWhole) {
     TDRemoteConfigTable::Parse(Table("word\tnew\n"));
     EXPECT_EQ(TDRemoteConfigTable::QueryString("word", "d"), "new");
-    EXPECT_EQ(TDRemoteConfigTable::QueryInt("list", -99), -99) << "a key the new file lacks is gone";
+    EXPECT_EQ(TDRemoteConfigTable::QueryInt("list", -99), -99)
+        << "a key the new file lacks is gone";
     EXPECT_EQ(log.Warnings(), std::vector<std::string>{"Can't find key list in TDRemoteConfig"});
     EXPECT_EQ(TDRemoteConfigTable::count(), 1);
 }
 
 TEST_F(TDRemoteConfigTest, ADuplicateIdKeepsTheFirstRowAndAnExtraColumnIsPassedOver) {
-    TDRemoteConfigTable::Parse(Bytes("id\tnote\tvalue\nstring\tstring\tstring\nId\tNote\tValue\n"
-                                     "k\tfirst row\t1\n"
-                                     "k\tsecond row\t2\n"));
+    TDRemoteConfigTable::Parse(
+        Bytes("id\tnote\tvalue\nstring\tstring\tstring\nId\tNote\tValue\n"
+              "k\tfirst row\t1\n"
+              "k\tsecond row\t2\n"));
     EXPECT_EQ(TDRemoteConfigTable::count(), 1);
     ASSERT_EQ(TDRemoteConfigTable::dataList().size(), 1u);
     EXPECT_EQ(TDRemoteConfigTable::QueryInt("k", 0), 1);
-    EXPECT_EQ(log.Errors(), std::vector<std::string>{"Invaild,  TDRemoteConfigTable Id already exists k"});
+    EXPECT_EQ(log.Errors(),
+              std::vector<std::string>{"Invaild,  TDRemoteConfigTable Id already exists k"});
 }
 
 TEST_F(TDRemoteConfigTest, AFileThatFailsToReadLeavesTheTableAsItWas) {

@@ -45,7 +45,7 @@ Lines LastVorrinCall() {
 }
 
 class AdaptersTest : public Testing::SdkFixture {
-protected:
+  protected:
     AdaptersTest() : java(UseAndroid()) {
         thinking.appId = "ta-1";
         talking.appId = "td-1";
@@ -98,27 +98,49 @@ TEST_F(AdaptersTest, EachAdapterHandsItsSdkWhatItsServiceTakes) {
     };
     const Case cases[] = {
         {"product analytics: the common data, then label \"empty\"",
-         [&] { thinkingData.CustomEvent("evt", Boxed()); }, track,
+         [&] { thinkingData.CustomEvent("evt", Boxed()); },
+         track,
          {"Track evt {player_level=3,open_udid=u1,label=empty}"}},
-        {"product analytics: the map's values over the common ones", [&] { thinkingData.CustomEventDic("evt", page); },
-         track, {"Track evt {player_level=5,open_udid=u1,page=home}"}},
-        {"app events: no label, value 1, no parameters", [&] { facebook.CustomEvent("evt", Boxed()); }, appEvents,
+        {"product analytics: the map's values over the common ones",
+         [&] { thinkingData.CustomEventDic("evt", page); },
+         track,
+         {"Track evt {player_level=5,open_udid=u1,page=home}"}},
+        {"app events: no label, value 1, no parameters",
+         [&] { facebook.CustomEvent("evt", Boxed()); },
+         appEvents,
          {"LogAppEvent evt 1 {}"}},
-        {"app events: the map's description stays", [&] { facebook.CustomValueEvent("evt", 2.5f, "label", described); },
-         appEvents, {"LogAppEvent evt 2.5 {fb_description=own}"}},
-        {"app events: a payment in dollars", [&] { facebook.Pay(1.99, 100); }, appEvents,
+        {"app events: the map's description stays",
+         [&] { facebook.CustomValueEvent("evt", 2.5f, "label", described); },
+         appEvents,
+         {"LogAppEvent evt 2.5 {fb_description=own}"}},
+        {"app events: a payment in dollars",
+         [&] { facebook.Pay(1.99, 100); },
+         appEvents,
          {"LogPurchase 1.99 USD {fb_description=100}"}},
-        {"second analytics: a number label as its text", [&] { talkingData.CustomEvent("evt", Boxed(3)); }, second,
+        {"second analytics: a number label as its text",
+         [&] { talkingData.CustomEvent("evt", Boxed(3)); },
+         second,
          {"OnEvent evt 3"}},
-        {"second analytics: no label", [&] { talkingData.CustomEvent("evt", Boxed()); }, second, {"OnEvent evt"}},
-        {"second analytics: an empty map under \"label\"", [&] { talkingData.CustomEventDic("evt", EventTextMap()); },
-         second, {"OnEvent evt label {}"}},
-        {"app log: no label", [&] { rangersAdapter.CustomEvent("evt", Boxed()); }, LastAppLogEvent,
+        {"second analytics: no label",
+         [&] { talkingData.CustomEvent("evt", Boxed()); },
+         second,
+         {"OnEvent evt"}},
+        {"second analytics: an empty map under \"label\"",
+         [&] { talkingData.CustomEventDic("evt", EventTextMap()); },
+         second,
+         {"OnEvent evt label {}"}},
+        {"app log: no label",
+         [&] { rangersAdapter.CustomEvent("evt", Boxed()); },
+         LastAppLogEvent,
          {"evt", "null=\"null\""}},
-        {"app log: an int, a float widened, a text", [&] { rangersAdapter.CustomEventDic("evt", values); },
-         LastAppLogEvent, {"evt", "i=3", "f=1.5D", "t=\"x\""}},
-        {"publisher SDK: hub events go nowhere", [&] { vorrinAdapter.CustomEvent("w_page_view", Boxed("home")); },
-         LastVorrinCall, {}},
+        {"app log: an int, a float widened, a text",
+         [&] { rangersAdapter.CustomEventDic("evt", values); },
+         LastAppLogEvent,
+         {"evt", "i=3", "f=1.5D", "t=\"x\""}},
+        {"publisher SDK: hub events go nowhere",
+         [&] { vorrinAdapter.CustomEvent("w_page_view", Boxed("home")); },
+         LastVorrinCall,
+         {}},
     };
     for (const Case& c : cases) {
         ProductAnalyticsSdk::Get().Reset();
@@ -134,7 +156,8 @@ TEST_F(AdaptersTest, EachAdapterHandsItsSdkWhatItsServiceTakes) {
 TEST_F(AdaptersTest, ProductAnalyticsStartsOnItsObjectAndKeepsTheFirstStartTime) {
     EXPECT_EQ(ProductAnalyticsSdk::Get().journal().Lines(),
               (Lines{"Start ta-1 https://collector.invalid", "EnableAutoTrack 51",
-                     "Track new_device {#first_check_id=device-id}", "UserSetOnce {first_game_start_time=AnalyticsDate}",
+                     "Track new_device {#first_check_id=device-id}",
+                     "UserSetOnce {first_game_start_time=AnalyticsDate}",
                      "UserSet {last_game_start_time=AnalyticsDate}"}));
     EXPECT_EQ(Hostrun::AttributionSdk::Get().journal().Lines(),
               Lines{"SetAdditionalData {ta_distinct_id=distinct-id,ta_account_id=device-id}"});
@@ -166,15 +189,16 @@ TEST_F(AdaptersTest, AppEventsBeforeTheSdkIsReadyAreDroppedButLevelsAndPaymentsG
     early.LevelFailed("3", "boss");
     early.Pay(2, 1);
     EXPECT_EQ(AppEventsSdk::Get().journal().Lines(),
-              (Lines{"Init", "LogAppEvent Event_Dying 1 {fb_level=3,fb_description=boss}", "LogPurchase 2 USD {fb_description=1}"}));
+              (Lines{"Init", "LogAppEvent Event_Dying 1 {fb_level=3,fb_description=boss}",
+                     "LogPurchase 2 USD {fb_description=1}"}));
 }
 
 TEST_F(AdaptersTest, TheAppLogStartsThroughItsConfigurationChainOrTheAdClientsChannel) {
     const auto methods = [] {
         Lines out;
         for (const auto& call : JavaVm::Get().journal().Calls())
-            if (call.target.find("InitConfig") != std::string::npos || call.target.find("Picker") != std::string::npos ||
-                call.target == "AppLog")
+            if (call.target.find("InitConfig") != std::string::npos ||
+                call.target.find("Picker") != std::string::npos || call.target == "AppLog")
                 out.push_back(call.target.substr(0, call.target.find('#')) + "." + call.method);
         return out;
     };
@@ -182,9 +206,10 @@ TEST_F(AdaptersTest, TheAppLogStartsThroughItsConfigurationChainOrTheAdClientsCh
     RangersClientMgr::S().Reset();
     RangersAdapter again;
     EXPECT_TRUE(again.InitWithConfig(*SDKConfig::S(), rangers));
-    EXPECT_EQ(methods(), (Lines{"new InitConfig.<init>", "InitConfig.setUriConfig", "new Picker.<init>",
-                                "InitConfig.setPicker", "InitConfig.setAbEnable", "InitConfig.setEnablePlay",
-                                "InitConfig.setAutoStart", "AppLog.init"}));
+    EXPECT_EQ(methods(),
+              (Lines{"new InitConfig.<init>", "InitConfig.setUriConfig", "new Picker.<init>",
+                     "InitConfig.setPicker", "InitConfig.setAbEnable", "InitConfig.setEnablePlay",
+                     "InitConfig.setAutoStart", "AppLog.init"}));
     EXPECT_EQ(JavaVm::Get().journal().Calls("<init>").front().args[1].As<std::string>(), "ch-1");
 
     adNetwork->SetChannel("store-channel");
@@ -192,7 +217,8 @@ TEST_F(AdaptersTest, TheAppLogStartsThroughItsConfigurationChainOrTheAdClientsCh
     RangersClientMgr::S().Reset();
     JavaVm::Get().journal().Clear();
     EXPECT_TRUE(again.InitWithConfig(*SDKConfig::S(), rangers));
-    EXPECT_EQ(JavaVm::Get().journal().Calls("<init>").front().args[1].As<std::string>(), "store-channel");
+    EXPECT_EQ(JavaVm::Get().journal().Calls("<init>").front().args[1].As<std::string>(),
+              "store-channel");
 }
 
 TEST_F(AdaptersTest, AnAppLogWithoutItsJavaClassesStaysSilent) {
@@ -208,12 +234,14 @@ TEST_F(AdaptersTest, AnAppLogWithoutItsJavaClassesStaysSilent) {
 }
 
 TEST_F(AdaptersTest, ThePublisherSdkStartsWithItsDebugSwitchOnlyAndJoinsItsLists) {
-    const JavaObject instance = Hostrun::JavaClass(AndroidSdksStandIn::kVorrinSdk).CallStatic<JavaObject>("getInstance");
+    const JavaObject instance =
+        Hostrun::JavaClass(AndroidSdksStandIn::kVorrinSdk).CallStatic<JavaObject>("getInstance");
     const std::string app = java.application().ToString();
     const std::string self = instance.ToString();
-    EXPECT_EQ(JavaOn(instance), (Lines{self + ".enableDebugMode(true)", self + ".enableAppsFlyer(false)",
-                                       self + ".enableUmeng(false)", self + ".enableFacebook(false)",
-                                       self + ".enableFireBase(false)", self + ".init(" + app + ")"}));
+    EXPECT_EQ(JavaOn(instance),
+              (Lines{self + ".enableDebugMode(true)", self + ".enableAppsFlyer(false)",
+                     self + ".enableUmeng(false)", self + ".enableFacebook(false)",
+                     self + ".enableFireBase(false)", self + ".init(" + app + ")"}));
     const std::vector<std::string> two{"a", "b"};
     struct Case {
         std::function<void()> call;
@@ -224,7 +252,8 @@ TEST_F(AdaptersTest, ThePublisherSdkStartsWithItsDebugSwitchOnlyAndJoinsItsLists
         {[&] { VorrinSDKMgr::S().SetBlacklist({}); }, "VorrinSDK.setBlacklist(\"\")"},
         {[&] { VorrinSDKMgr::S().ReportCustomEvent("evt", nullptr); },
          "VorrinSDK.reportCustomEvent(" + app + ", \"evt\", null)"},
-        {[&] { VorrinSDKMgr::S().ReportLogOutSuccess("ignored"); }, "VorrinSDK.reportLogOutSuccess(" + app + ")"},
+        {[&] { VorrinSDKMgr::S().ReportLogOutSuccess("ignored"); },
+         "VorrinSDK.reportLogOutSuccess(" + app + ")"},
     };
     for (const Case& c : cases) {
         c.call();
@@ -247,19 +276,18 @@ TEST_F(AdaptersTest, WithoutThePublisherSdkOnTheJavaSideItsOperationsDoNothing) 
 TEST_F(AdaptersTest, TheHubRegistersTheRealAdaptersAndRefusesThoseWithoutIds) {
     AnalyticsLibrary::RegisterAdapters();
     DataAnalysisConfig& section = SDKConfig::S()->dataAnalysisConfig;
-    for (SDKAdapterConfig* entry :
-         std::initializer_list<SDKAdapterConfig*>{&section.thinkingDataConfig, &section.rangersConfig,
-                                                  &section.talkingDataConfig, &section.firebaseConfig})
+    for (SDKAdapterConfig* entry : std::initializer_list<SDKAdapterConfig*>{
+             &section.thinkingDataConfig, &section.rangersConfig, &section.talkingDataConfig,
+             &section.firebaseConfig})
         entry->isEnable = true;
     section.talkingDataConfig.appId.clear();  // the second analytics SDK takes it anyway
     log.Clear();
     Hub().InitSupplement();
     EXPECT_EQ(Hub().adapterCount(), 1u);
-    EXPECT_EQ(log.texts(),
-              (Lines{"Failed Register DataAnalysisAdapter:Ostra.ThinkingDataAdapter",
-                     "Success Register DataAnalysisAdapter:Ostra.TalkingDataAdapter",
-                     "Failed Register DataAnalysisAdapter:Ostra.RangersAdapter",
-                     "Not Support DataAnalysis:Ostra.FirebaseDataAdapter"}));
+    EXPECT_EQ(log.texts(), (Lines{"Failed Register DataAnalysisAdapter:Ostra.ThinkingDataAdapter",
+                                  "Success Register DataAnalysisAdapter:Ostra.TalkingDataAdapter",
+                                  "Failed Register DataAnalysisAdapter:Ostra.RangersAdapter",
+                                  "Not Support DataAnalysis:Ostra.FirebaseDataAdapter"}));
 }
 
 TEST_F(AdaptersTest, AUserLoginIdentifiesTheUserToThePublisherAndAttributionSdks) {
@@ -271,7 +299,8 @@ TEST_F(AdaptersTest, AUserLoginIdentifiesTheUserToThePublisherAndAttributionSdks
 
     SDKConfig::S()->dataAnalysisConfig.vorrinsdkConfig.enableAF = false;
     Hub().TovariEvt_UserLogin("player-9", "guest", 1, "");
-    EXPECT_EQ(Hostrun::AttributionSdk::Get().journal().Lines("SetCustomerUserId"), Lines{"SetCustomerUserId player-9"});
+    EXPECT_EQ(Hostrun::AttributionSdk::Get().journal().Lines("SetCustomerUserId"),
+              Lines{"SetCustomerUserId player-9"});
     DataAnalysisMgr::SetUserIdentifier({});
     SDKStartServices::InstallMobileBackend({});
 }

@@ -21,9 +21,13 @@ using Hostrun::MobileBackendSdk;
 
 namespace {
 
-const FirebaseConfig& Config() { return SDKConfig::S()->firebaseConfig; }
+const FirebaseConfig& Config() {
+    return SDKConfig::S()->firebaseConfig;
+}
 
-std::string Value(std::string_view key) { return MobileBackendSdk::Get().GetValue(key); }
+std::string Value(std::string_view key) {
+    return MobileBackendSdk::Get().GetValue(key);
+}
 
 // The values of the keys, in the keys' order.
 template <size_t N>
@@ -34,8 +38,8 @@ std::array<std::string, N> Values(const std::array<std::string_view, N>& keys) {
 }
 
 constexpr std::array<std::string_view, 5> kRuduva25Keys = {
-    "Ruduva25_Top50Percent", "Ruduva25_Top40Percent", "Ruduva25_Top30Percent", "Ruduva25_Top20Percent",
-    "Ruduva25_Top10Percent"};
+    "Ruduva25_Top50Percent", "Ruduva25_Top40Percent", "Ruduva25_Top30Percent",
+    "Ruduva25_Top20Percent", "Ruduva25_Top10Percent"};
 constexpr std::array<std::string_view, 6> kGgKeys = {
     "LevelEvents_Top40Percent", "LevelEvents_Top35Percent", "LevelEvents_Top30Percent",
     "RewardVideo_Top40Percent", "RewardVideo_Top35Percent", "RewardVideo_Top30Percent"};
@@ -50,12 +54,18 @@ void AndroidFirebaseAdapter::AfInitSuccessEvent() {
 std::vector<std::pair<std::string, std::string>> FirebaseMgr::Defaults() {
     const FirebaseConfig& config = Config();
     return {
-        {"Ruduva25_Top10Percent", "id=162"},    {"Ruduva25_Top20Percent", "id=96"},
-        {"Ruduva25_Top30Percent", "id=65"},     {"Ruduva25_Top40Percent", "id=46"},
-        {"Ruduva25_Top50Percent", "id=32"},     {"LevelEvents_Top30Percent", "id=18"},
-        {"LevelEvents_Top35Percent", "id=16"},  {"LevelEvents_Top40Percent", "id=14"},
-        {"RewardVideo_Top30Percent", "id=6"},   {"RewardVideo_Top35Percent", "id=5"},
-        {"RewardVideo_Top40Percent", "id=1"},   {config.remoteName, "a"},
+        {"Ruduva25_Top10Percent", "id=162"},
+        {"Ruduva25_Top20Percent", "id=96"},
+        {"Ruduva25_Top30Percent", "id=65"},
+        {"Ruduva25_Top40Percent", "id=46"},
+        {"Ruduva25_Top50Percent", "id=32"},
+        {"LevelEvents_Top30Percent", "id=18"},
+        {"LevelEvents_Top35Percent", "id=16"},
+        {"LevelEvents_Top40Percent", "id=14"},
+        {"RewardVideo_Top30Percent", "id=6"},
+        {"RewardVideo_Top35Percent", "id=5"},
+        {"RewardVideo_Top40Percent", "id=1"},
+        {config.remoteName, "a"},
         {std::string(kInterVideoConfig), config.remoteInter},
     };
 }
@@ -67,23 +77,27 @@ void FirebaseMgr::Init() {
     else
         m_Adapter = std::make_unique<DefauleFirebaseAdapter>();
     if (!m_Registered)
-        m_Registered = EventSystem::S().Register(SDKEventID::OnSDKConfSuccFetched,
-                                                 OnEvent::Bind<&FirebaseMgr::OnSDKConfSuccFetched>(this));
+        m_Registered =
+            EventSystem::S().Register(SDKEventID::OnSDKConfSuccFetched,
+                                      OnEvent::Bind<&FirebaseMgr::OnSDKConfSuccFetched>(this));
     // Taken here, on the main thread, for the SDK's thread to post to.
     IThreadHandler* mainThread = ThreadMgr::S().mainThread();
     Hostrun::Handle<FirebaseMgr> self(this);
-    MobileBackendSdk::Get().CheckAndFixDependenciesAsync([mainThread, self](Hostrun::BackendDependencyStatus status) {
-        if (!mainThread) return;
-        mainThread->PostAction([self, status] {
-            if (FirebaseMgr* mgr = self.get()) mgr->OnDependencies(static_cast<int32_t>(status));
+    MobileBackendSdk::Get().CheckAndFixDependenciesAsync(
+        [mainThread, self](Hostrun::BackendDependencyStatus status) {
+            if (!mainThread) return;
+            mainThread->PostAction([self, status] {
+                if (FirebaseMgr* mgr = self.get())
+                    mgr->OnDependencies(static_cast<int32_t>(status));
+            });
         });
-    });
 }
 
 void FirebaseMgr::OnDependencies(int32_t status) {
     const auto answer = static_cast<Hostrun::BackendDependencyStatus>(status);
     if (answer != Hostrun::BackendDependencyStatus::Available) {
-        Log::e("Could not resolve all Firebase dependencies: {0}", Hostrun::BackendDependencyStatusName(answer));
+        Log::e("Could not resolve all Firebase dependencies: {0}",
+               Hostrun::BackendDependencyStatusName(answer));
         return;
     }
     MobileBackendSdk& sdk = MobileBackendSdk::Get();
@@ -92,8 +106,9 @@ void FirebaseMgr::OnDependencies(int32_t status) {
     sdk.LogEvent(MobileBackendSdk::kEventLogin);
     SetDefaultsAsync();
     // The token is the device's address for messages: not for the log.
-    sdk.SubscribeMessaging([](const std::string&) { Log::i("Received Registration Token"); },
-                           [](const std::string& from) { Log::i("varnek Received a new message from: " + from); });
+    sdk.SubscribeMessaging(
+        [](const std::string&) { Log::i("Received Registration Token"); },
+        [](const std::string& from) { Log::i("varnek Received a new message from: " + from); });
     m_Init = true;
 }
 
@@ -156,7 +171,8 @@ void FirebaseMgr::CustomABTestEvent() {
     parameters["description"] = config.description;
     parameters["type"] = type;
     if (DataAnalysisMgr* hub = DataAnalysisMgr::S()) hub->CustomEventDic(kSegmentEvent, parameters);
-    MobileBackendSdk::Get().LogEvent(kSegmentEvent, {{"description", config.description}, {"type", type}});
+    MobileBackendSdk::Get().LogEvent(kSegmentEvent,
+                                     {{"description", config.description}, {"type", type}});
     Hostrun::StoredSettings::SetInt(mark, 1);
 }
 
@@ -170,7 +186,9 @@ void FirebaseMgr::AfInitSuccessEvent() {
     if (m_Adapter) m_Adapter->AfInitSuccessEvent();
 }
 
-bool FirebaseMgr::GetABTest() const { return m_RemoteFinish && Value(Config().remoteName) == "b"; }
+bool FirebaseMgr::GetABTest() const {
+    return m_RemoteFinish && Value(Config().remoteName) == "b";
+}
 
 void FirebaseMgr::CustomEvent(std::string_view event) {
     if (m_Init) MobileBackendSdk::Get().LogEvent(event);
@@ -184,7 +202,8 @@ void FirebaseMgr::CustomEvent(std::string_view event, std::string_view key, int6
     if (m_Init) MobileBackendSdk::Get().LogEvent(event, {{std::string(key), value}});
 }
 
-void FirebaseMgr::CustomEvent(std::string_view event, std::string_view key, std::string_view value) {
+void FirebaseMgr::CustomEvent(std::string_view event, std::string_view key,
+                              std::string_view value) {
     if (m_Init) MobileBackendSdk::Get().LogEvent(event, {{std::string(key), std::string(value)}});
 }
 
@@ -198,22 +217,26 @@ void FirebaseMgr::CustomEventWithStruct(std::string_view event, const EventTextM
 
 void FirebaseMgr::CustomEventWithRuduva25(std::string_view event, double ecpm) {
     if (!m_Init) return;
-    MobileBackendSdk::Get().LogEvent(event, {{std::string(MobileBackendSdk::kParameterValue), ecpm},
-                                             {std::string(MobileBackendSdk::kParameterCurrency), std::string("USD")}});
+    MobileBackendSdk::Get().LogEvent(
+        event, {{std::string(MobileBackendSdk::kParameterValue), ecpm},
+                {std::string(MobileBackendSdk::kParameterCurrency), std::string("USD")}});
 }
 
 void FirebaseMgr::CustomEventWithRuduva30(float rev) {
-    MobileBackendSdk::Get().LogEvent("Total_Ads_Revenue_001",
-                                     {{std::string(MobileBackendSdk::kParameterValue), static_cast<double>(rev)},
-                                      {std::string(MobileBackendSdk::kParameterCurrency), std::string("USD")}});
+    MobileBackendSdk::Get().LogEvent(
+        "Total_Ads_Revenue_001",
+        {{std::string(MobileBackendSdk::kParameterValue), static_cast<double>(rev)},
+         {std::string(MobileBackendSdk::kParameterCurrency), std::string("USD")}});
 }
 
-void FirebaseMgr::CustomEventWithRuduva30Revenue(float rev, std::string_view adnetwork, std::string_view adformat) {
-    MobileBackendSdk::Get().LogEvent("Ad_Impression_Revenue",
-                                     {{std::string(MobileBackendSdk::kParameterValue), static_cast<double>(rev)},
-                                      {std::string(MobileBackendSdk::kParameterCurrency), std::string("USD")},
-                                      {"adNetwork", std::string(adnetwork)},
-                                      {"adFormat", std::string(adformat)}});
+void FirebaseMgr::CustomEventWithRuduva30Revenue(float rev, std::string_view adnetwork,
+                                                 std::string_view adformat) {
+    MobileBackendSdk::Get().LogEvent(
+        "Ad_Impression_Revenue",
+        {{std::string(MobileBackendSdk::kParameterValue), static_cast<double>(rev)},
+         {std::string(MobileBackendSdk::kParameterCurrency), std::string("USD")},
+         {"adNetwork", std::string(adnetwork)},
+         {"adFormat", std::string(adformat)}});
 }
 
 bool FirebaseMgr::InitWithConfig(const SDKConfig&, const SDKAdapterConfig&) {

@@ -31,24 +31,26 @@
 namespace Ostra {
 
 class IFirebaseAdapter {
-public:
+  public:
     virtual ~IFirebaseAdapter() = default;
     virtual void AfInitSuccessEvent() = 0;
 };
 
 // Calls the game activity's static "AfInitSuccess" with the activity.
 class AndroidFirebaseAdapter : public AbstractSDKAdapter, public IFirebaseAdapter {
-public:
+  public:
     void AfInitSuccessEvent() override;
 };
 
 class DefauleFirebaseAdapter : public AbstractSDKAdapter, public IFirebaseAdapter {
-public:
+  public:
     void AfInitSuccessEvent() override {}
 };
 
-class FirebaseMgr : public TMonoSingleton<FirebaseMgr>, public IFirebaseAdapter, public ISDKAdapter {
-public:
+class FirebaseMgr : public TMonoSingleton<FirebaseMgr>,
+                    public IFirebaseAdapter,
+                    public ISDKAdapter {
+  public:
     static constexpr TMonoSingletonAttribute kSingletonAttribute{SingletonPath::FirebaseMgr};
     static constexpr std::string_view kInterVideoConfig = "intervideo_config";
     static constexpr std::string_view kABTestPrefix = "ABTest";
@@ -84,7 +86,8 @@ public:
     void CustomEventWithRuduva25(std::string_view event, double ecpm);
     // At any time.
     void CustomEventWithRuduva30(float rev);
-    void CustomEventWithRuduva30Revenue(float rev, std::string_view adnetwork, std::string_view adformat);
+    void CustomEventWithRuduva30Revenue(float rev, std::string_view adnetwork,
+                                        std::string_view adformat);
 
     // The built-in defaults, in the order handed to the SDK.
     static std::vector<std::pair<std::string, std::string>> Defaults();
@@ -99,10 +102,10 @@ public:
     int32_t GetPriorityScore() override { return 0; }
     bool InitWithConfig(const SDKConfig& config, const SDKAdapterConfig& adapterConfig) override;
 
-protected:
+  protected:
     void OnDestroyed() override;
 
-private:
+  private:
     void OnDependencies(int32_t status);
     void OnSDKConfSuccFetched(int32_t key, std::span<const Hostrun::Boxed> args);
 

@@ -29,12 +29,13 @@ std::string Joined(std::span<const std::string> texts) {
 }
 
 class FirebaseMgrThreadedTest : public Testing::SdkFixture {
-protected:
+  protected:
     FirebaseMgrThreadedTest() {
         sdk.Hold(true);
         RemoteValueHandOver::Install({
             .interCd = [this](const std::string& text) { Note("interCd " + text); },
-            .ruduva25 = [this](std::span<const std::string> texts) { Note("ruduva25 " + Joined(texts)); },
+            .ruduva25 =
+                [this](std::span<const std::string> texts) { Note("ruduva25 " + Joined(texts)); },
             .gg = [this](std::span<const std::string> texts) { Note("gg " + Joined(texts)); },
         });
         RegisterBoth();
@@ -62,7 +63,8 @@ protected:
     static void Attribution(const std::string& status) {
         AppsFlyerInstance::S();
         AttributionSdk::Get().RequestConversionData(AppsFlyerInstance::kObjectName);
-        ASSERT_TRUE(AttributionSdk::Get().DeliverConversionData(R"({"af_status":")" + status + R"("})"));
+        ASSERT_TRUE(
+            AttributionSdk::Get().DeliverConversionData(R"({"af_status":")" + status + R"("})"));
     }
     static size_t Segments() {
         const auto& j = Testing::AdapterJournal();
@@ -93,8 +95,9 @@ TEST_F(FirebaseMgrThreadedTest, TheDependencyAnswerIsHandedToTheMainThreadBefore
 
     RunMainThreadQueue();
     EXPECT_TRUE(Backend().isInit());
-    EXPECT_EQ(sdk.journal().Lines(), (Lines{"CheckAndFixDependenciesAsync", "LogEvent login {}", "SetDefaultsAsync 13",
-                                            "FetchAsync 0", "SubscribeMessaging"}));
+    EXPECT_EQ(sdk.journal().Lines(),
+              (Lines{"CheckAndFixDependenciesAsync", "LogEvent login {}", "SetDefaultsAsync 13",
+                     "FetchAsync 0", "SubscribeMessaging"}));
     EXPECT_EQ(sdk.defaults(), FirebaseMgr::Defaults());
     EXPECT_EQ(handedOver, Lines{"interCd -1|22|-1|-1"}) << "the first cooldown, before any fetch";
     const Lines texts = log.texts();
@@ -126,15 +129,19 @@ TEST_F(FirebaseMgrThreadedTest, TheSegmentEventComesFromWhicheverArrivesLast) {
         size_t afterFirst, afterSecond;
     };
     const Case cases[] = {
-        {"fetch, then non-organic attribution: from the attribution", "", BackendFetchStatus::Success, false, 0, 1},
-        {"attribution, then the fetch: from the fetch's end", "", BackendFetchStatus::Success, true, 0, 1},
-        {"a stored status that reads organic", " Organic ", BackendFetchStatus::Success, false, 0, 0},
+        {"fetch, then non-organic attribution: from the attribution", "",
+         BackendFetchStatus::Success, false, 0, 1},
+        {"attribution, then the fetch: from the fetch's end", "", BackendFetchStatus::Success, true,
+         0, 1},
+        {"a stored status that reads organic", " Organic ", BackendFetchStatus::Success, false, 0,
+         0},
         {"a failed fetch", "", BackendFetchStatus::Failure, false, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Hostrun::StoredSettings::DeleteAll();
-        if (!c.stored.empty()) Hostrun::StoredSettings::SetString(FirebaseMgr::kAttributionKey, c.stored);
+        if (!c.stored.empty())
+            Hostrun::StoredSettings::SetString(FirebaseMgr::kAttributionKey, c.stored);
         sdk.Reset();
         sdk.Hold(true);
         sdk.SetFetchStatus(c.fetch);
@@ -157,8 +164,11 @@ TEST_F(FirebaseMgrThreadedTest, TheSegmentEventCarriesTheActiveABValueAndGoesOut
     Start();
     FinishFetch();
     Attribution("Non-organic");
-    EXPECT_EQ(Count("thinkingdata CustomEventDic w_user_segment|description=Ecpm_bonus_events,type=a"), 1u);
-    EXPECT_EQ(Count("appsflyer CustomEventDic w_user_segment|description=Ecpm_bonus_events,type=a"), 1u);
+    EXPECT_EQ(
+        Count("thinkingdata CustomEventDic w_user_segment|description=Ecpm_bonus_events,type=a"),
+        1u);
+    EXPECT_EQ(Count("appsflyer CustomEventDic w_user_segment|description=Ecpm_bonus_events,type=a"),
+              1u);
     EXPECT_EQ(sdk.journal().Lines("LogEvent w_user_segment"),
               Lines{"LogEvent w_user_segment {description=Ecpm_bonus_events,type=a}"});
     EXPECT_EQ(Hostrun::StoredSettings::GetInt("ABTestEcpm_bonus"), 1);
@@ -194,8 +204,9 @@ TEST_F(FirebaseMgrThreadedTest, WithoutItsDependenciesTheBackendStaysDownAndOnly
     Backend().CustomEventWithRuduva25("ad_revenue", 1.5);
     Backend().CustomEvent("plain");
     Backend().CustomEventWithRuduva30(0.5f);
-    EXPECT_EQ(sdk.journal().Lines(), (Lines{"CheckAndFixDependenciesAsync",
-                                            "LogEvent Total_Ads_Revenue_001 {value=0.5,currency=USD}"}));
+    EXPECT_EQ(sdk.journal().Lines(),
+              (Lines{"CheckAndFixDependenciesAsync",
+                     "LogEvent Total_Ads_Revenue_001 {value=0.5,currency=USD}"}));
     EXPECT_TRUE(handedOver.empty());
 }
 
@@ -211,7 +222,8 @@ TEST_F(FirebaseMgrThreadedTest, BackendEventsOnceInitialisedCarryTheirParameters
         std::string line;
     };
     const Case cases[] = {
-        {[&] { Backend().CustomEventWithRuduva25("ad_rev", 1.25); }, "LogEvent ad_rev {value=1.25,currency=USD}"},
+        {[&] { Backend().CustomEventWithRuduva25("ad_rev", 1.25); },
+         "LogEvent ad_rev {value=1.25,currency=USD}"},
         {[&] { Backend().CustomEventWithRuduva30Revenue(0.25f, "net", "banner"); },
          "LogEvent Ad_Impression_Revenue {value=0.25,currency=USD,adNetwork=net,adFormat=banner}"},
         {[&] { Backend().CustomEventWithStruct("struct", map); }, "LogEvent struct {b=2,a=1}"},
@@ -247,7 +259,8 @@ TEST_F(FirebaseMgrThreadedTest, TheRegistrationTokenIsNeverLogged) {
     sdk.RaiseMessage("sender-1");
     const Lines texts = log.texts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Received Registration Token"), texts.end());
-    EXPECT_NE(std::find(texts.begin(), texts.end(), "varnek Received a new message from: sender-1"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "varnek Received a new message from: sender-1"),
+              texts.end());
     for (const std::string& t : texts) EXPECT_EQ(t.find("token-4711"), std::string::npos) << t;
 }
 

@@ -15,7 +15,7 @@
 namespace Ostra {
 
 class RemoteValueHandOver {
-public:
+  public:
     RemoteValueHandOver() = delete;
 
     struct Receivers {
@@ -40,7 +40,7 @@ public:
         if (s_Receivers.gg) s_Receivers.gg(texts);
     }
 
-private:
+  private:
     static inline Receivers s_Receivers;
 };
 

@@ -48,7 +48,8 @@ void InstallReferrerMgr::GetInstallReferer() {
     // Taken here, on the main thread, for the plugin's thread to post to.
     m_MainThread = ThreadMgr::S().mainThread();
     auto proxy = std::make_unique<InstallResultAndroidProxy>();
-    proxy->AddReceiveRefererResult(RefererResultHandler::Bind<&InstallReferrerMgr::OnReceiveRefererResult>(this));
+    proxy->AddReceiveRefererResult(
+        RefererResultHandler::Bind<&InstallReferrerMgr::OnReceiveRefererResult>(this));
     const Hostrun::JavaObject result = proxy->object();
     m_Proxies.push_back(std::move(proxy));
     m_HelperClass->CallStatic("initInstallReferer", m_ActivityObject, result);

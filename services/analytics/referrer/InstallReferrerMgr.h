@@ -22,14 +22,16 @@ namespace Ostra {
 
 class InstallResultAndroidProxy;
 
-using RefererResultHandler = Hostrun::Delegate<void(const InstallResultAndroidProxy& sender, bool isOrganic)>;
+using RefererResultHandler =
+    Hostrun::Delegate<void(const InstallResultAndroidProxy& sender, bool isOrganic)>;
 
 // The Java interface "com.pellumutils.installreferer.IInstallRefererResult":
 // the plugin's onReceiveRefererResult(boolean) raises OnReceiveRefererResult
 // on the plugin's thread.
 class InstallResultAndroidProxy {
-public:
-    static constexpr std::string_view result_Interface_Name = "com.pellumutils.installreferer.IInstallRefererResult";
+  public:
+    static constexpr std::string_view result_Interface_Name =
+        "com.pellumutils.installreferer.IInstallRefererResult";
 
     InstallResultAndroidProxy();
 
@@ -38,7 +40,7 @@ public:
     void RemoveReceiveRefererResult(const RefererResultHandler& handler);
     const Hostrun::JavaObject& object() const { return m_Proxy.object(); }
 
-private:
+  private:
     void Raise(bool isOrganic) const;
 
     mutable std::mutex m_Lock;
@@ -48,8 +50,9 @@ private:
 };
 
 class InstallReferrerMgr : public TSingleton<InstallReferrerMgr> {
-public:
-    static constexpr std::string_view kHelperClass = "com.pellumutils.installreferer.IntallRefererHelper";
+  public:
+    static constexpr std::string_view kHelperClass =
+        "com.pellumutils.installreferer.IntallRefererHelper";
 
     bool isNonOrganicUser() const { return !m_UserStatus; }
     void isNonOrganicUser(bool value) { m_UserStatus = !value; }
@@ -63,7 +66,7 @@ public:
     // Forgets the answer and the result objects (tests).
     void Reset();
 
-private:
+  private:
     void Answer(bool isOrganic);
 
     bool m_UserStatus = true;

@@ -13,7 +13,7 @@ namespace {
 using Testing::Lines;
 
 class InstallReferrerThreadedTest : public Testing::SdkFixture {
-protected:
+  protected:
     InstallReferrerThreadedTest() : java(UseAndroid()) {
         EventSystem::S().Register(SDKEventID::OnAFStatusFetched, m_Listener);
     }
@@ -26,9 +26,10 @@ protected:
     Hostrun::AndroidSdksStandIn& java;
     std::vector<std::thread::id> announced;
 
-private:
-    OnEvent m_Listener{
-        [this](int32_t, std::span<const Hostrun::Boxed>) { announced.push_back(std::this_thread::get_id()); }};
+  private:
+    OnEvent m_Listener{[this](int32_t, std::span<const Hostrun::Boxed>) {
+        announced.push_back(std::this_thread::get_id());
+    }};
 };
 
 TEST_F(InstallReferrerThreadedTest, ANonOrganicAnswerIsKeptAndAnnouncedOnTheMainThread) {
@@ -46,10 +47,12 @@ TEST_F(InstallReferrerThreadedTest, ANonOrganicAnswerIsKeptAndAnnouncedOnTheMain
     EXPECT_TRUE(Referrer().isInit());
     EXPECT_EQ(announced, std::vector<std::thread::id>{mainThread});
     const Lines texts = log.texts();
-    EXPECT_NE(std::find(texts.begin(), texts.end(), "install referer geted => Falsenon-organic"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "install referer geted => Falsenon-organic"),
+              texts.end());
 }
 
-TEST_F(InstallReferrerThreadedTest, EachQueryHasItsOwnResultObjectAndTheFlagReadsBackWhatWasWritten) {
+TEST_F(InstallReferrerThreadedTest,
+       EachQueryHasItsOwnResultObjectAndTheFlagReadsBackWhatWasWritten) {
     Referrer().GetInstallReferer();
     Referrer().GetInstallReferer();
     const auto listeners = java.referrerListeners();

@@ -11,7 +11,7 @@
 namespace Ostra {
 
 class AnalyticsLibrary {
-public:
+  public:
     AnalyticsLibrary() = delete;
 
     static void Start();

@@ -35,18 +35,17 @@ namespace Ostra::Testing {
 using Lines = std::vector<std::string>;
 
 class SdkFixture : public HubFixture {
-public:
+  public:
     SdkFixture() {
         // The main-thread queue, as the game's loop keeps it, for other
         // threads to post to.
         ThreadMgr::S().mainThread();
         ResetAll();
         DataAnalysisConfig& section = SDKConfig::S()->dataAnalysisConfig;
-        for (SDKAdapterConfig* entry :
-             std::initializer_list<SDKAdapterConfig*>{&section.thinkingDataConfig, &section.appsflyerConfig,
-                                                      &section.facebookConfig, &section.talkingDataConfig,
-                                                      &section.rangersConfig, &section.vorrinsdkConfig,
-                                                      &section.firebaseConfig})
+        for (SDKAdapterConfig* entry : std::initializer_list<SDKAdapterConfig*>{
+                 &section.thinkingDataConfig, &section.appsflyerConfig, &section.facebookConfig,
+                 &section.talkingDataConfig, &section.rangersConfig, &section.vorrinsdkConfig,
+                 &section.firebaseConfig})
             entry->isEnable = false;
     }
     ~SdkFixture() override {
@@ -83,7 +82,7 @@ public:
     // The ad network's Java side once UseAndroid ran.
     static inline Hostrun::AdNetworkStandIn* adNetwork = nullptr;
 
-private:
+  private:
     static void ResetAll() {
         Hostrun::MobileBackendSdk::Get().Reset();
         Hostrun::AttributionSdk::Get().Reset();

@@ -10,17 +10,18 @@
 namespace Ostra {
 
 class ISocialAdapter {
-public:
+  public:
     virtual ~ISocialAdapter() = default;
 
     virtual void ShowLeaderboardUI() = 0;
     virtual void ReportScore(std::string_view leaderboard, int64_t score) = 0;
     virtual void ShowAchievmentsUI() = 0;
     virtual void ReportAchievementsUI(std::string_view achievementID, double progress) = 0;
-    virtual void ShareTextWithURL(std::string_view title, std::string_view msg, std::string_view url) = 0;
+    virtual void ShareTextWithURL(std::string_view title, std::string_view msg,
+                                  std::string_view url) = 0;
     // Into the app of that package.
-    virtual void ShareTextWithURLByPackage(std::string_view title, std::string_view msg, std::string_view url,
-                                           std::string_view package) = 0;
+    virtual void ShareTextWithURLByPackage(std::string_view title, std::string_view msg,
+                                           std::string_view url, std::string_view package) = 0;
     // This app's page in the platform's store.
     virtual void OpenMarketRatePage() = 0;
     // Another app's page.
@@ -30,7 +31,8 @@ public:
     virtual std::string GetMarketDetailPageURL() = 0;
     virtual bool supportShare2Social() const = 0;
     // `newDate` in local date-time ticks.
-    virtual void NotificationMessage(std::string_view title, std::string_view message, int64_t newDate) = 0;
+    virtual void NotificationMessage(std::string_view title, std::string_view message,
+                                     int64_t newDate) = 0;
     virtual void CleanNotification() = 0;
 };
 

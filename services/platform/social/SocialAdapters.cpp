@@ -21,7 +21,9 @@ namespace {
 std::string ShareText(std::string_view msg, std::string_view url) {
     return std::string(msg) + "\n" + std::string(url);
 }
-std::string Flag(bool value) { return value ? "True" : "False"; }
+std::string Flag(bool value) {
+    return value ? "True" : "False";
+}
 }  // namespace
 
 // Android -----------------------------------------------------------------------------
@@ -41,19 +43,24 @@ const JavaClass& AndroidSocialAdapter::RecommendClass() {
     return *m_recommendClass;
 }
 
-void AndroidSocialAdapter::ShareTextWithURL(std::string_view title, std::string_view msg, std::string_view url) {
+void AndroidSocialAdapter::ShareTextWithURL(std::string_view title, std::string_view msg,
+                                            std::string_view url) {
     const JavaClass intentClass(kIntentClass);
     JavaObject intent = JavaObject::New(kIntentClass);
-    intent = intent.Call<JavaObject>("setAction", intentClass.GetStatic<std::string>("ACTION_SEND"));
+    intent =
+        intent.Call<JavaObject>("setAction", intentClass.GetStatic<std::string>("ACTION_SEND"));
     intent = intent.Call<JavaObject>("setType", "text/plain");
-    intent = intent.Call<JavaObject>("putExtra", intentClass.GetStatic<std::string>("EXTRA_SUBJECT"), title);
-    intent = intent.Call<JavaObject>("putExtra", intentClass.GetStatic<std::string>("EXTRA_TEXT"), ShareText(msg, url));
+    intent = intent.Call<JavaObject>("putExtra",
+                                     intentClass.GetStatic<std::string>("EXTRA_SUBJECT"), title);
+    intent = intent.Call<JavaObject>("putExtra", intentClass.GetStatic<std::string>("EXTRA_TEXT"),
+                                     ShareText(msg, url));
     const JavaObject chooser = intentClass.CallStatic<JavaObject>("createChooser", intent, title);
     Activity().Call("startActivity", chooser);
 }
 
 void AndroidSocialAdapter::ShareTextWithURLByPackage(std::string_view title, std::string_view msg,
-                                                     std::string_view url, std::string_view package) {
+                                                     std::string_view url,
+                                                     std::string_view package) {
     ShareClass().CallStatic("shareText", Activity(), title, ShareText(msg, url), package);
 }
 
@@ -69,7 +76,9 @@ std::string AndroidSocialAdapter::GetMarketDetailPageURL() {
     return Hostrun::Text::Format(kStorePage, Hostrun::Device::applicationIdentifier());
 }
 
-void AndroidSocialAdapter::OpenMarketRatePage() { Hostrun::UrlOpener::Open(GetMarketDetailPageURL()); }
+void AndroidSocialAdapter::OpenMarketRatePage() {
+    Hostrun::UrlOpener::Open(GetMarketDetailPageURL());
+}
 
 void AndroidSocialAdapter::OpenMarketDownloadPage(std::string_view identifyer) {
     Hostrun::UrlOpener::Open(Hostrun::Text::Format(kStorePage, identifyer));
@@ -94,10 +103,13 @@ bool IOSSocialAdapter::DoAdapterInit(const SDKConfig&, const SDKAdapterConfig&) 
 
 void IOSSocialAdapter::OnAuthenticatedEvent(bool success) {
     m_GameCenterState = GameServiceSdk::Get().IsAuthenticated();
-    Log::i("[GameCenter]OnAuthenticatedEvent:" + Flag(success) + " Auth:" + Flag(m_GameCenterState));
+    Log::i("[GameCenter]OnAuthenticatedEvent:" + Flag(success) +
+           " Auth:" + Flag(m_GameCenterState));
 }
 
-void IOSSocialAdapter::OnReportScoreEvent(bool success) { Log::i("[GameCenter]OnReportScoreEvent:" + Flag(success)); }
+void IOSSocialAdapter::OnReportScoreEvent(bool success) {
+    Log::i("[GameCenter]OnReportScoreEvent:" + Flag(success));
+}
 
 void IOSSocialAdapter::OnReportAchievementsEvent(bool success) {
     Log::i("[GameCenter]OnReportAchievementsEvent:" + Flag(success));
@@ -125,7 +137,8 @@ void IOSSocialAdapter::ReportScore(std::string_view leaderboard, int64_t score) 
         Log::w("Invalid GameCenter leaderboard Config");
         return;
     }
-    GameServiceSdk::Get().ReportScore(score, row->param1(), Completion(&IOSSocialAdapter::OnReportScoreEvent));
+    GameServiceSdk::Get().ReportScore(score, row->param1(),
+                                      Completion(&IOSSocialAdapter::OnReportScoreEvent));
 }
 
 void IOSSocialAdapter::ShowAchievmentsUI() {
@@ -134,8 +147,8 @@ void IOSSocialAdapter::ShowAchievmentsUI() {
 
 void IOSSocialAdapter::ReportAchievementsUI(std::string_view achievementID, double progress) {
     if (m_GameCenterState)
-        GameServiceSdk::Get().ReportProgress(achievementID, progress,
-                                             Completion(&IOSSocialAdapter::OnReportAchievementsEvent));
+        GameServiceSdk::Get().ReportProgress(
+            achievementID, progress, Completion(&IOSSocialAdapter::OnReportAchievementsEvent));
 }
 
 std::string IOSSocialAdapter::GetMarketDetailPageURL() {
@@ -144,8 +157,12 @@ std::string IOSSocialAdapter::GetMarketDetailPageURL() {
 
 // Default -----------------------------------------------------------------------------
 
-void DefauleSocialAdapter::OpenMarketRatePage() { SocialMgr::S().RecordShowRatePanel(); }
+void DefauleSocialAdapter::OpenMarketRatePage() {
+    SocialMgr::S().RecordShowRatePanel();
+}
 
-void DefauleSocialAdapter::OpenMarketDownloadPage(std::string_view) { SocialMgr::S().RecordShowRatePanel(); }
+void DefauleSocialAdapter::OpenMarketDownloadPage(std::string_view) {
+    SocialMgr::S().RecordShowRatePanel();
+}
 
 }  // namespace Ostra

@@ -23,7 +23,7 @@
 namespace Ostra {
 
 class AndroidSocialAdapter : public AbstractSDKAdapter, public ISocialAdapter {
-public:
+  public:
     static constexpr std::string_view kShareClass = "com.pellum.share.AndroidShare";
     static constexpr std::string_view kMarketClass = "com.pellum.share.MarketHelper";
     static constexpr std::string_view kIntentClass = "android.content.Intent";
@@ -34,9 +34,10 @@ public:
     void ShowAchievmentsUI() override {}
     void ReportAchievementsUI(std::string_view, double) override {}
     // The system share sheet with a plain-text intent.
-    void ShareTextWithURL(std::string_view title, std::string_view msg, std::string_view url) override;
-    void ShareTextWithURLByPackage(std::string_view title, std::string_view msg, std::string_view url,
-                                   std::string_view package) override;
+    void ShareTextWithURL(std::string_view title, std::string_view msg,
+                          std::string_view url) override;
+    void ShareTextWithURLByPackage(std::string_view title, std::string_view msg,
+                                   std::string_view url, std::string_view package) override;
     void OpenMarketRatePage() override;
     void OpenMarketDownloadPage(std::string_view identifyer) override;
     void ShareImage(std::string_view title, std::string_view path) override;
@@ -47,7 +48,7 @@ public:
     void NotificationMessage(std::string_view, std::string_view, int64_t) override {}
     void CleanNotification() override {}
 
-private:
+  private:
     const Hostrun::JavaObject& Activity();
     const Hostrun::JavaClass& ShareClass();
     const Hostrun::JavaClass& RecommendClass();
@@ -58,7 +59,7 @@ private:
 };
 
 class IOSSocialAdapter : public AbstractSDKAdapter, public ISocialAdapter {
-public:
+  public:
     static constexpr std::string_view kAppStorePage = "itms-apps://itunes.apple.com/app/id{0}";
 
     void ShowLeaderboardUI() override;
@@ -83,11 +84,11 @@ public:
     void OnReportScoreEvent(bool success);
     void OnReportAchievementsEvent(bool success);
 
-protected:
+  protected:
     // False without a local player; otherwise starts the authentication.
     bool DoAdapterInit(const SDKConfig& config, const SDKAdapterConfig& adapterConfig) override;
 
-private:
+  private:
     std::function<void(bool)> Completion(void (IOSSocialAdapter::*handler)(bool));
 
     bool m_GameCenterState = false;
@@ -95,7 +96,7 @@ private:
 };
 
 class DefauleSocialAdapter : public AbstractSDKAdapter, public ISocialAdapter {
-public:
+  public:
     using AbstractSDKAdapter::InitWithConfig;
     bool InitWithConfig(const SDKConfig&) { return true; }
 

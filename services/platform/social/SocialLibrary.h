@@ -6,7 +6,7 @@
 namespace Ostra {
 
 class SocialLibrary {
-public:
+  public:
     SocialLibrary() = delete;
     static void Start();
 };

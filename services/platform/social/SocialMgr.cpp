@@ -38,18 +38,27 @@ std::unique_ptr<ISocialAdapter> SetUp() {
 }
 }  // namespace
 
-int64_t SocialMgr::Now() { return s_Clock ? s_Clock() : Helper::GetCurrentTimeSecond(); }
+int64_t SocialMgr::Now() {
+    return s_Clock ? s_Clock() : Helper::GetCurrentTimeSecond();
+}
 
 void SocialMgr::Init() {
     switch (Hostrun::Device::platform()) {
-        case Hostrun::RuntimePlatform::Android: m_Adapter = SetUp<AndroidSocialAdapter>(); break;
-        case Hostrun::RuntimePlatform::IPhonePlayer: m_Adapter = SetUp<IOSSocialAdapter>(); break;
-        default: m_Adapter = SetUp<DefauleSocialAdapter>(); break;
+        case Hostrun::RuntimePlatform::Android:
+            m_Adapter = SetUp<AndroidSocialAdapter>();
+            break;
+        case Hostrun::RuntimePlatform::IPhonePlayer:
+            m_Adapter = SetUp<IOSSocialAdapter>();
+            break;
+        default:
+            m_Adapter = SetUp<DefauleSocialAdapter>();
+            break;
     }
     m_StartRunningSecond = Now();
     if (!m_FocusRegistered)
-        m_FocusRegistered = EventSystem::S().Register(
-            EngineEventID::OnApplicationFocusChange, OnEvent::Bind<&SocialMgr::OnApplicationFocusChange>(this));
+        m_FocusRegistered =
+            EventSystem::S().Register(EngineEventID::OnApplicationFocusChange,
+                                      OnEvent::Bind<&SocialMgr::OnApplicationFocusChange>(this));
     Log::i("Init[SocialMgr]");
 }
 
@@ -62,7 +71,9 @@ void SocialMgr::Reset() {
     m_StartRunningSecond = 0;
 }
 
-bool SocialMgr::supportShare2Social() const { return m_Adapter && m_Adapter->supportShare2Social(); }
+bool SocialMgr::supportShare2Social() const {
+    return m_Adapter && m_Adapter->supportShare2Social();
+}
 
 void SocialMgr::ShowLeaderboardUI() {
     if (m_Adapter) m_Adapter->ShowLeaderboardUI();
@@ -79,8 +90,11 @@ void SocialMgr::ReportAchievementsUI(std::string_view achievementID, double prog
 void SocialMgr::RecommandApp(std::string_view AppId) {
     if (m_Adapter) m_Adapter->RecommandApp(AppId);
 }
-std::string SocialMgr::GetMarketDetailPageURL() { return m_Adapter ? m_Adapter->GetMarketDetailPageURL() : ""; }
-void SocialMgr::NotificationMessage(std::string_view title, std::string_view message, int64_t newDate) {
+std::string SocialMgr::GetMarketDetailPageURL() {
+    return m_Adapter ? m_Adapter->GetMarketDetailPageURL() : "";
+}
+void SocialMgr::NotificationMessage(std::string_view title, std::string_view message,
+                                    int64_t newDate) {
     if (m_Adapter) m_Adapter->NotificationMessage(title, message, newDate);
 }
 void SocialMgr::CleanNotification() {
@@ -93,21 +107,23 @@ void SocialMgr::CountTextShare() {
     if (DataAnalysisMgr* hub = DataAnalysisMgr::S()) hub->CustomEventWithAppsflyer("Share2Social");
 }
 
-void SocialMgr::ShareTextWithURL(std::string_view title, std::string_view msg, std::string_view url) {
+void SocialMgr::ShareTextWithURL(std::string_view title, std::string_view msg,
+                                 std::string_view url) {
     if (m_Adapter) m_Adapter->ShareTextWithURL(title, msg, url);
     CountTextShare();
 }
 
-void SocialMgr::ShareTextWithURLByPackage(std::string_view title, std::string_view msg, std::string_view url,
-                                          std::string_view package) {
+void SocialMgr::ShareTextWithURLByPackage(std::string_view title, std::string_view msg,
+                                          std::string_view url, std::string_view package) {
     if (m_Adapter) m_Adapter->ShareTextWithURLByPackage(title, msg, url, package);
     CountTextShare();
 }
 
 void SocialMgr::ShareImage(std::string_view title, std::string_view path) {
     if (m_Adapter) m_Adapter->ShareImage(title, path);
-    Timer::S()->Post2Really(Run<int>([](int) { EventSystem::S().Send(SDKEventID::OnShareImageFinish); }),
-                            kImageShareFinishSeconds);
+    Timer::S()->Post2Really(
+        Run<int>([](int) { EventSystem::S().Send(SDKEventID::OnShareImageFinish); }),
+        kImageShareFinishSeconds);
     if (DataAnalysisMgr* hub = DataAnalysisMgr::S()) hub->CustomEventWithAppsflyer("Share2Social");
 }
 
@@ -118,13 +134,17 @@ void SocialMgr::OpenMarketRatePage() {
 
 void SocialMgr::OpenMarketDownloadPage(std::string_view identifyer) {
     if (m_Adapter) m_Adapter->OpenMarketDownloadPage(identifyer);
-    if (DataAnalysisMgr* hub = DataAnalysisMgr::S()) hub->CustomEventWithAppsflyer("CrossExt", Hostrun::Boxed(identifyer));
+    if (DataAnalysisMgr* hub = DataAnalysisMgr::S())
+        hub->CustomEventWithAppsflyer("CrossExt", Hostrun::Boxed(identifyer));
 }
 
-int32_t SocialMgr::GetShareTime() const { return StoredSettings::GetInt(SHARE_TIME_RECORD_KEY, 0); }
+int32_t SocialMgr::GetShareTime() const {
+    return StoredSettings::GetInt(SHARE_TIME_RECORD_KEY, 0);
+}
 
 float SocialMgr::GetGameTotalPlayingTime() const {
-    return StoredSettings::GetFloat(APP_RUNTIME_RECORD_KEY, 0) + static_cast<float>(Now() - m_StartRunningSecond);
+    return StoredSettings::GetFloat(APP_RUNTIME_RECORD_KEY, 0) +
+           static_cast<float>(Now() - m_StartRunningSecond);
 }
 
 void SocialMgr::OnApplicationFocusChange(int32_t, std::span<const Hostrun::Boxed> args) {
@@ -170,7 +190,8 @@ std::optional<std::string> SocialMgr::GetRandomLanguageConfig(std::string_view p
     }
     const int32_t n = Helper::String2Int(count->param1());
     const int32_t i = RandomHelper::Range(0, n);
-    const TDSocialAdapter* row = TDSocialAdapterTable::GetData(base + "_" + Hostrun::Text::ToString(i));
+    const TDSocialAdapter* row =
+        TDSocialAdapterTable::GetData(base + "_" + Hostrun::Text::ToString(i));
     if (!row) {
         Log::e("Invalid Count Config For RandomLanguageConfig:" + std::string(prefix));
         return std::nullopt;
@@ -178,7 +199,9 @@ std::optional<std::string> SocialMgr::GetRandomLanguageConfig(std::string_view p
     return row->param1();
 }
 
-int32_t SocialMgr::GetPriorityScore() { throw NotImplemented("SocialMgr::GetPriorityScore"); }
+int32_t SocialMgr::GetPriorityScore() {
+    throw NotImplemented("SocialMgr::GetPriorityScore");
+}
 
 bool SocialMgr::InitWithConfig(const SDKConfig&, const SDKAdapterConfig&) {
     throw NotImplemented("SocialMgr::InitWithConfig");

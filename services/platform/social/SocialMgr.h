@@ -32,7 +32,7 @@
 namespace Ostra {
 
 class SocialMgr : public TSingleton<SocialMgr>, public ISocialAdapter, public ISDKAdapter {
-public:
+  public:
     static constexpr std::string_view APP_RUNTIME_RECORD_KEY = "record_runtime_12143";
     static constexpr std::string_view RATE_RECORD_KEY = "record_rate_1202";
     static constexpr std::string_view SHARE_TIME_RECORD_KEY = "share_key100";
@@ -57,16 +57,18 @@ public:
     void ReportScore(std::string_view leaderboard, int64_t score) override;
     void ShowAchievmentsUI() override;
     void ReportAchievementsUI(std::string_view achievementID, double progress) override;
-    void ShareTextWithURL(std::string_view title, std::string_view msg, std::string_view url) override;
-    void ShareTextWithURLByPackage(std::string_view title, std::string_view msg, std::string_view url,
-                                   std::string_view package) override;
+    void ShareTextWithURL(std::string_view title, std::string_view msg,
+                          std::string_view url) override;
+    void ShareTextWithURLByPackage(std::string_view title, std::string_view msg,
+                                   std::string_view url, std::string_view package) override;
     void OpenMarketRatePage() override;
     // Also "CrossExt" with the identifier to every analytics adapter.
     void OpenMarketDownloadPage(std::string_view identifyer) override;
     void ShareImage(std::string_view title, std::string_view path) override;
     void RecommandApp(std::string_view AppId) override;
     std::string GetMarketDetailPageURL() override;
-    void NotificationMessage(std::string_view title, std::string_view message, int64_t newDate) override;
+    void NotificationMessage(std::string_view title, std::string_view message,
+                             int64_t newDate) override;
     void CleanNotification() override;
 
     int32_t GetShareTime() const;
@@ -88,7 +90,7 @@ public:
     // Forgets the adapter and the listener (tests).
     void Reset();
 
-private:
+  private:
     void OnApplicationFocusChange(int32_t key, std::span<const Hostrun::Boxed> args);
     void CountTextShare();
     static int64_t Now();

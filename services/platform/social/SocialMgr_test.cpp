@@ -28,25 +28,28 @@ using Hostrun::UrlOpener;
 using Testing::Lines;
 
 class SocialMgrTest : public Testing::SdkFixture {
-protected:
+  protected:
     SocialMgrTest() {
         SocialMgr::SetClock([this] { return now; });
         Hostrun::Device::SetApplicationIdentifier("com.tambro.game");
         RegisterBoth();
-        for (auto id : {int32_t(EngineEventID::OnShare2Social), int32_t(SDKEventID::OnShareImageFinish)})
+        for (auto id :
+             {int32_t(EngineEventID::OnShare2Social), int32_t(SDKEventID::OnShareImageFinish)})
             EventSystem::S().Register(id, m_Listener);
-        TDSocialAdapterTable::Parse(Testing::Bytes("id\tp1\tp2\nstring\tstring\tstring\nId\tParam1\tParam2\n"
-                                                   "best\tgc.best\t\n"
-                                                   "empty\t\t\n"
-                                                   "tipen_Count\t3\t\n"
-                                                   "tipen_0\tHello\t\ntipen_1\tHi\t\ntipen_2\tHey\t\n"
-                                                   "tip_Count\t1\t\ntip_0\tSalut\t\n"
-                                                   "bad_Count\t1\t\n"));
+        TDSocialAdapterTable::Parse(
+            Testing::Bytes("id\tp1\tp2\nstring\tstring\tstring\nId\tParam1\tParam2\n"
+                           "best\tgc.best\t\n"
+                           "empty\t\t\n"
+                           "tipen_Count\t3\t\n"
+                           "tipen_0\tHello\t\ntipen_1\tHi\t\ntipen_2\tHey\t\n"
+                           "tip_Count\t1\t\ntip_0\tSalut\t\n"
+                           "bad_Count\t1\t\n"));
         Take();
         log.Clear();
     }
     ~SocialMgrTest() override {
-        for (auto id : {int32_t(EngineEventID::OnShare2Social), int32_t(SDKEventID::OnShareImageFinish)})
+        for (auto id :
+             {int32_t(EngineEventID::OnShare2Social), int32_t(SDKEventID::OnShareImageFinish)})
             EventSystem::S().UnRegister(id, m_Listener);
         Social().Reset();
         SocialMgr::SetClock({});
@@ -55,18 +58,20 @@ protected:
     }
 
     static SocialMgr& Social() { return SocialMgr::S(); }
-    static void Focus(bool focused) { EventSystem::S().Send(EngineEventID::OnApplicationFocusChange, {Boxed(focused)}); }
+    static void Focus(bool focused) {
+        EventSystem::S().Send(EngineEventID::OnApplicationFocusChange, {Boxed(focused)});
+    }
 
-public:
+  public:
     void Play(int64_t seconds) { now += seconds; }
 
-protected:
-
+  protected:
     int64_t now = 63840000000;  // whole UTC seconds since the year 1
     Lines bus;
 
-private:
-    OnEvent m_Listener{[this](int32_t key, std::span<const Boxed>) { bus.push_back(std::to_string(key)); }};
+  private:
+    OnEvent m_Listener{
+        [this](int32_t key, std::span<const Boxed>) { bus.push_back(std::to_string(key)); }};
 };
 
 TEST_F(SocialMgrTest, TheRatePromptIsDueAfterTwentyMinutesOfPlayUntilTheStorePageWasOpened) {
@@ -78,20 +83,26 @@ TEST_F(SocialMgrTest, TheRatePromptIsDueAfterTwentyMinutesOfPlayUntilTheStorePag
     const Case cases[] = {
         {"fresh install, 1201 s", [](SocialMgrTest& t) { t.Play(1201); }, false},
         {"fresh install, 1202 s", [](SocialMgrTest& t) { t.Play(1202); }, true},
-        {"postponed at 1300 s, 1200 s later", [](SocialMgrTest& t) {
+        {"postponed at 1300 s, 1200 s later",
+         [](SocialMgrTest& t) {
              t.Play(1300);
              Social().RecordOpenRatePanel();
              t.Play(1200);
-         }, false},
-        {"postponed at 1300 s, 1201 s later", [](SocialMgrTest& t) {
+         },
+         false},
+        {"postponed at 1300 s, 1201 s later",
+         [](SocialMgrTest& t) {
              t.Play(1300);
              Social().RecordOpenRatePanel();
              t.Play(1201);
-         }, true},
-        {"the store page opened, whatever the play", [](SocialMgrTest& t) {
+         },
+         true},
+        {"the store page opened, whatever the play",
+         [](SocialMgrTest& t) {
              Social().OpenMarketRatePage();
              t.Play(100000);
-         }, false},
+         },
+         false},
     };
     for (const Case& c : cases) {
         StoredSettings::DeleteAll();
@@ -124,7 +135,8 @@ TEST_F(SocialMgrTest, ATextShareCountsOnceAndAnImageShareAnnouncesItsEndFiveSeco
     Social().ShareTextWithURL("t", "m", "u");
     EXPECT_EQ(Social().GetShareTime(), 1);
     EXPECT_EQ(bus, Lines{"1000009"});
-    EXPECT_EQ(Take("Share2Social"), (Lines{"thinkingdata CustomEvent Share2Social", "appsflyer CustomEvent Share2Social"}));
+    EXPECT_EQ(Take("Share2Social"), (Lines{"thinkingdata CustomEvent Share2Social",
+                                           "appsflyer CustomEvent Share2Social"}));
 
     bus.clear();
     Social().ShareImage("t", "/tmp/p.png");
@@ -150,11 +162,15 @@ TEST_F(SocialMgrTest, AndroidSharesPlainTextAsTheMessageALineFeedAndTheAddress) 
         const JavaObject chooser = java.startedActivities().back();
         EXPECT_EQ(AndroidSdksStandIn::FieldOf(chooser, "title").As<std::string>(), "Let's play!");
         const JavaObject intent = AndroidSdksStandIn::FieldOf(chooser, "target").AsObject();
-        EXPECT_EQ(AndroidSdksStandIn::FieldOf(intent, "action").As<std::string>(), AndroidSdksStandIn::kActionSend);
+        EXPECT_EQ(AndroidSdksStandIn::FieldOf(intent, "action").As<std::string>(),
+                  AndroidSdksStandIn::kActionSend);
         EXPECT_EQ(AndroidSdksStandIn::FieldOf(intent, "type").As<std::string>(), "text/plain");
-        EXPECT_EQ(AndroidSdksStandIn::FieldOf(intent, AndroidSdksStandIn::kExtraSubject).As<std::string>(),
+        EXPECT_EQ(AndroidSdksStandIn::FieldOf(intent, AndroidSdksStandIn::kExtraSubject)
+                      .As<std::string>(),
                   "Let's play!");
-        EXPECT_EQ(AndroidSdksStandIn::FieldOf(intent, AndroidSdksStandIn::kExtraText).As<std::string>(), c.text);
+        EXPECT_EQ(
+            AndroidSdksStandIn::FieldOf(intent, AndroidSdksStandIn::kExtraText).As<std::string>(),
+            c.text);
     }
     Social().ShareTextWithURLByPackage("t", "m", "u", SocialMgr::ANDROID_TWITTER_PACKAGE);
     const auto calls = Hostrun::JavaVm::Get().journal().Calls("shareText");
@@ -175,24 +191,40 @@ TEST_F(SocialMgrTest, StorePagesOpenByPlatformAndTheDefaultOneOnlyMarksTheRatePr
         size_t rateEvents;
     };
     const Case cases[] = {
-        {"Android, this app's rate page", true, [] { Social().OpenMarketRatePage(); },
-         {"market://details?id=com.tambro.game"}, true, 1},
-        {"Android, another app", true, [] { Social().OpenMarketDownloadPage("com.other.app"); },
-         {"market://details?id=com.other.app"}, false, 0},
-        {"default, another app", false, [] { Social().OpenMarketDownloadPage("com.other.app"); }, {}, true, 1},
+        {"Android, this app's rate page",
+         true,
+         [] { Social().OpenMarketRatePage(); },
+         {"market://details?id=com.tambro.game"},
+         true,
+         1},
+        {"Android, another app",
+         true,
+         [] { Social().OpenMarketDownloadPage("com.other.app"); },
+         {"market://details?id=com.other.app"},
+         false,
+         0},
+        {"default, another app",
+         false,
+         [] { Social().OpenMarketDownloadPage("com.other.app"); },
+         {},
+         true,
+         1},
     };
     for (const Case& c : cases) {
         StoredSettings::DeleteAll();
         UrlOpener::Clear();
-        Hostrun::Device::SetPlatform(c.android ? Hostrun::RuntimePlatform::Android : Hostrun::RuntimePlatform::LinuxPlayer);
+        Hostrun::Device::SetPlatform(c.android ? Hostrun::RuntimePlatform::Android
+                                               : Hostrun::RuntimePlatform::LinuxPlayer);
         Social().Init();
         c.open();
         EXPECT_EQ(UrlOpener::opened(), c.opened) << c.what;
-        EXPECT_EQ(StoredSettings::GetFloat(SocialMgr::RATE_RECORD_KEY, 1) < 0, c.rateDone) << c.what;
+        EXPECT_EQ(StoredSettings::GetFloat(SocialMgr::RATE_RECORD_KEY, 1) < 0, c.rateDone)
+            << c.what;
         EXPECT_EQ(Take("OpenMarketRatePage").size(), c.rateEvents) << c.what;
     }
     Social().OpenMarketDownloadPage("com.other.app");
-    EXPECT_EQ(Count("appsflyer CustomEvent CrossExt|com.other.app"), 1u) << "every adapter hears of it";
+    EXPECT_EQ(Count("appsflyer CustomEvent CrossExt|com.other.app"), 1u)
+        << "every adapter hears of it";
     EXPECT_EQ(Social().GetMarketDetailPageURL(), "");
     Hostrun::Device::SetPlatform(Hostrun::RuntimePlatform::Android);
     Social().Init();
@@ -209,7 +241,8 @@ TEST_F(SocialMgrTest, OnIOSScoresGoToTheTablesLeaderboardOnceThePlayerIsAuthenti
     ASSERT_NE(ios, nullptr);
     Social().ReportScore("best", 42);
     Social().ShowLeaderboardUI();
-    EXPECT_EQ(service.journal().Lines(), Lines{"Authenticate"}) << "nothing before the authentication";
+    EXPECT_EQ(service.journal().Lines(), Lines{"Authenticate"})
+        << "nothing before the authentication";
     EXPECT_EQ(log.texts(), (Lines{"Init[SocialMgr]", "GameCenter Not Auth Now."}));
 
     service.SetAuthenticated(true);
@@ -257,7 +290,8 @@ TEST_F(SocialMgrTest, ARandomTextComesFromTheLanguagesRowsElseThePrefixsElseNoth
     EXPECT_EQ(Social().GetRandomLanguageConfig("tip"), "Salut");
     EXPECT_EQ(Social().GetRandomLanguageConfig("none"), std::nullopt);
     EXPECT_EQ(Social().GetRandomLanguageConfig("bad"), std::nullopt);
-    EXPECT_EQ(Errors(), (Lines{"Not Find RandomLanguageConfig:none", "Invalid Count Config For RandomLanguageConfig:bad"}));
+    EXPECT_EQ(Errors(), (Lines{"Not Find RandomLanguageConfig:none",
+                               "Invalid Count Config For RandomLanguageConfig:bad"}));
     I18Mgr::S().SetLang("en");
 }
 
@@ -269,11 +303,13 @@ TEST_F(SocialMgrTest, TheStartUpStartsTheManagerAndTheTableKeepsTheFirstOfAnId) 
     SDKStartServices::InstallSocial({});
 
     log.Clear();
-    TDSocialAdapterTable::Parse(Testing::Bytes("id\tp1\tp2\nstring\tstring\tstring\nId\tParam1\tParam2\nx\t1\t\nx\t2\t\n"));
+    TDSocialAdapterTable::Parse(
+        Testing::Bytes("id\tp1\tp2\nstring\tstring\tstring\nId\tParam1\tParam2\nx\t1\t\nx\t2\t\n"));
     EXPECT_EQ(TDSocialAdapterTable::count(), 1);
     EXPECT_EQ(TDSocialAdapterTable::GetData("x")->param1(), "1");
     EXPECT_EQ(TDSocialAdapterTable::GetData("y"), nullptr);
-    EXPECT_EQ(log.texts(), (Lines{"Invaild,  TDSocialAdapterTable Id already exists x", "Parse Success TDSocialAdapter"}));
+    EXPECT_EQ(log.texts(), (Lines{"Invaild,  TDSocialAdapterTable Id already exists x",
+                                  "Parse Success TDSocialAdapter"}));
     EXPECT_THROW(Social().GetPriorityScore(), NotImplemented);
 }
 

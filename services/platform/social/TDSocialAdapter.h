@@ -15,7 +15,7 @@
 namespace Ostra {
 
 class TDSocialAdapter : public TDRow<TDSocialAdapter> {
-public:
+  public:
     const std::string& id() const { return m_Id; }
     const std::string& param1() const { return m_Param1; }
     const std::string& param2() const { return m_Param2; }
@@ -28,14 +28,14 @@ public:
         return columns;
     }
 
-private:
+  private:
     std::string m_Id;
     std::string m_Param1;
     std::string m_Param2;
 };
 
 class TDSocialAdapterTable : public TDTable<TDSocialAdapterTable, TDSocialAdapter> {
-public:
+  public:
     static constexpr std::string_view TableName = "social_adapter";
 
     static const TDSocialAdapter* GetData(std::string_view key);

@@ -40,10 +40,16 @@ int64_t LocalMilliseconds(int64_t ticks) {
     return ms;
 }
 
-void SendFetched(bool success) { EventSystem::S().Send(SDKEventID::OnSDKConfFetched, {Boxed(success)}); }
+void SendFetched(bool success) {
+    EventSystem::S().Send(SDKEventID::OnSDKConfFetched, {Boxed(success)});
+}
 
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // A Java package name of two or more segments: "com.tambro.game".
 bool IsPackageName(std::string_view text) {
@@ -76,7 +82,9 @@ void AppsFlyerInstance::OnCreated() {
     if (Hostrun::Scenit* host = scenit()) host->KeepAcrossLoads();
 }
 
-bool AppsFlyerInstance::IsNonOrganicUser() { return StoredAttribution() == "non-organic"; }
+bool AppsFlyerInstance::IsNonOrganicUser() {
+    return StoredAttribution() == "non-organic";
+}
 
 bool AppsFlyerInstance::IsOpenableLink(std::string_view link) {
     if (link.empty() || HasBlankOrControl(link)) return false;
@@ -130,11 +138,13 @@ void AppsFlyerInstance::CheckReturnTime() {
     m_CheckedAfCallbackTime = true;
     int64_t awakeMs = 0;
     Hostrun::Text::TryParseInt64(m_AfAwakeTimeString, awakeMs);
-    const int64_t elapsed = TimeHelper::Now() - (Hostrun::kUnixEpochTicks + awakeMs * Hostrun::kTicksPerMillisecond);
+    const int64_t elapsed =
+        TimeHelper::Now() - (Hostrun::kUnixEpochTicks + awakeMs * Hostrun::kTicksPerMillisecond);
     const auto seconds = static_cast<int32_t>(elapsed / Hostrun::kTicksPerSecond);
     const std::string label = Hostrun::Text::Format(
         StoredAttribution() == "organic" ? "organic_{0}" : "nonOrganic_{0}", seconds);
-    if (DataAnalysisMgr* hub = DataAnalysisMgr::S()) hub->CustomEventLifeCircleSingle("c_appflyer_return_time", label);
+    if (DataAnalysisMgr* hub = DataAnalysisMgr::S())
+        hub->CustomEventLifeCircleSingle("c_appflyer_return_time", label);
 }
 
 void AppsFlyerInstance::onConversionDataFail(const std::string& error) {

@@ -20,8 +20,9 @@
 
 namespace Ostra {
 
-class AppsFlyerInstance : public TMonoSingleton<AppsFlyerInstance>, public Hostrun::IAttributionCallbacks {
-public:
+class AppsFlyerInstance : public TMonoSingleton<AppsFlyerInstance>,
+                          public Hostrun::IAttributionCallbacks {
+  public:
     static constexpr std::string_view kObjectName = "AppsFlyerInstance";
     static constexpr TMonoSingletonAttribute kSingletonAttribute{kObjectName};
     static constexpr std::string_view kAttributionKey = "AppsFlyerAttr";
@@ -46,10 +47,10 @@ public:
     // A web address or a store page of a package, as opening allows.
     static bool IsOpenableLink(std::string_view link);
 
-protected:
+  protected:
     void OnCreated() override;
 
-private:
+  private:
     void StoreAttribution(const std::string& status);
     void CheckReturnTime();
 

@@ -14,7 +14,8 @@ namespace Ostra {
 using Hostrun::AttributionSdk;
 using D = DataAnalysisDefine;
 
-bool AppsflyerDataAdapter::InitWithConfig(const SDKConfig& /*config*/, const SDKAdapterConfig& adapterConfig) {
+bool AppsflyerDataAdapter::InitWithConfig(const SDKConfig& /*config*/,
+                                          const SDKAdapterConfig& adapterConfig) {
     const auto* entry = dynamic_cast<const AppsflyerConfig*>(&adapterConfig);
     AttributionSdk& sdk = AttributionSdk::Get();
     if (adapterConfig.isDebugMode) sdk.SetDebug(true);
@@ -42,15 +43,16 @@ bool AppsflyerDataAdapter::InitWithConfig(const SDKConfig& /*config*/, const SDK
     sdk.SetCollectOaid(true);
     sdk.SetCollectAndroidId(true);
     sdk.SetMinTimeBetweenSessions(2);
-    sdk.Init(entry ? entry->appKey : std::string(), Hostrun::Device::applicationIdentifier(), AppsFlyerInstance::S());
+    sdk.Init(entry ? entry->appKey : std::string(), Hostrun::Device::applicationIdentifier(),
+             AppsFlyerInstance::S());
     sdk.RequestConversionData(AppsFlyerInstance::kObjectName);
     sdk.Start();
     return true;
 }
 
 bool AppsflyerDataAdapter::IsWhiteEvt(std::string_view eventID) const {
-    return m_LstAFWhiteList &&
-           std::find(m_LstAFWhiteList->begin(), m_LstAFWhiteList->end(), eventID) != m_LstAFWhiteList->end();
+    return m_LstAFWhiteList && std::find(m_LstAFWhiteList->begin(), m_LstAFWhiteList->end(),
+                                         eventID) != m_LstAFWhiteList->end();
 }
 
 void AppsflyerDataAdapter::AddAfWhiteListEvent(std::span<const std::string> eventIDs) {
@@ -69,18 +71,21 @@ void AppsflyerDataAdapter::CustomEvent(std::string_view eventID, const Hostrun::
     AttributionSdk::Get().SendEvent(eventID, values);
 }
 
-void AppsflyerDataAdapter::CustomValueEvent(std::string_view eventID, float value, std::string_view label,
+void AppsflyerDataAdapter::CustomValueEvent(std::string_view eventID, float value,
+                                            std::string_view label,
                                             const EventTextMap& parameters) {
     if (!IsWhiteEvt(eventID)) return;
     // The caller's entries win over the ones added here.
     EventTextMap values = parameters;
     const std::string key(RevenueKey(eventID));
     if (values.find(key) == values.end()) values[key] = Hostrun::Text::ToString(value);
-    if (!label.empty() && values.find("description") == values.end()) values["description"] = std::string(label);
+    if (!label.empty() && values.find("description") == values.end())
+        values["description"] = std::string(label);
     AttributionSdk::Get().SendEvent(eventID, values);
 }
 
-void AppsflyerDataAdapter::CustomValueEvent(std::string_view eventID, float value, std::string_view label,
+void AppsflyerDataAdapter::CustomValueEvent(std::string_view eventID, float value,
+                                            std::string_view label,
                                             const EventValueMap& parameters) {
     if (!IsWhiteEvt(eventID)) return;
     EventTextMap values;
@@ -90,11 +95,13 @@ void AppsflyerDataAdapter::CustomValueEvent(std::string_view eventID, float valu
     AttributionSdk::Get().SendEvent(eventID, values);
 }
 
-void AppsflyerDataAdapter::CustomEventDic(std::string_view eventID, const EventTextMap& parameters) {
+void AppsflyerDataAdapter::CustomEventDic(std::string_view eventID,
+                                          const EventTextMap& parameters) {
     if (IsWhiteEvt(eventID)) AttributionSdk::Get().SendEvent(eventID, parameters);
 }
 
-void AppsflyerDataAdapter::CustomEventDic(std::string_view eventID, const EventValueMap& parameters) {
+void AppsflyerDataAdapter::CustomEventDic(std::string_view eventID,
+                                          const EventValueMap& parameters) {
     if (!IsWhiteEvt(eventID)) return;
     EventTextMap values;
     for (const auto& [key, v] : parameters) values[key] = v.ToString();

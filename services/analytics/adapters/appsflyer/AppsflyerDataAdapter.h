@@ -21,7 +21,7 @@
 namespace Ostra {
 
 class AppsflyerDataAdapter : public ISDKAdapter, public IDataAnalysisAdapter {
-public:
+  public:
     static constexpr std::string_view kPlatform = "appsflyer";
 
     std::string_view Platform() const override { return kPlatform; }
@@ -38,8 +38,10 @@ public:
     void CustomEventDic(std::string_view eventID, const EventValueMap& parameters) override;
     void Pay(double cash, double coin) override;
     // Not supported: both throw NotImplemented.
-    void AddIgnoreEvent(std::string_view adapterClassName, std::span<const std::string> eventIDs) override;
-    void AddWhiteListEvent(std::string_view adapterClassName, std::span<const std::string> eventIDs) override;
+    void AddIgnoreEvent(std::string_view adapterClassName,
+                        std::span<const std::string> eventIDs) override;
+    void AddWhiteListEvent(std::string_view adapterClassName,
+                           std::span<const std::string> eventIDs) override;
 
     // The white list exists (after set-up) and holds the name exactly.
     bool IsWhiteEvt(std::string_view eventID) const;
@@ -49,7 +51,7 @@ public:
     // "revenue".
     static std::string_view RevenueKey(std::string_view eventID);
 
-private:
+  private:
     std::optional<std::vector<std::string>> m_LstAFWhiteList;
 };
 

@@ -23,7 +23,7 @@ using Hostrun::Boxed;
 using Testing::Lines;
 
 class AppsflyerTest : public Testing::SdkFixture {
-protected:
+  protected:
     AppsflyerTest() {
         AppsflyerConfig& entry = SDKConfig::S()->dataAnalysisConfig.appsflyerConfig;
         entry.appKey = "dev-key-1234";
@@ -40,13 +40,16 @@ protected:
 
 TEST_F(AppsflyerTest, SetUpStartsTheSdkWithTheKeyWhichNoLogLineShows) {
     EXPECT_EQ(AttributionSdk::Get().journal().Lines(),
-              (Lines{"SetDebug true", "SetCollectImei true", "SetCollectOaid true", "SetCollectAndroidId true",
-                     "SetMinTimeBetweenSessions 2", "Init com.tambro.game AppsFlyerInstance",
+              (Lines{"SetDebug true", "SetCollectImei true", "SetCollectOaid true",
+                     "SetCollectAndroidId true", "SetMinTimeBetweenSessions 2",
+                     "Init com.tambro.game AppsFlyerInstance",
                      "RequestConversionData AppsFlyerInstance", "Start"}));
     EXPECT_EQ(AttributionSdk::Get().devKey(), "dev-key-1234");
-    for (const std::string& line : log.texts()) EXPECT_EQ(line.find("dev-key-1234"), std::string::npos) << line;
+    for (const std::string& line : log.texts())
+        EXPECT_EQ(line.find("dev-key-1234"), std::string::npos) << line;
     EXPECT_EQ(adapter.GetPriorityScore(), 0);
-    EXPECT_NE(world.Find("AppsFlyerInstance"), nullptr) << "the callback object exists under its name";
+    EXPECT_NE(world.Find("AppsFlyerInstance"), nullptr)
+        << "the callback object exists under its name";
 }
 
 // What reaches the SDK, in the invariant culture whatever the locale.
@@ -64,21 +67,30 @@ TEST_F(AppsflyerTest, OnlyWhiteListedEventsAndPaymentsReachTheSdkWithInvariantNu
         Lines sent;
     };
     const Case cases[] = {
-        {"an impression value without a map", [&] { adapter.CustomValueEvent("w_ad_imp", 0.5f, "", EventTextMap()); },
+        {"an impression value without a map",
+         [&] { adapter.CustomValueEvent("w_ad_imp", 0.5f, "", EventTextMap()); },
          {"SendEvent w_ad_imp {af_revenue=0.5}"}},
-        {"another event's revenue key", [&] { adapter.CustomValueEvent("af_purchase", 0.5f, "", EventTextMap()); },
+        {"another event's revenue key",
+         [&] { adapter.CustomValueEvent("af_purchase", 0.5f, "", EventTextMap()); },
          {"SendEvent af_purchase {revenue=0.5}"}},
-        {"the caller's revenue stays", [&] { adapter.CustomValueEvent("af_purchase", 0.5f, "box", withRevenue); },
+        {"the caller's revenue stays",
+         [&] { adapter.CustomValueEvent("af_purchase", 0.5f, "box", withRevenue); },
          {"SendEvent af_purchase {revenue=7,description=box}"}},
-        {"object map entries over the value", [&] { adapter.CustomValueEvent("af_purchase", 0.5f, "box", objects); },
+        {"object map entries over the value",
+         [&] { adapter.CustomValueEvent("af_purchase", 0.5f, "box", objects); },
          {"SendEvent af_purchase {revenue=2.5,description=box,n=3}"}},
-        {"a labelled event", [&] { adapter.CustomEvent("af_app_opened", Boxed("x")); },
+        {"a labelled event",
+         [&] { adapter.CustomEvent("af_app_opened", Boxed("x")); },
          {"SendEvent af_app_opened {description=x}"}},
-        {"a literal of the list", [&] { adapter.CustomEvent("day1_retention", Boxed()); },
+        {"a literal of the list",
+         [&] { adapter.CustomEvent("day1_retention", Boxed()); },
          {"SendEvent day1_retention {}"}},
         {"not on the list", [&] { adapter.CustomEvent("w_page_view", Boxed("home")); }, {}},
-        {"a map event not on the list", [&] { adapter.CustomEventDic("w_page_view", EventTextMap()); }, {}},
-        {"a payment, without the list", [&] { adapter.Pay(1.99, 100); },
+        {"a map event not on the list",
+         [&] { adapter.CustomEventDic("w_page_view", EventTextMap()); },
+         {}},
+        {"a payment, without the list",
+         [&] { adapter.Pay(1.99, 100); },
          {"SendEvent af_purchase {af_revenue=1.99,af_content_id=100,af_currency=USD}"}},
     };
     for (const Case& c : cases) {
@@ -103,7 +115,7 @@ TEST_F(AppsflyerTest, TheHubsPlainEventSkipsTheAdapterAndItsAppsflyerFormReaches
 }
 
 class AppsFlyerInstanceTest : public Testing::SdkFixture {
-protected:
+  protected:
     AppsFlyerInstanceTest() {
         TimeHelper::SetNowSource([] { return s_Now; });
         s_Now = HubFixture::At(2024, 3, 1, 15);
@@ -121,8 +133,12 @@ protected:
     }
 
     static AppsFlyerInstance& Instance() { return *AppsFlyerInstance::S(); }
-    static void Deliver(const std::string& data) { ASSERT_TRUE(AttributionSdk::Get().DeliverConversionData(data)); }
-    static std::string Stored() { return Hostrun::StoredSettings::GetString(AppsFlyerInstance::kAttributionKey); }
+    static void Deliver(const std::string& data) {
+        ASSERT_TRUE(AttributionSdk::Get().DeliverConversionData(data));
+    }
+    static std::string Stored() {
+        return Hostrun::StoredSettings::GetString(AppsFlyerInstance::kAttributionKey);
+    }
     void NewRun() {
         Restart();
         Hostrun::Scenit::DestroyImmediate(Instance().scenit());
@@ -134,7 +150,7 @@ protected:
     static inline int64_t s_Now = 0;
     Lines bus;
 
-private:
+  private:
     OnEvent m_Listener{[this](int32_t key, std::span<const Boxed> args) {
         bus.push_back(std::to_string(key) + (args.empty() ? "" : " " + args[0].ToString()));
     }};
@@ -152,13 +168,16 @@ TEST_F(AppsFlyerInstanceTest, TheFirstStatusIsStoredForGoodAndALaterOtherOneIsRe
     log.Clear();
     Deliver(R"({"af_status":"Organic"})");
     EXPECT_EQ(Stored(), "non-organic");
-    EXPECT_EQ(Take("AppsFlyer"), Lines{"thinkingdata CustomEvent AppsFlyerTrackerExpection|organic"});
-    EXPECT_EQ(Errors(), Lines{"AppsFlyerTrackerCallbacks SaveAttr:non-organic   CurrentAttr:organic"});
+    EXPECT_EQ(Take("AppsFlyer"),
+              Lines{"thinkingdata CustomEvent AppsFlyerTrackerExpection|organic"});
+    EXPECT_EQ(Errors(),
+              Lines{"AppsFlyerTrackerCallbacks SaveAttr:non-organic   CurrentAttr:organic"});
     EXPECT_EQ(bus, (Lines{"2000023", "2000024 True"}));
 }
 
 TEST_F(AppsFlyerInstanceTest, DataWithoutAStatusOrAFailureIsAnsweredFalseAndStoresNothing) {
-    for (const std::string& data : {std::string(R"({"campaign":"x"})"), std::string("not json"), std::string()}) {
+    for (const std::string& data :
+         {std::string(R"({"campaign":"x"})"), std::string("not json"), std::string()}) {
         bus.clear();
         Deliver(data);
         EXPECT_EQ(bus, Lines{"2000024 False"}) << data;
@@ -168,15 +187,17 @@ TEST_F(AppsFlyerInstanceTest, DataWithoutAStatusOrAFailureIsAnsweredFalseAndStor
     EXPECT_EQ(bus, Lines{"2000024 False"});
     EXPECT_EQ(Stored(), "");
     EXPECT_EQ(Take("AppsFlyer"), Lines{});
-    EXPECT_EQ(AttributionSdk::Get().debugLog().back(), "didReceiveConversionDataWithError: timeout");
+    EXPECT_EQ(AttributionSdk::Get().debugLog().back(),
+              "didReceiveConversionDataWithError: timeout");
 }
 
 TEST_F(AppsFlyerInstanceTest, TheReturnTimeGoesOutOncePerInstallInWholeSeconds) {
     s_Now += 127 * Hostrun::kTicksPerSecond / 10;  // 12.7 s after the object was made
     Deliver(R"({"af_status":"Non-organic"})");
     Deliver(R"({"af_status":"Non-organic"})");
-    EXPECT_EQ(Take("c_appflyer_return_time"), (Lines{"thinkingdata CustomEvent c_appflyer_return_time|nonOrganic_12",
-                                                     "appsflyer CustomEvent c_appflyer_return_time|nonOrganic_12"}));
+    EXPECT_EQ(Take("c_appflyer_return_time"),
+              (Lines{"thinkingdata CustomEvent c_appflyer_return_time|nonOrganic_12",
+                     "appsflyer CustomEvent c_appflyer_return_time|nonOrganic_12"}));
     NewRun();
     s_Now += 30 * Hostrun::kTicksPerSecond;
     Deliver(R"({"af_status":"Non-organic"})");

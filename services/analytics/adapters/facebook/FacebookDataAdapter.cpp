@@ -10,7 +10,9 @@ using Hostrun::AppEventsSdk;
 using Hostrun::Boxed;
 
 namespace {
-bool Ready() { return AppEventsSdk::Get().IsInitialized(); }
+bool Ready() {
+    return AppEventsSdk::Get().IsInitialized();
+}
 
 EventValueMap Level(std::string_view levelID) {
     EventValueMap parameters;
@@ -31,8 +33,8 @@ void FacebookDataAdapter::CustomEvent(std::string_view eventID, const Boxed& lab
     AppEventsSdk::Get().LogAppEvent(eventID, 1, parameters);
 }
 
-void FacebookDataAdapter::CustomValueEvent(std::string_view eventID, float value, std::string_view label,
-                                           const EventTextMap& parameters) {
+void FacebookDataAdapter::CustomValueEvent(std::string_view eventID, float value,
+                                           std::string_view label, const EventTextMap& parameters) {
     if (!Ready()) return;
     EventValueMap values;
     if (!label.empty()) values[std::string(kDescription)] = Boxed(label);
@@ -40,7 +42,8 @@ void FacebookDataAdapter::CustomValueEvent(std::string_view eventID, float value
     AppEventsSdk::Get().LogAppEvent(eventID, value, values);
 }
 
-void FacebookDataAdapter::CustomValueEvent(std::string_view eventID, float value, std::string_view label,
+void FacebookDataAdapter::CustomValueEvent(std::string_view eventID, float value,
+                                           std::string_view label,
                                            const EventValueMap& parameters) {
     if (!Ready()) return;
     EventValueMap values = parameters;
@@ -56,7 +59,8 @@ void FacebookDataAdapter::CustomEventDic(std::string_view eventID, const EventTe
     AppEventsSdk::Get().LogAppEvent(eventID, 1, values);
 }
 
-void FacebookDataAdapter::CustomEventDic(std::string_view eventID, const EventValueMap& parameters) {
+void FacebookDataAdapter::CustomEventDic(std::string_view eventID,
+                                         const EventValueMap& parameters) {
     if (Ready()) AppEventsSdk::Get().LogAppEvent(eventID, 1, parameters);
 }
 

@@ -15,7 +15,7 @@
 namespace Ostra {
 
 class FacebookDataAdapter : public ISDKAdapter, public IDataAnalysisAdapter {
-public:
+  public:
     static constexpr std::string_view kPlatform = "facebook";
     static constexpr std::string_view kDescription = "fb_description";
     static constexpr std::string_view kLevel = "fb_level";

@@ -11,8 +11,9 @@ using Hostrun::Boxed;
 bool RangersAdapter::DoAdapterInit(const SDKConfig&, const SDKAdapterConfig& adapterConfig) {
     const auto* entry = dynamic_cast<const RangersConfig*>(&adapterConfig);
     if (!entry || entry->appId.empty()) return false;
-    const std::string channel =
-        entry->channel.empty() ? CorvaneAdSdk::Api::CorvaneConfigUtil::GetChannel() : entry->channel;
+    const std::string channel = entry->channel.empty()
+                                    ? CorvaneAdSdk::Api::CorvaneConfigUtil::GetChannel()
+                                    : entry->channel;
     RangersClientMgr::S().GetInstance().InitConf(entry->appId, channel);
     return true;
 }

@@ -12,7 +12,7 @@
 namespace Ostra {
 
 class RangersAdapter : public AbstractSDKAdapter, public IDataAnalysisAdapter {
-public:
+  public:
     static constexpr std::string_view kPlatform = "rangers";
 
     std::string_view Platform() const override { return kPlatform; }
@@ -20,7 +20,7 @@ public:
     void CustomEventDic(std::string_view eventID, const EventTextMap& parameters) override;
     void CustomEventDic(std::string_view eventID, const EventValueMap& parameters) override;
 
-protected:
+  protected:
     bool DoAdapterInit(const SDKConfig& config, const SDKAdapterConfig& adapterConfig) override;
 };
 

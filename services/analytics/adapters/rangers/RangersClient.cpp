@@ -61,16 +61,19 @@ void RangersAndroidClient::SendEvent(std::string_view label, const EventValueMap
 }
 
 int32_t RangersAndroidClient::GetABIntValue(std::string_view key, int32_t defaultVal) {
-    return mInited ? mRangersLogClass->CallStatic<int32_t>("getAbConfig", key, defaultVal) : defaultVal;
+    return mInited ? mRangersLogClass->CallStatic<int32_t>("getAbConfig", key, defaultVal)
+                   : defaultVal;
 }
 
-std::string RangersAndroidClient::GetABStringValue(std::string_view key, std::string_view defaultVal) {
+std::string RangersAndroidClient::GetABStringValue(std::string_view key,
+                                                   std::string_view defaultVal) {
     return mInited ? mRangersLogClass->CallStatic<std::string>("getAbConfig", key, defaultVal)
                    : std::string(defaultVal);
 }
 
 bool RangersAndroidClient::GetABBoolValue(std::string_view key, bool defaultVal) {
-    return mInited ? mRangersLogClass->CallStatic<bool>("getAbConfig", key, defaultVal) : defaultVal;
+    return mInited ? mRangersLogClass->CallStatic<bool>("getAbConfig", key, defaultVal)
+                   : defaultVal;
 }
 
 std::optional<std::string> RangersAndroidClient::GetABVersion() {

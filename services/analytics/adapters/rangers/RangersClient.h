@@ -22,7 +22,7 @@
 namespace Ostra {
 
 class IRangersClient {
-public:
+  public:
     virtual ~IRangersClient() = default;
     virtual void InitConf(std::string_view appId, std::string_view channel) = 0;
     virtual void SetUserId(std::string_view uuid) = 0;
@@ -36,7 +36,7 @@ public:
 };
 
 class RangersAndroidClient : public IRangersClient {
-public:
+  public:
     static constexpr std::string_view kAppLogClass = "com.bytedance.applog.AppLog";
     static constexpr std::string_view kInitConfigClass = "com.bytedance.applog.InitConfig";
     static constexpr std::string_view kPickerClass = "com.bytedance.applog.picker.Picker";
@@ -56,7 +56,7 @@ public:
 
     bool inited() const { return mInited; }
 
-private:
+  private:
     std::optional<Hostrun::JavaClass> mRangersLogClass;
     Hostrun::JavaObject mRangersInitConf;
     Hostrun::JavaObject mContext;
@@ -65,7 +65,7 @@ private:
 };
 
 class RangersDummyClient : public IRangersClient {
-public:
+  public:
     void InitConf(std::string_view, std::string_view) override {}
     void SetUserId(std::string_view) override {}
     void SendEvent(std::string_view, const EventValueMap*) override {}
@@ -78,13 +78,13 @@ public:
 };
 
 class RangersClientMgr : public TSingleton<RangersClientMgr> {
-public:
+  public:
     // The client of the run, made on the first request.
     IRangersClient& GetInstance();
     // Forgets the client (tests).
     void Reset() { m_RangersInstance.reset(); }
 
-private:
+  private:
     std::unique_ptr<IRangersClient> m_RangersInstance;
 };
 

@@ -9,7 +9,7 @@
 namespace Ostra {
 
 class TalkingDataAdapter : public AbstractSDKAdapter, public IDataAnalysisAdapter {
-public:
+  public:
     static constexpr std::string_view kPlatform = "talkingData";
     static constexpr std::string_view kChannel = "GP";
 
@@ -18,7 +18,7 @@ public:
     void CustomEventDic(std::string_view eventID, const EventTextMap& parameters) override;
     void CustomEventDic(std::string_view eventID, const EventValueMap& parameters) override;
 
-protected:
+  protected:
     // True, also without an app id.
     bool DoAdapterInit(const SDKConfig& config, const SDKAdapterConfig& adapterConfig) override;
 };

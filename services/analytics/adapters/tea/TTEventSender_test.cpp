@@ -16,16 +16,18 @@ namespace {
 using Testing::Lines;
 
 class TTEventSenderTest : public Testing::SdkFixture {
-protected:
+  protected:
     TTEventSenderTest() { EventSystem::S().Register(SDKEventID::OnRedizABAllFetch, m_Listener); }
-    ~TTEventSenderTest() override { EventSystem::S().UnRegister(SDKEventID::OnRedizABAllFetch, m_Listener); }
+    ~TTEventSenderTest() override {
+        EventSystem::S().UnRegister(SDKEventID::OnRedizABAllFetch, m_Listener);
+    }
 
     static std::string Values() { return Testing::Text(TTEventSender::abConfDic()); }
 
     int fetched = 0;
     std::thread::id fetchedOn;
 
-private:
+  private:
     OnEvent m_Listener{[this](int32_t, std::span<const Hostrun::Boxed>) {
         ++fetched;
         fetchedOn = std::this_thread::get_id();

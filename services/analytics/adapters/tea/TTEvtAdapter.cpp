@@ -30,7 +30,8 @@ void TTEvtAdapter::CustomEventDic(std::string_view eventID, const EventValueMap&
 void TTEventSender::TTEventSendV3(std::string_view, const EventTextMap&) {}
 
 std::string TTEventSender::GetABTestConf(std::string_view keyName, std::string_view defaultVal) {
-    if (auto it = m_ABConfDic.find(std::string(keyName)); it != m_ABConfDic.end()) return it->second;
+    if (auto it = m_ABConfDic.find(std::string(keyName)); it != m_ABConfDic.end())
+        return it->second;
     const std::string stored = std::string(kStoredPrefix) + std::string(keyName);
     if (Hostrun::StoredSettings::HasKey(stored)) return Hostrun::StoredSettings::GetString(stored);
     return std::string(defaultVal);
@@ -59,7 +60,8 @@ void TTEventSender::Parse(const std::string& resultStr) {
             for (size_t i = 0; i + 1 < pieces.size(); i += 2) {
                 std::string key(Hostrun::Text::Trim(pieces[i]));
                 if (m_ABConfDic.find(key) != m_ABConfDic.end())
-                    throw std::invalid_argument("An item with the same key has already been added. Key: " + key);
+                    throw std::invalid_argument(
+                        "An item with the same key has already been added. Key: " + key);
                 m_ABConfDic[key] = std::string(Hostrun::Text::Trim(pieces[i + 1]));
             }
             EventSystem::S().Send(SDKEventID::OnRedizABAllFetch);
@@ -75,13 +77,17 @@ void TTEventSender::Reset() {
     m_ABConfDic.clear();
 }
 
-void RedizABMgr::OnSingletonInit() { Log::i("RedizABMgr Init"); }
+void RedizABMgr::OnSingletonInit() {
+    Log::i("RedizABMgr Init");
+}
 
 void RedizABMgr::RegisterABFetchCallback(OnEvent callback) {
     EventSystem::S().Register(SDKEventID::OnRedizABAllFetch, std::move(callback));
 }
 
-void RedizABMgr::FetchABConfs(OnEvent callback) { RegisterABFetchCallback(std::move(callback)); }
+void RedizABMgr::FetchABConfs(OnEvent callback) {
+    RegisterABFetchCallback(std::move(callback));
+}
 
 std::string RedizABMgr::GetRedizConf(std::string_view, std::string_view defaultValue) {
     return std::string(defaultValue);

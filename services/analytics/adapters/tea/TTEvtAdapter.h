@@ -22,7 +22,7 @@
 namespace Ostra {
 
 class TTEvtAdapter : public AbstractSDKAdapter, public IDataAnalysisAdapter {
-public:
+  public:
     static constexpr std::string_view kPlatform = "tea";
 
     std::string_view Platform() const override { return kPlatform; }
@@ -33,7 +33,7 @@ public:
 };
 
 class TTEventSender {
-public:
+  public:
     TTEventSender() = delete;
     static constexpr std::string_view kStoredPrefix = "RedizABConfig_";
 
@@ -51,7 +51,7 @@ public:
     // Forgets the run's values (tests).
     static void Reset();
 
-private:
+  private:
     static void Parse(const std::string& resultStr);
 
     static inline bool m_HasFetchRedizIos = false;
@@ -59,7 +59,7 @@ private:
 };
 
 class RedizABMgr : public TSingleton<RedizABMgr> {
-public:
+  public:
     // "RedizABMgr Init".
     void OnSingletonInit() override;
     // Registers `callback` for OnRedizABAllFetch.

@@ -28,7 +28,8 @@ EventValueMap WithCommonData(const Map* entries) {
 
 }  // namespace
 
-bool ThinkingDataAdapter::DoAdapterInit(const SDKConfig& /*config*/, const SDKAdapterConfig& adapterConfig) {
+bool ThinkingDataAdapter::DoAdapterInit(const SDKConfig& /*config*/,
+                                        const SDKAdapterConfig& adapterConfig) {
     const auto* entry = dynamic_cast<const ThinkingDataConfig*>(&adapterConfig);
     if (!entry || entry->appId.empty()) return false;
     Hostrun::Scenit* api = Hostrun::Scenit::Create(kApiObjectName);
@@ -66,11 +67,14 @@ void ThinkingDataAdapter::CustomEventDic(std::string_view eventID, const EventTe
     ProductAnalyticsSdk::Get().Track(eventID, WithCommonData(&parameters));
 }
 
-void ThinkingDataAdapter::CustomEventDic(std::string_view eventID, const EventValueMap& parameters) {
+void ThinkingDataAdapter::CustomEventDic(std::string_view eventID,
+                                         const EventValueMap& parameters) {
     ProductAnalyticsSdk::Get().Track(eventID, WithCommonData(&parameters));
 }
 
-void ThinkingDataAdapter::SetUserData(const EventValueMap& data) { ProductAnalyticsSdk::Get().UserSet(data); }
+void ThinkingDataAdapter::SetUserData(const EventValueMap& data) {
+    ProductAnalyticsSdk::Get().UserSet(data);
+}
 
 void ThinkingDataAdapter::CustomEventDurationStart(std::string_view eventID) {
     ProductAnalyticsSdk::Get().TimeEvent(eventID);

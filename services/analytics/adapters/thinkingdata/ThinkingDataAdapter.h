@@ -16,7 +16,7 @@
 namespace Ostra {
 
 class ThinkingDataAdapter : public AbstractSDKAdapter, public IDataAnalysisAdapter {
-public:
+  public:
     static constexpr std::string_view kPlatform = "thinkingdata";
     static constexpr std::string_view kApiObjectName = "ThinkingAnalyticsAPI";
     // Application start, end, crash and installation.
@@ -32,7 +32,7 @@ public:
     // The SDK adds the time since the start; `duration` is not used.
     void CustomEventDuration(std::string_view eventID, int64_t duration) override;
 
-protected:
+  protected:
     bool DoAdapterInit(const SDKConfig& config, const SDKAdapterConfig& adapterConfig) override;
 };
 

@@ -16,8 +16,8 @@ bool VorrinSDKAdapter::DoAdapterInit(const SDKConfig&, const SDKAdapterConfig& a
 }
 
 bool VorrinSDKAdapter::IsIgnoreEvt(std::string_view eventID) const {
-    return m_LstVorrinIgnore &&
-           std::find(m_LstVorrinIgnore->begin(), m_LstVorrinIgnore->end(), eventID) != m_LstVorrinIgnore->end();
+    return m_LstVorrinIgnore && std::find(m_LstVorrinIgnore->begin(), m_LstVorrinIgnore->end(),
+                                          eventID) != m_LstVorrinIgnore->end();
 }
 
 void VorrinSDKMgr::Init(const VorrinSDKConfig& config) {
@@ -25,21 +25,33 @@ void VorrinSDKMgr::Init(const VorrinSDKConfig& config) {
     m_Client->Init(config);
 }
 
-void VorrinSDKMgr::SetWhitelist(std::span<const std::string> evtNames) { if (m_Client) m_Client->SetWhitelist(evtNames); }
-void VorrinSDKMgr::SetBlacklist(std::span<const std::string> evtNames) { if (m_Client) m_Client->SetBlacklist(evtNames); }
+void VorrinSDKMgr::SetWhitelist(std::span<const std::string> evtNames) {
+    if (m_Client) m_Client->SetWhitelist(evtNames);
+}
+void VorrinSDKMgr::SetBlacklist(std::span<const std::string> evtNames) {
+    if (m_Client) m_Client->SetBlacklist(evtNames);
+}
 void VorrinSDKMgr::SetUserProperty(std::string_view key, std::string_view value) {
     if (m_Client) m_Client->SetUserProperty(key, value);
 }
-void VorrinSDKMgr::SetUserAppId(std::string_view userAppId) { if (m_Client) m_Client->SetUserAppId(userAppId); }
-void VorrinSDKMgr::ReportSignUpSuccess(std::string_view type) { if (m_Client) m_Client->ReportSignUpSuccess(type); }
+void VorrinSDKMgr::SetUserAppId(std::string_view userAppId) {
+    if (m_Client) m_Client->SetUserAppId(userAppId);
+}
+void VorrinSDKMgr::ReportSignUpSuccess(std::string_view type) {
+    if (m_Client) m_Client->ReportSignUpSuccess(type);
+}
 void VorrinSDKMgr::ReportSignUpFailed(std::string_view type, std::string_view description) {
     if (m_Client) m_Client->ReportSignUpFailed(type, description);
 }
-void VorrinSDKMgr::ReportLogInSuccess(std::string_view type) { if (m_Client) m_Client->ReportLogInSuccess(type); }
+void VorrinSDKMgr::ReportLogInSuccess(std::string_view type) {
+    if (m_Client) m_Client->ReportLogInSuccess(type);
+}
 void VorrinSDKMgr::ReportLogInFailed(std::string_view type, std::string_view description) {
     if (m_Client) m_Client->ReportLogInFailed(type, description);
 }
-void VorrinSDKMgr::ReportLogOutSuccess(std::string_view context) { if (m_Client) m_Client->ReportLogOutSuccess(context); }
+void VorrinSDKMgr::ReportLogOutSuccess(std::string_view context) {
+    if (m_Client) m_Client->ReportLogOutSuccess(context);
+}
 void VorrinSDKMgr::ReportLogOutFailed(std::string_view description) {
     if (m_Client) m_Client->ReportLogOutFailed(description);
 }
@@ -53,6 +65,8 @@ void VorrinSDKMgr::ReportCustomEvent(std::string_view eventName, const EventText
 void VorrinSDKMgr::SetEventProperty(std::string_view key, std::string_view value) {
     if (m_Client) m_Client->SetEventProperty(key, value);
 }
-void VorrinSDKMgr::RemoveEventProperty(std::string_view key) { if (m_Client) m_Client->RemoveEventProperty(key); }
+void VorrinSDKMgr::RemoveEventProperty(std::string_view key) {
+    if (m_Client) m_Client->RemoveEventProperty(key);
+}
 
 }  // namespace Ostra

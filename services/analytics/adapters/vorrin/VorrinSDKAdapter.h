@@ -21,23 +21,23 @@
 namespace Ostra {
 
 class VorrinSDKAdapter : public AbstractSDKAdapter, public IDataAnalysisAdapter {
-public:
+  public:
     static constexpr std::string_view kPlatform = "vorrin";
 
     std::string_view Platform() const override { return kPlatform; }
     // The ignore list exists (after set-up) and holds the name.
     bool IsIgnoreEvt(std::string_view eventID) const;
 
-protected:
+  protected:
     // Starts the SDK through VorrinSDKMgr; always true.
     bool DoAdapterInit(const SDKConfig& config, const SDKAdapterConfig& adapterConfig) override;
 
-private:
+  private:
     std::optional<std::vector<std::string>> m_LstVorrinIgnore;
 };
 
 class VorrinSDKMgr : public TSingleton<VorrinSDKMgr> {
-public:
+  public:
     // A new client, started with the entry.
     void Init(const VorrinSDKConfig& config);
     bool inited() const { return m_Client != nullptr; }
@@ -52,8 +52,8 @@ public:
     void ReportLogInFailed(std::string_view type, std::string_view description);
     void ReportLogOutSuccess(std::string_view context);
     void ReportLogOutFailed(std::string_view description);
-    void ReportUserADReward(std::string_view itemId, std::string_view itemType, std::string_view description,
-                            std::string_view value);
+    void ReportUserADReward(std::string_view itemId, std::string_view itemType,
+                            std::string_view description, std::string_view value);
     void ReportCustomEvent(std::string_view eventName, const EventTextMap* eventValues);
     void SetEventProperty(std::string_view key, std::string_view value);
     void RemoveEventProperty(std::string_view key);
@@ -61,7 +61,7 @@ public:
     // Forgets the client (tests).
     void Reset() { m_Client.reset(); }
 
-private:
+  private:
     std::unique_ptr<VorrinSDK::VorrinSDKClient> m_Client;
 };
 

@@ -51,40 +51,57 @@ void VorrinSDKAndroidClient::WithContext(std::string_view method, const A&... ar
 }
 
 void VorrinSDKAndroidClient::SetWhitelist(std::span<const std::string> evtNames) {
-    if (mVorrinMgrClass) mVorrinMgrClass->CallStatic("setWhitelist", VorrinSDKUtils::Joined(evtNames));
+    if (mVorrinMgrClass)
+        mVorrinMgrClass->CallStatic("setWhitelist", VorrinSDKUtils::Joined(evtNames));
 }
 
 void VorrinSDKAndroidClient::SetBlacklist(std::span<const std::string> evtNames) {
-    if (mVorrinMgrClass) mVorrinMgrClass->CallStatic("setBlacklist", VorrinSDKUtils::Joined(evtNames));
+    if (mVorrinMgrClass)
+        mVorrinMgrClass->CallStatic("setBlacklist", VorrinSDKUtils::Joined(evtNames));
 }
 
 void VorrinSDKAndroidClient::SetUserProperty(std::string_view key, std::string_view value) {
     WithContext("setUserProperty", key, value);
 }
-void VorrinSDKAndroidClient::SetUserAppId(std::string_view userAppId) { WithContext("setUserAppId", userAppId); }
-void VorrinSDKAndroidClient::ReportSignUpSuccess(std::string_view type) { WithContext("reportSignUpSuccess", type); }
-void VorrinSDKAndroidClient::ReportSignUpFailed(std::string_view type, std::string_view description) {
+void VorrinSDKAndroidClient::SetUserAppId(std::string_view userAppId) {
+    WithContext("setUserAppId", userAppId);
+}
+void VorrinSDKAndroidClient::ReportSignUpSuccess(std::string_view type) {
+    WithContext("reportSignUpSuccess", type);
+}
+void VorrinSDKAndroidClient::ReportSignUpFailed(std::string_view type,
+                                                std::string_view description) {
     WithContext("reportSignUpFailed", type, description);
 }
-void VorrinSDKAndroidClient::ReportLogInSuccess(std::string_view type) { WithContext("reportLogInSuccess", type); }
-void VorrinSDKAndroidClient::ReportLogInFailed(std::string_view type, std::string_view description) {
+void VorrinSDKAndroidClient::ReportLogInSuccess(std::string_view type) {
+    WithContext("reportLogInSuccess", type);
+}
+void VorrinSDKAndroidClient::ReportLogInFailed(std::string_view type,
+                                               std::string_view description) {
     WithContext("reportLogInFailed", type, description);
 }
-void VorrinSDKAndroidClient::ReportLogOutSuccess(std::string_view /*context*/) { WithContext("reportLogOutSuccess"); }
+void VorrinSDKAndroidClient::ReportLogOutSuccess(std::string_view /*context*/) {
+    WithContext("reportLogOutSuccess");
+}
 void VorrinSDKAndroidClient::ReportLogOutFailed(std::string_view description) {
     WithContext("reportLogOutFailed", description);
 }
 void VorrinSDKAndroidClient::ReportUserADReward(std::string_view itemId, std::string_view itemType,
-                                                std::string_view description, std::string_view value) {
+                                                std::string_view description,
+                                                std::string_view value) {
     WithContext("reportUserADReward", itemId, itemType, description, value);
 }
-void VorrinSDKAndroidClient::ReportCustomEvent(std::string_view eventName, const Ostra::EventTextMap* eventValues) {
-    if (mVorrinMgrClass) WithContext("reportCustomEvent", eventName, VorrinSDKUtils::DictToMap(eventValues));
+void VorrinSDKAndroidClient::ReportCustomEvent(std::string_view eventName,
+                                               const Ostra::EventTextMap* eventValues) {
+    if (mVorrinMgrClass)
+        WithContext("reportCustomEvent", eventName, VorrinSDKUtils::DictToMap(eventValues));
 }
 void VorrinSDKAndroidClient::SetEventProperty(std::string_view key, std::string_view value) {
     WithContext("setEventProperty", key, value);
 }
-void VorrinSDKAndroidClient::RemoveEventProperty(std::string_view key) { WithContext("removeEventProperty", key); }
+void VorrinSDKAndroidClient::RemoveEventProperty(std::string_view key) {
+    WithContext("removeEventProperty", key);
+}
 
 std::unique_ptr<IVorrinSDKClient> VorrinSDKClientFactory::GetVorrinSDKClient() {
     if (Hostrun::Device::platform() == Hostrun::RuntimePlatform::Android)

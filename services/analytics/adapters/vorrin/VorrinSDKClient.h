@@ -25,7 +25,7 @@ class VorrinSDKConfig;
 namespace VorrinSDK {
 
 class IVorrinSDKClient {
-public:
+  public:
     virtual ~IVorrinSDKClient() = default;
     virtual void Init(const Ostra::VorrinSDKConfig& config) = 0;
     virtual void SetWhitelist(std::span<const std::string> evtNames) = 0;
@@ -38,16 +38,17 @@ public:
     virtual void ReportLogInFailed(std::string_view type, std::string_view description) = 0;
     virtual void ReportLogOutSuccess(std::string_view context) = 0;
     virtual void ReportLogOutFailed(std::string_view description) = 0;
-    virtual void ReportUserADReward(std::string_view itemId, std::string_view itemType, std::string_view description,
-                                    std::string_view value) = 0;
+    virtual void ReportUserADReward(std::string_view itemId, std::string_view itemType,
+                                    std::string_view description, std::string_view value) = 0;
     // No map is null.
-    virtual void ReportCustomEvent(std::string_view eventName, const Ostra::EventTextMap* eventValues) = 0;
+    virtual void ReportCustomEvent(std::string_view eventName,
+                                   const Ostra::EventTextMap* eventValues) = 0;
     virtual void SetEventProperty(std::string_view key, std::string_view value) = 0;
     virtual void RemoveEventProperty(std::string_view key) = 0;
 };
 
 class VorrinSDKUtils {
-public:
+  public:
     static constexpr std::string_view VorrinMgrClassName = "dunmere.studio.vorrin.VorrinSDK";
     // A new java.util.HashMap with the entries in order; null for no map.
     static Hostrun::JavaObject DictToMap(const Ostra::EventTextMap* map);
@@ -56,7 +57,7 @@ public:
 };
 
 class VorrinSDKAndroidClient : public IVorrinSDKClient {
-public:
+  public:
     // Takes the SDK's class and its instance, when Java has them.
     VorrinSDKAndroidClient();
 
@@ -72,13 +73,14 @@ public:
     // The text is not passed on.
     void ReportLogOutSuccess(std::string_view context) override;
     void ReportLogOutFailed(std::string_view description) override;
-    void ReportUserADReward(std::string_view itemId, std::string_view itemType, std::string_view description,
-                            std::string_view value) override;
-    void ReportCustomEvent(std::string_view eventName, const Ostra::EventTextMap* eventValues) override;
+    void ReportUserADReward(std::string_view itemId, std::string_view itemType,
+                            std::string_view description, std::string_view value) override;
+    void ReportCustomEvent(std::string_view eventName,
+                           const Ostra::EventTextMap* eventValues) override;
     void SetEventProperty(std::string_view key, std::string_view value) override;
     void RemoveEventProperty(std::string_view key) override;
 
-private:
+  private:
     // A static call with the application object first; nothing without the
     // class.
     template <class... A>
@@ -90,7 +92,7 @@ private:
 };
 
 class VorrinSDKDummyClient : public IVorrinSDKClient {
-public:
+  public:
     void Init(const Ostra::VorrinSDKConfig&) override {}
     void SetWhitelist(std::span<const std::string>) override {}
     void SetBlacklist(std::span<const std::string>) override {}
@@ -102,25 +104,30 @@ public:
     void ReportLogInFailed(std::string_view, std::string_view) override {}
     void ReportLogOutSuccess(std::string_view) override {}
     void ReportLogOutFailed(std::string_view) override {}
-    void ReportUserADReward(std::string_view, std::string_view, std::string_view, std::string_view) override {}
+    void ReportUserADReward(std::string_view, std::string_view, std::string_view,
+                            std::string_view) override {}
     void ReportCustomEvent(std::string_view, const Ostra::EventTextMap*) override {}
     void SetEventProperty(std::string_view, std::string_view) override {}
     void RemoveEventProperty(std::string_view) override {}
 };
 
 class VorrinSDKClientFactory {
-public:
+  public:
     static std::unique_ptr<IVorrinSDKClient> GetVorrinSDKClient();
 };
 
 // The facade: each operation is the platform client's.
 class VorrinSDKClient : public IVorrinSDKClient {
-public:
+  public:
     VorrinSDKClient() : mClient(VorrinSDKClientFactory::GetVorrinSDKClient()) {}
 
     void Init(const Ostra::VorrinSDKConfig& config) override { mClient->Init(config); }
-    void SetWhitelist(std::span<const std::string> evtNames) override { mClient->SetWhitelist(evtNames); }
-    void SetBlacklist(std::span<const std::string> evtNames) override { mClient->SetBlacklist(evtNames); }
+    void SetWhitelist(std::span<const std::string> evtNames) override {
+        mClient->SetWhitelist(evtNames);
+    }
+    void SetBlacklist(std::span<const std::string> evtNames) override {
+        mClient->SetBlacklist(evtNames);
+    }
     void SetUserProperty(std::string_view key, std::string_view value) override {
         mClient->SetUserProperty(key, value);
     }
@@ -133,13 +140,18 @@ public:
     void ReportLogInFailed(std::string_view type, std::string_view description) override {
         mClient->ReportLogInFailed(type, description);
     }
-    void ReportLogOutSuccess(std::string_view context) override { mClient->ReportLogOutSuccess(context); }
-    void ReportLogOutFailed(std::string_view description) override { mClient->ReportLogOutFailed(description); }
-    void ReportUserADReward(std::string_view itemId, std::string_view itemType, std::string_view description,
-                            std::string_view value) override {
+    void ReportLogOutSuccess(std::string_view context) override {
+        mClient->ReportLogOutSuccess(context);
+    }
+    void ReportLogOutFailed(std::string_view description) override {
+        mClient->ReportLogOutFailed(description);
+    }
+    void ReportUserADReward(std::string_view itemId, std::string_view itemType,
+                            std::string_view description, std::string_view value) override {
         mClient->ReportUserADReward(itemId, itemType, description, value);
     }
-    void ReportCustomEvent(std::string_view eventName, const Ostra::EventTextMap* eventValues) override {
+    void ReportCustomEvent(std::string_view eventName,
+                           const Ostra::EventTextMap* eventValues) override {
         mClient->ReportCustomEvent(eventName, eventValues);
     }
     void SetEventProperty(std::string_view key, std::string_view value) override {
@@ -149,7 +161,7 @@ public:
 
     IVorrinSDKClient& client() const { return *mClient; }
 
-private:
+  private:
     std::unique_ptr<IVorrinSDKClient> mClient;
 };
 
