@@ -114,11 +114,16 @@ void AttributionSdk::Reset() {
     journal_.Clear();
 }
 
-bool AttributionSdk::Deliver(const std::string& objectName,
+bool AttributionSdk::Deliver(std::string AttributionSdk::*object,
                              void (IAttributionCallbacks::*callback)(const std::string&),
                              const std::string& text) {
+    std::string name;
+    {
+        std::lock_guard lock(mutex_);
+        name = this->*object;
+    }
     World* world = World::Current();
-    Scenit* host = world && !objectName.empty() ? world->Find(objectName) : nullptr;
+    Scenit* host = world && !name.empty() ? world->Find(name) : nullptr;
     auto* target = host ? host->GetBehaviour<IAttributionCallbacks>() : nullptr;
     if (!target) return false;
     (target->*callback)(text);
@@ -126,48 +131,27 @@ bool AttributionSdk::Deliver(const std::string& objectName,
 }
 
 bool AttributionSdk::DeliverConversionData(const std::string& data) {
-    std::string object;
-    {
-        std::lock_guard lock(mutex_);
-        object = conversionObject_;
-    }
-    return Deliver(object, &IAttributionCallbacks::onConversionDataSuccess, data);
+    return Deliver(&AttributionSdk::conversionObject_,
+                   &IAttributionCallbacks::onConversionDataSuccess, data);
 }
 
 bool AttributionSdk::DeliverConversionFailure(const std::string& error) {
-    std::string object;
-    {
-        std::lock_guard lock(mutex_);
-        object = conversionObject_;
-    }
-    return Deliver(object, &IAttributionCallbacks::onConversionDataFail, error);
+    return Deliver(&AttributionSdk::conversionObject_, &IAttributionCallbacks::onConversionDataFail,
+                   error);
 }
 
 bool AttributionSdk::DeliverAppOpenAttribution(const std::string& data) {
-    std::string object;
-    {
-        std::lock_guard lock(mutex_);
-        object = initObject_;
-    }
-    return Deliver(object, &IAttributionCallbacks::onAppOpenAttribution, data);
+    return Deliver(&AttributionSdk::initObject_, &IAttributionCallbacks::onAppOpenAttribution,
+                   data);
 }
 
 bool AttributionSdk::DeliverStoreLink(const std::string& link) {
-    std::string object;
-    {
-        std::lock_guard lock(mutex_);
-        object = initObject_;
-    }
-    return Deliver(object, &IAttributionCallbacks::onOpenStoreLinkGenerated, link);
+    return Deliver(&AttributionSdk::initObject_, &IAttributionCallbacks::onOpenStoreLinkGenerated,
+                   link);
 }
 
 bool AttributionSdk::DeliverValidation(bool success, const std::string& text) {
-    std::string object;
-    {
-        std::lock_guard lock(mutex_);
-        object = validationObject_;
-    }
-    return Deliver(object,
+    return Deliver(&AttributionSdk::validationObject_,
                    success ? &IAttributionCallbacks::didFinishValidateReceipt
                            : &IAttributionCallbacks::didFinishValidateReceiptWithError,
                    text);

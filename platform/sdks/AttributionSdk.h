@@ -99,7 +99,8 @@ class AttributionSdk {
 
   private:
     AttributionSdk() = default;
-    bool Deliver(const std::string& objectName,
+    // To the scenit named by the member, read under the lock.
+    bool Deliver(std::string AttributionSdk::*object,
                  void (IAttributionCallbacks::*callback)(const std::string&),
                  const std::string& text);
 

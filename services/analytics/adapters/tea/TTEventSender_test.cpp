@@ -89,7 +89,9 @@ TEST_F(TTEventSenderTest, ALookupFallsBackOnTheStoredValueThenTheDefault) {
     EXPECT_EQ(RedizABMgr::S().GetRedizConf("a", "d"), "d");
 }
 
-TEST_F(TTEventSenderTest, ATextFromAnotherThreadIsParsedOnTheMainThread) {
+using TTEventSenderThreadedTest = TTEventSenderTest;
+
+TEST_F(TTEventSenderThreadedTest, ATextFromAnotherThreadIsParsedOnTheMainThread) {
     std::thread([] { TTEventSender::abConfsCallback("a=1"); }).join();
     EXPECT_EQ(Values(), "");
     RunMainThreadQueue();
