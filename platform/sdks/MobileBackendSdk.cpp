@@ -72,9 +72,13 @@ bool MobileBackendSdk::HasDefaultApp() const {
 }
 
 void MobileBackendSdk::LogEvent(std::string_view name, std::vector<BackendParameter> parameters) {
-    std::string line = "LogEvent " + std::string(name) + " {";
-    for (size_t i = 0; i < parameters.size(); ++i)
-        line += (i ? "," : "") + parameters[i].ToString();
+    std::string line = "LogEvent ";
+    line += name;
+    line += " {";
+    for (size_t i = 0; i < parameters.size(); ++i) {
+        if (i > 0) line += ',';
+        line += parameters[i].ToString();
+    }
     journal_.Record(line + "}");
 }
 

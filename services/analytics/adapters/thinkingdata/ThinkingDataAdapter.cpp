@@ -14,6 +14,15 @@ using Hostrun::ProductAnalyticsSdk;
 
 namespace {
 
+// Replaces or appends; never a default value first, which GCC 12 at -O2
+// takes for a read of the variant before it is set.
+void Put(EventValueMap& map, const std::string& key, Boxed value) {
+    if (auto it = map.find(key); it != map.end())
+        it->second = std::move(value);
+    else
+        map.emplace(key, std::move(value));
+}
+
 // The hub's common data as taken at this call, then the event's entries.
 template <class Map>
 EventValueMap WithCommonData(const Map* entries) {
@@ -22,7 +31,7 @@ EventValueMap WithCommonData(const Map* entries) {
         if (const auto& data = hub->dicCommonData(); data && !data->empty()) common = data.get();
     EventValueMap properties = common ? EventValueMap(*common) : EventValueMap();
     if (entries)
-        for (const auto& [key, value] : *entries) properties[key] = Boxed(value);
+        for (const auto& [key, value] : *entries) Put(properties, key, Boxed(value));
     return properties;
 }
 
@@ -40,26 +49,20 @@ bool ThinkingDataAdapter::DoAdapterInit(const SDKConfig& /*config*/,
     sdk.Start(entry->appId, entry->serverUrl);
     sdk.EnableAutoTrack(kAutoTrackEvents);
     const std::string deviceId = sdk.GetDeviceId();
-    EventValueMap device;
-    device["#first_check_id"] = Boxed(deviceId);
-    sdk.Track("new_device", device);
+    sdk.Track("new_device", EventValueMap{{"#first_check_id", Boxed(deviceId)}});
     EventTextMap identities;
     identities["ta_distinct_id"] = sdk.GetDistinctId();
     identities["ta_account_id"] = deviceId;
     Hostrun::AttributionSdk::Get().SetAdditionalData(identities);
     const Boxed now = Boxed::Of(Hostrun::AnalyticsDate{TimeHelper::Now()});
-    EventValueMap first;
-    first["first_game_start_time"] = now;
-    sdk.UserSetOnce(first);
-    EventValueMap last;
-    last["last_game_start_time"] = now;
-    sdk.UserSet(last);
+    sdk.UserSetOnce(EventValueMap{{"first_game_start_time", now}});
+    sdk.UserSet(EventValueMap{{"last_game_start_time", now}});
     return true;
 }
 
 void ThinkingDataAdapter::CustomEvent(std::string_view eventID, const Boxed& label) {
     EventValueMap properties = WithCommonData<EventValueMap>(nullptr);
-    properties["label"] = label.IsNull() ? Boxed("empty") : label;
+    Put(properties, "label", label.IsNull() ? Boxed("empty") : label);
     ProductAnalyticsSdk::Get().Track(eventID, properties);
 }
 
