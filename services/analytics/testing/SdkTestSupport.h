@@ -37,6 +37,8 @@ using Lines = std::vector<std::string>;
 class SdkFixture : public HubFixture {
   public:
     SdkFixture() {
+        // Web addresses the program opens start a program that does nothing.
+        Hostrun::UrlOpener::SetProgram("true");
         // The main-thread queue, as the game's loop keeps it, for other
         // threads to post to.
         ThreadMgr::S().mainThread();
@@ -50,6 +52,7 @@ class SdkFixture : public HubFixture {
     }
     ~SdkFixture() override {
         ResetAll();
+        Hostrun::UrlOpener::SetProgram(std::nullopt);
         Hostrun::Device::SetPlatform(std::nullopt);
         CorvaneAdSdk::ForgetProcessClients();
     }
@@ -90,7 +93,7 @@ class SdkFixture : public HubFixture {
         Hostrun::AppEventsSdk::Get().Reset();
         Hostrun::SecondAnalyticsSdk::Get().Reset();
         Hostrun::GameServiceSdk::Get().Reset();
-        Hostrun::UrlOpener::Clear();
+        Hostrun::UrlOpener::ClearRequested();
         TTEventSender::Reset();
         RangersClientMgr::S().Reset();
         VorrinSDKMgr::S().Reset();

@@ -212,12 +212,12 @@ TEST_F(SocialMgrTest, StorePagesOpenByPlatformAndTheDefaultOneOnlyMarksTheRatePr
     };
     for (const Case& c : cases) {
         StoredSettings::DeleteAll();
-        UrlOpener::Clear();
+        UrlOpener::ClearRequested();
         Hostrun::Device::SetPlatform(c.android ? Hostrun::RuntimePlatform::Android
                                                : Hostrun::RuntimePlatform::LinuxPlayer);
         Social().Init();
         c.open();
-        EXPECT_EQ(UrlOpener::opened(), c.opened) << c.what;
+        EXPECT_EQ(UrlOpener::requested(), c.opened) << c.what;
         EXPECT_EQ(StoredSettings::GetFloat(SocialMgr::RATE_RECORD_KEY, 1) < 0, c.rateDone)
             << c.what;
         EXPECT_EQ(Take("OpenMarketRatePage").size(), c.rateEvents) << c.what;

@@ -88,9 +88,8 @@ bool AppsFlyerInstance::IsNonOrganicUser() {
 
 bool AppsFlyerInstance::IsOpenableLink(std::string_view link) {
     if (link.empty() || HasBlankOrControl(link)) return false;
+    if (Hostrun::UrlOpener::IsWebAddress(link)) return true;
     const std::string lower = Hostrun::Text::AsciiToLower(std::string(link));
-    for (std::string_view web : {"http://", "https://"})
-        if (lower.starts_with(web)) return lower.size() > web.size();
     constexpr std::string_view kStorePage = "market://details?id=";
     if (!lower.starts_with(kStorePage)) return false;
     std::string_view id = link.substr(kStorePage.size());

@@ -226,11 +226,15 @@ TEST_F(AppsFlyerInstanceTest, AGeneratedStoreLinkIsOpenedOnlyAsAWebAddressOrASto
         {"", false},
     };
     for (const Case& c : cases) {
-        Hostrun::UrlOpener::Clear();
+        Hostrun::UrlOpener::ClearRequested();
         log.Clear();
         ASSERT_TRUE(AttributionSdk::Get().DeliverStoreLink(c.link));
-        EXPECT_EQ(Hostrun::UrlOpener::opened(), c.opened ? Lines{c.link} : Lines{}) << c.link;
-        EXPECT_EQ(log.Count(Hostrun::LogKind::Warning), c.opened ? 0u : 1u) << c.link;
+        EXPECT_EQ(Hostrun::UrlOpener::requested(), c.opened ? Lines{c.link} : Lines{}) << c.link;
+        const Lines texts = log.texts();
+        const bool refused = std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
+            return t.rfind("Store link not opened", 0) == 0;
+        });
+        EXPECT_EQ(refused, !c.opened) << c.link;
     }
 }
 
