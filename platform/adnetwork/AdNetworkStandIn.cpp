@@ -10,26 +10,14 @@ constexpr std::string_view kActivityClass = "android.app.Activity";
 constexpr std::string_view kLineItemClass = "com.corvane.ads.core.api.bean.LineItem";
 constexpr std::string_view kRewardItemClass = "com.corvane.ads.core.api.bean.RewardItem";
 
-// The JNI form of a class: "Lcom/corvane/ads/core/api/CorvaneAds;".
-#pragma GCC diagnostic push
-// GCC 12 takes "x" + std::string for an overlapping copy: a false -Wrestrict
-// of its own string code at -O2.
-#pragma GCC diagnostic ignored "-Wrestrict"
-std::string L(std::string_view className) {
-    std::string out = "L" + std::string(className) + ";";
-    std::replace(out.begin(), out.end(), '.', '/');
-    return out;
-}
-#pragma GCC diagnostic pop
+std::string L(std::string_view className) { return JniClass(className); }
 
 const std::string kString = "Ljava/lang/String;";
 const std::string kActivity = L(kActivityClass);
 const std::string kContext = L("android.content.Context");
 
 std::string Sig(std::initializer_list<std::string_view> params, std::string_view result) {
-    std::string out = "(";
-    for (std::string_view p : params) out += p;
-    return out + ")" + std::string(result);
+    return JniSignature(params, result);
 }
 
 JavaMethodBody Keep(std::string field) {

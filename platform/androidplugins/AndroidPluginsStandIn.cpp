@@ -15,24 +15,12 @@ constexpr std::string_view kLongClass = "java.lang.Long";
 constexpr std::string_view kIntegerClass = "java.lang.Integer";
 constexpr uint8_t kCipherByte = 0x5A;
 
-// The JNI form of a class: "Landroid/app/Activity;".
-#pragma GCC diagnostic push
-// GCC 12 takes "x" + std::string for an overlapping copy: a false -Wrestrict
-// of its own string code at -O2.
-#pragma GCC diagnostic ignored "-Wrestrict"
-std::string L(std::string_view className) {
-    std::string out = "L" + std::string(className) + ";";
-    std::replace(out.begin(), out.end(), '.', '/');
-    return out;
-}
-#pragma GCC diagnostic pop
+std::string L(std::string_view className) { return JniClass(className); }
 
 const std::string kString = L(kStringClass);
 
 std::string Sig(std::initializer_list<std::string_view> params, std::string_view result) {
-    std::string out = "(";
-    for (std::string_view p : params) out += p;
-    return out + ")" + std::string(result);
+    return JniSignature(params, result);
 }
 
 // A byte[] as the bridge carries it: an array of integers, one per byte.

@@ -19,6 +19,7 @@ namespace {
 
 std::mutex s_Lock;
 std::optional<std::string> s_Program;
+std::vector<std::string> s_Requested;
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && Text::AsciiToLower(std::string(text.substr(0, prefix.size()))) == prefix;
@@ -42,7 +43,21 @@ void UrlOpener::SetProgram(std::optional<std::string> program) {
     s_Program = std::move(program);
 }
 
+std::vector<std::string> UrlOpener::requested() {
+    std::lock_guard lock(s_Lock);
+    return s_Requested;
+}
+
+void UrlOpener::ClearRequested() {
+    std::lock_guard lock(s_Lock);
+    s_Requested.clear();
+}
+
 bool UrlOpener::Open(std::string_view url) {
+    {
+        std::lock_guard lock(s_Lock);
+        s_Requested.emplace_back(url);
+    }
     if (!IsWebAddress(url)) {
         EngineLog::Write(LogKind::Warning, "UrlOpener: not a web address, not opened: " + std::string(url));
         return false;

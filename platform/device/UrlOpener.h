@@ -3,10 +3,13 @@
 // (xdg-open unless set otherwise) starts with the address as its one
 // argument, never through a shell, and only for http and https addresses.
 // What a caller must know: Open returns once the opener has started, without
-// waiting for it; a thread of its own collects it when it exits. Any thread.
+// waiting for it; a thread of its own collects it when it exits. Every
+// address asked is recorded, opened or not, so that tests read what the
+// program asked to open. Any thread.
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Hostrun {
 
@@ -26,6 +29,10 @@ public:
     // the default back.
     static std::string program();
     static void SetProgram(std::optional<std::string> program);
+
+    // Every address Open was asked, in order.
+    static std::vector<std::string> requested();
+    static void ClearRequested();
 };
 
 }  // namespace Hostrun

@@ -270,4 +270,8 @@ JavaException JavaProxy::NoSuchMethod(std::string_view interfaceName, std::strin
         std::string(interfaceName) + "." + std::string(method) + " has no implementation");
 }
 
+JavaObject CurrentJavaActivity() {
+    return JavaClass(kJavaPlayerClassName).GetStatic<JavaObject>("currentActivity");
+}
+
 }  // namespace Hostrun

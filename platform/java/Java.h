@@ -251,6 +251,10 @@ class JavaClass {
     std::shared_ptr<JavaClassDef> def_;
 };
 
+// The game's Android activity: the player class's "currentActivity",
+// looked up at each call.
+JavaObject CurrentJavaActivity();
+
 // An object of this program that Java sees as an implementation of a Java
 // interface: each call of an interface method reaches the handler with the
 // method's name and arguments, on the caller's thread. The handler answers

@@ -409,6 +409,29 @@ std::shared_ptr<JavaClassDef> JavaVm::Find(std::string_view name) const {
     return it == classes_.end() ? nullptr : it->second;
 }
 
+void JavaVm::Undefine(std::string_view name) {
+    std::unique_lock lock(mutex_);
+    if (auto it = classes_.find(name); it != classes_.end()) classes_.erase(it);
+}
+
+std::string JniClass(std::string_view className) {
+    // Appended piece by piece: GCC 12 misreads "L" + std::string as an
+    // overlapping copy (-Wrestrict) at -O2.
+    std::string out;
+    out.reserve(className.size() + 2);
+    out += 'L';
+    out += className;
+    out += ';';
+    std::replace(out.begin(), out.end(), '.', '/');
+    return out;
+}
+
+std::string JniSignature(std::initializer_list<std::string_view> params, std::string_view result) {
+    std::string out = "(";
+    for (std::string_view p : params) out += p;
+    return out + ")" + std::string(result);
+}
+
 void JavaVm::Reset() {
     {
         std::unique_lock lock(mutex_);

@@ -15,6 +15,7 @@
 //
 // One VM per process. Tests Reset it and define what they need; every member
 // is safe from any thread.
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -30,6 +31,11 @@
 namespace Hostrun {
 
 class ScriptedObject;
+
+// The JNI form of a class, "Landroid/app/Activity;", and of a method's
+// signature from those of its parameters and result.
+std::string JniClass(std::string_view className);
+std::string JniSignature(std::initializer_list<std::string_view> params, std::string_view result);
 
 // A parsed JNI method signature.
 struct JavaSignature {
@@ -164,6 +170,9 @@ class JavaVm {
     JavaClassDef& Define(std::string name);
     // Null when Java has no such class.
     std::shared_ptr<JavaClassDef> Find(std::string_view name) const;
+    // Takes the class out, as a build without its library (objects still
+    // referenced keep working).
+    void Undefine(std::string_view name);
     // Forgets every class and the journal (objects still referenced keep
     // working).
     void Reset();

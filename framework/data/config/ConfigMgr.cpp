@@ -27,7 +27,7 @@ bool ConfigMgr::isBigBoomOpen() const {
 }
 
 bool ConfigMgr::isAppOnline() const {
-    const TDRemoteConfig* row = TDRemoteConfigTable::GetData(APPSTATEKEY);
+    const auto row = TDRemoteConfigTable::GetData(APPSTATEKEY);
     return !row || Normalised(row->value()) == "online";
 }
 

@@ -225,7 +225,7 @@ TEST_F(TDTableTest, FieldHeadIndexNumbersTheColumnsInOrder) {
 
 TEST_F(TDTableTest, RemoteConfigIsKeyedByText) {
     Ostra::TDRemoteConfigTable::Parse(Bytes("k\tv\nstring\tstring\nId\tValue\nkey_app_state\tonline\n"));
-    const Ostra::TDRemoteConfig* row = Ostra::TDRemoteConfigTable::GetData("key_app_state");
+    const auto row = Ostra::TDRemoteConfigTable::GetData("key_app_state");
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->value(), "online");
     EXPECT_EQ(Ostra::TDRemoteConfigTable::GetData("other"), nullptr);

@@ -19,13 +19,39 @@
 #include "platform/scene/World.h"
 #include "game/flow/standins/AdsMgr.h"
 #include "framework/ui/start/UiLibrary.h"
+#include "game/flow/util/GameExtensions.h"
+#include "services/analytics/analysis/DataAnalysisMgr.h"
+#include "services/analytics/start/AnalyticsLibrary.h"
+#include "services/platform/social/SocialLibrary.h"
+#include "services/platform/social/SocialMgr.h"
 
 namespace Tambro::Game {
+
+namespace {
+
+// Sharing the game: the hub's event and the social manager's share.
+class ShareServices final : public IShareServices {
+public:
+    void CustomEvent(std::string_view eventName) override {
+        if (Ostra::DataAnalysisMgr* hub = Ostra::DataAnalysisMgr::S()) hub->CustomEvent(eventName);
+    }
+    void ShareTextWithURL(std::string_view title, std::string_view message, std::string_view url) override {
+        Ostra::SocialMgr::S().ShareTextWithURL(title, message, url);
+    }
+};
+
+}  // namespace
 
 void GameLibrary::Start() {
     Ostra::UiLibrary::Start();
     Ostra::CloudMgr::InstallAsTextSource();
     Ostra::DeviceServicesLibrary::Start();
+    // The SDK start-up brings up the mobile backend, the adapters and the
+    // social manager.
+    Ostra::AnalyticsLibrary::Start();
+    Ostra::SocialLibrary::Start();
+    static ShareServices share;
+    GameExtensions::SetShareServices(&share);
     // This host is no Android: the plugins' Java side stands in, and grants
     // every permission the start-up asks for.
     Hostrun::AndroidPluginsStandIn::Install();

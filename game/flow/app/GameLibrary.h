@@ -10,7 +10,10 @@
 // Start runs the UI library's start, makes the cloud text store the source
 // of cloud language texts, installs the device services (permissions,
 // vibration) over the stand-in Java side of the Android plugins, which
-// grants every permission, and lets templates and scenes create the game's
+// grants every permission, starts the analytics and social libraries (the
+// SDK start-up brings up the mobile backend, the analytics adapters and the
+// social manager), makes sharing the game reach the analytics hub and the
+// social manager, and lets templates and scenes create the game's
 // behaviours by type name. Boot registers the scenes "Boots", "Home" and
 // "Game" (scene data in the package, Resources/Scenes/) with the live world
 // and loads "Boots", whose loader starts the game.

@@ -17,6 +17,7 @@
 #include "framework/data/tables/TableConfig.h"
 #include "framework/data/tables/TableMgr.h"
 #include "platform/text/Text.h"
+#include "services/platform/social/TDSocialAdapter.h"
 
 namespace Tambro::Game {
 
@@ -41,7 +42,7 @@ std::vector<Ostra::TDTableMetaData> TableModule::PreLoadTables() {
         *Ostra::TDLanguageTable::GetLanguageMetaData(),
         PendingTable("guide"),
         PendingTable("guide_step"),
-        PendingTable("social_adapter"),
+        Ostra::TDSocialAdapterTable::metaData(),
         PendingTable("ad_config"),
         PendingTable("ad_placement"),
         PendingTable("ad_native_view"),

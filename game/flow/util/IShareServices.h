@@ -1,8 +1,8 @@
 #pragma once
-// What sharing the game needs of services not built yet: the analytics hub's
-// event and the social manager's share of a text with a web address. They
-// install themselves (GameExtensions::SetShareServices); with nothing
-// installed, sharing does nothing.
+// What sharing the game needs of the services: the analytics hub's event and
+// the social manager's share of a text with a web address. The game's start
+// installs them (GameExtensions::SetShareServices); with nothing installed,
+// sharing does nothing.
 #include <string_view>
 
 namespace Tambro::Game {

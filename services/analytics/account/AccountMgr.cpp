@@ -10,18 +10,12 @@ namespace Ostra {
 using Hostrun::JavaClass;
 using Hostrun::JavaObject;
 
-namespace {
-JavaObject CurrentActivity() {
-    return JavaClass(Hostrun::kJavaPlayerClassName).GetStatic<JavaObject>("currentActivity");
-}
-}  // namespace
-
 std::string AndroidAccountAdapter::ActivityClassName() {
     return Hostrun::Device::applicationIdentifier() + std::string(kActivitySuffix);
 }
 
 std::string AndroidAccountAdapter::GetOpenUdid() {
-    return JavaClass(ActivityClassName()).CallStatic<std::string>("GetOpenUdid", CurrentActivity());
+    return JavaClass(ActivityClassName()).CallStatic<std::string>("GetOpenUdid", Hostrun::CurrentJavaActivity());
 }
 
 int32_t AndroidAccountAdapter::GetSystemVersion() {
@@ -30,7 +24,7 @@ int32_t AndroidAccountAdapter::GetSystemVersion() {
 
 std::vector<uint8_t> AndroidAccountAdapter::Encrypt(const std::string& json) {
     JavaClass activityClass(ActivityClassName());
-    JavaObject activity = CurrentActivity();
+    JavaObject activity = Hostrun::CurrentJavaActivity();
     JavaObject compressed = activityClass.CallStatic<JavaObject>("HttpCompress", activity, json);
     return JavaArrays::FromByteArray(activityClass.CallStatic<JavaObject>("HttpEncrypt", activity, compressed));
 }
@@ -38,7 +32,7 @@ std::vector<uint8_t> AndroidAccountAdapter::Encrypt(const std::string& json) {
 std::vector<uint8_t> AndroidAccountAdapter::Decrypt(const std::vector<uint8_t>& data) {
     JavaClass activityClass(ActivityClassName());
     JavaObject decrypted =
-        activityClass.CallStatic<JavaObject>("HttpDecrypt", CurrentActivity(), JavaArrays::ToByteArray(data));
+        activityClass.CallStatic<JavaObject>("HttpDecrypt", Hostrun::CurrentJavaActivity(), JavaArrays::ToByteArray(data));
     return JavaArrays::FromByteArray(decrypted);
 }
 

@@ -24,6 +24,34 @@ void SDKAdapterConfig::Read(const nlohmann::json& j) {
     Hostrun::Fields::Read(j, "priority", priority);
 }
 
+void ThinkingDataConfig::Read(const nlohmann::json& j) {
+    SDKAdapterConfig::Read(j);
+    Hostrun::Fields::Read(j, "appId", appId);
+    Hostrun::Fields::Read(j, "serverUrl", serverUrl);
+}
+
+void AppsflyerConfig::Read(const nlohmann::json& j) {
+    SDKAdapterConfig::Read(j);
+    Hostrun::Fields::Read(j, "appKey", appKey);
+}
+
+void TalkingDataConfig::Read(const nlohmann::json& j) {
+    SDKAdapterConfig::Read(j);
+    Hostrun::Fields::Read(j, "appId", appId);
+}
+
+void RangersConfig::Read(const nlohmann::json& j) {
+    SDKAdapterConfig::Read(j);
+    Hostrun::Fields::Read(j, "appId", appId);
+    Hostrun::Fields::Read(j, "channel", channel);
+}
+
+void VorrinSDKConfig::Read(const nlohmann::json& j) {
+    SDKAdapterConfig::Read(j);
+    Hostrun::Fields::Read(j, "enableAF", enableAF);
+    Hostrun::Fields::Read(j, "afAppKey", afAppKey);
+}
+
 void CorvaneAdsConfig::Read(const nlohmann::json& j) {
     SDKAdapterConfig::Read(j);
     Hostrun::Fields::Read(j, "appIDAndroid", appIDAndroid);

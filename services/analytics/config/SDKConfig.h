@@ -45,11 +45,24 @@ public:
 // Entries, each naming its adapter class.
 class ThinkingDataConfig : public SDKAdapterConfig {
 public:
+    // The service's collection address unless the asset names another; an
+    // address that resolves nowhere, so that a build must supply its own.
+    static constexpr std::string_view kDefaultServerUrl = "https://collector.invalid";
+
     std::string_view adapterClassName() const override { return "Ostra.ThinkingDataAdapter"; }
+    void Read(const nlohmann::json& fields) override;
+
+    // The project id; empty leaves the adapter out.
+    std::string appId;
+    std::string serverUrl{kDefaultServerUrl};
 };
 class AppsflyerConfig : public SDKAdapterConfig {
 public:
     std::string_view adapterClassName() const override { return "Ostra.AppsflyerDataAdapter"; }
+    void Read(const nlohmann::json& fields) override;
+
+    // The developer key, which the build supplies; never logged.
+    std::string appKey;
 };
 class FacebookDataConfig : public SDKAdapterConfig {
 public:
@@ -58,14 +71,30 @@ public:
 class TalkingDataConfig : public SDKAdapterConfig {
 public:
     std::string_view adapterClassName() const override { return "Ostra.TalkingDataAdapter"; }
+    void Read(const nlohmann::json& fields) override;
+
+    std::string appId;
 };
 class RangersConfig : public SDKAdapterConfig {
 public:
     std::string_view adapterClassName() const override { return "Ostra.RangersAdapter"; }
+    void Read(const nlohmann::json& fields) override;
+
+    // Empty leaves the adapter out.
+    std::string appId;
+    // Empty: the ad network client's channel.
+    std::string channel;
 };
 class VorrinSDKConfig : public SDKAdapterConfig {
 public:
     std::string_view adapterClassName() const override { return "Ostra.VorrinSDKAdapter"; }
+    void Read(const nlohmann::json& fields) override;
+
+    // False: a user login sets the attribution SDK's customer user id too.
+    bool enableAF = true;
+    // An attribution key, which the build supplies (the shipped asset holds
+    // one); nothing reads it, nothing logs it.
+    std::string afAppKey;
 };
 // No adapter has this name: an enabled entry always ends as not supported.
 class FirebaseDataConfig : public SDKAdapterConfig {
