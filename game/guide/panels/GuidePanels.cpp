@@ -247,6 +247,19 @@ void SimpleGuideHandPanel::OnClose() {
 
 // MyGuideUpgradeButtonPanel --------------------------------------------------------
 
+void MyGuideUpgradeButtonPanel::Read(const nlohmann::json& fields) {
+    GuideAnimPanel::Read(fields);
+    Hostrun::Fields::Read(fields, "btnClose", m_BtnClosePath);
+}
+
+void MyGuideUpgradeButtonPanel::OnUIInit() {
+    GuideAnimPanel::OnUIInit();
+    Hostrun::Handle<Hostrun::Button> close;
+    Hostrun::Fields::ResolveInto(close, scenit(), m_BtnClosePath);
+    // The button is the panel's child: it goes with the panel.
+    if (Hostrun::Button* button = close.get()) button->onClick.Add([this] { OnClickClose(); });
+}
+
 void MyGuideUpgradeButtonPanel::OnPanelOpen(std::span<const Hostrun::Boxed> args) {
     GuideAnimPanel::OnPanelOpen({});
     if (args.size() < 2) return;

@@ -26,7 +26,8 @@
 //
 // Template fields: "objGuide" and "imgGuideHand" (GuideWordsPanel),
 // "objGuide", "txtTip" and "moveToPos" ([x, y, z], default [0, 15, 0]; zero:
-// no bob) (MyGuideWordsPanel), "trsGuide" (SimpleGuideHandPanel), "buttonOk"
+// no bob) (MyGuideWordsPanel), "trsGuide" (SimpleGuideHandPanel), "btnClose"
+// (the scenit of MyGuideUpgradeButtonPanel's close Button), "buttonOk"
 // (GuideWordItem). Main thread only.
 #include <span>
 #include <string>
@@ -133,11 +134,21 @@ private:
 
 class MyGuideUpgradeButtonPanel : public GuideAnimPanel {
 public:
-    // For a control of the template: starts the hide animation.
+    MyGuideUpgradeButtonPanel() = default;
+    MyGuideUpgradeButtonPanel(const MyGuideUpgradeButtonPanel& other)
+        : GuideAnimPanel(other), m_BtnClosePath(other.m_BtnClosePath) {}
+
+    // The template's close button: starts the hide animation.
     void OnClickClose() { HideSelfWithAnim(); }
 
+    void Read(const nlohmann::json& fields) override;
+
 protected:
+    void OnUIInit() override;
     void OnPanelOpen(std::span<const Hostrun::Boxed> args) override;
+
+private:
+    std::string m_BtnClosePath;
 };
 
 class GuideWordItem : public Hostrun::Behaviour {

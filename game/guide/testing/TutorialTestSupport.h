@@ -15,6 +15,7 @@
 #include "game/flow/ids/UIID.h"
 #include "game/guide/hints/TDTestGuideConfig.h"
 #include "game/guide/hints/TestGuideMgr.h"
+#include "game/guide/module/GuideModule.h"
 #include "game/guide/start/TutorialStart.h"
 #include "platform/io/StoredSettings.h"
 #include "platform/pointer/PointerRouter.h"
@@ -74,12 +75,38 @@ protected:
         Ostra::AbstractPanel* screen = mgr().FindPanel(kScreen);
         return screen ? screen->scenit()->FindPath(path) : nullptr;
     }
-    // A press and a release at `at`, a frame each.
-    void Tap(Hostrun::Vec2 at) {
-        world.input().MouseDown(at);
+    // A press at `down` in one frame, a release at `up` in the next.
+    void Tap(Hostrun::Vec2 down, Hostrun::Vec2 up) {
+        world.input().MouseDown(down);
         Frame();
-        world.input().MouseUp(at);
+        world.input().MouseMove(up);
+        world.input().MouseUp(up);
         Frame();
+    }
+    void Tap(Hostrun::Vec2 at) { Tap(at, at); }
+    // The manager with the game's triggers and commands registered (once per
+    // process: the factories outlive the manager).
+    static Ostra::GuideMgr& GameMgr() {
+        Ostra::GuideMgr& mgr = Mgr();
+        static const bool registered = [] {
+            GuideModule::InitCustomTrigger();
+            GuideModule::InitCustomCommand();
+            return true;
+        }();
+        (void)registered;
+        return mgr;
+    }
+    // Forgets the guides and their progress, for the next row of a table.
+    static void ResetGuides() {
+        Hostrun::Scenit::DestroyImmediate(Ostra::GuideMgr::S()->scenit());
+        Ostra::DataRecord::S().Reset();
+    }
+    // Guide 1, always ready, with one step of these cells; CommonParam entry 0
+    // finds the screen's card, entry 1 its count text, unless `common` says.
+    static void OneStep(const std::string& trigger, const std::string& commands,
+                        const std::string& common = "UINodeFinder:Screen,Card;UINodeFinder:Screen,Count") {
+        Tables("1\tEmptyTrigger\t\t0\t\n", "1\t1\t" + trigger + "\t" + commands + "\t" + common + "\t0\tfalse\n");
+        GameMgr().StartGuideTrack();
     }
     static int32_t Counter(int32_t id) { return TestGuideMgr::Counter(id); }
 };
