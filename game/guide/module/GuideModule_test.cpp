@@ -65,6 +65,21 @@ TEST_F(GuideModuleTest, WithGuidesSwitchedOnItRegistersTheGameAndStartsTracking)
     EXPECT_TRUE(Finished(1)) << "the game's trigger released it; the toast ended its one step";
 }
 
+TEST_F(GuideModuleTest, GuideTablesNameTheGamesIdsAndTheMethodsOfItsGuidePanels) {
+    Tables("1\tEventTrigger:Tambro.Game.EventID,OnLevelBegin\t\t0\t\n",
+           "1\t1\tEmptyTrigger\tOpenTopPanelCommand:Tambro.Game.UIID,MyGuideUpgradeButtonPanel\t\t0\tfalse\n"
+           "2\t1\tFlagTrigger:close\tMonoFuncCall:#0,Tambro.Game.MyGuideUpgradeButtonPanel,OnClickClose;NoteCommand:n\t"
+           "UINodeFinder:MyGuideUpgradeButtonPanel,\t0\tfalse\n");
+    GameMgr().StartGuideTrack();
+    Ostra::EventSystem::S().Send(EventID::OnLevelBegin);
+    Frame();
+    EXPECT_TRUE(mgr().FindPanel(UIID::MyGuideUpgradeButtonPanel)) << "opened by its name in the game's ids";
+    FlagTrigger::Raise("close");
+    Frame(30);
+    EXPECT_EQ(mgr().FindPanel(UIID::MyGuideUpgradeButtonPanel), nullptr) << "its method, called by name, hid it";
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+}
+
 // Guide positions ------------------------------------------------------------------------
 
 class GuideInfoTest : public Ostra::Testing::GuideFixture {
