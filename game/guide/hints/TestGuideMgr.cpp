@@ -1,5 +1,9 @@
 #include "game/guide/hints/TestGuideMgr.h"
 
+#include <optional>
+#include <string>
+#include <utility>
+
 #include "framework/ui/panels/UIMgr.h"
 #include "game/flow/ids/UIID.h"
 #include "game/guide/hints/TDTestGuideConfig.h"

@@ -1,5 +1,8 @@
 #include "game/guide/hints/TestGuidePanel.h"
 
+#include <string>
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
 #include "framework/core/extensions/CustomExtensionsUI.h"
@@ -209,6 +212,7 @@ void TestGuidePanel::Pause() {
 void TestGuidePanel::OnClose() {
     GuideAnimPanel::OnClose();
     DestroyTarget();
+    m_Config.reset();  // a tap that still comes counts for nothing
     // Closed from outside while it held the game paused.
     if (m_PausedFrom) Hostrun::Clock::SetTimeScale(*std::exchange(m_PausedFrom, std::nullopt));
 }
