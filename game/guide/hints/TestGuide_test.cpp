@@ -9,6 +9,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiText.h"
 #include "platform/widgets/Button.h"
+#include "services/analytics/testing/AnalyticsTestSupport.h"
 
 namespace Tambro::Game {
 namespace {
@@ -122,7 +123,33 @@ TEST_F(TestGuideTest, OfTwoDueHintsAskedInARowOnlyTheFirstOpens) {
     EXPECT_EQ(Counter(8), 0) << "dropped, still due";
 }
 
+// One analytics adapter, recording into the shared journal.
+struct RecordedAnalytics {
+    RecordedAnalytics() {
+        Ostra::SDKConfig::Reset();
+        Ostra::Testing::AdapterJournal().clear();
+        Ostra::SDKAdapterRegistry::Global().Register(
+            std::string(kName), [] { return std::make_unique<Ostra::Testing::RecordingAdapter>("thinkingdata"); });
+        Ostra::SDKConfig::S()->dataAnalysisConfig.thinkingDataConfig.isEnable = true;
+        Ostra::DataAnalysisMgr::S()->InitSupplement();
+    }
+    ~RecordedAnalytics() {
+        Ostra::SDKAdapterRegistry::Global().Unregister(kName);
+        Ostra::SDKConfig::Reset();
+    }
+    // The "test_guide" events sent since the last call.
+    static std::vector<std::string> Take() {
+        std::vector<std::string> out;
+        for (const std::string& line : Ostra::Testing::AdapterJournal())
+            if (line.find("test_guide") != std::string::npos) out.push_back(line);
+        Ostra::Testing::AdapterJournal().clear();
+        return out;
+    }
+    static constexpr std::string_view kName = "Ostra.ThinkingDataAdapter";
+};
+
 TEST_F(TestGuideTest, TheHintTakesItsCallbackCountOfTapsAndClosesAtTheLast) {
+    RecordedAnalytics analytics;
     struct Case {
         int count;
         int tapsToClose;
@@ -138,6 +165,10 @@ TEST_F(TestGuideTest, TheHintTakesItsCallbackCountOfTapsAndClosesAtTheLast) {
             ASSERT_EQ(OpenHint(), 5) << "before tap " << t;
             TapCopy();
             EXPECT_EQ(Counter(5), t);
+            EXPECT_EQ(RecordedAnalytics::Take(), t == c.tapsToClose
+                                                     ? std::vector<std::string>{"thinkingdata CustomEvent test_guide|5"}
+                                                     : std::vector<std::string>{})
+                << "sent once, when done";
         }
         EXPECT_EQ(Hint(), nullptr);
         EXPECT_EQ(taps.size(), static_cast<size_t>(c.tapsToClose)) << "the callback runs at every tap";
