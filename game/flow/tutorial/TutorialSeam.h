@@ -8,11 +8,12 @@
 //
 // Screens ask for a hint through PopupHints:
 //
-//   PopupHints::TriggerTestGuide(Ostra::Run<>(this, &Card::OnHintTap),
+//   PopupHints::TriggerTestGuide(Ostra::Run<>(Hostrun::Guarded(this, &Card::OnHintTap)),
 //                                {Hostrun::Boxed(hintId), Hostrun::Boxed(targetScenit)});
 //
-// The callback runs on every tap while that hint is open; one whose owner may
-// be gone by then holds it through a Handle. Main thread only.
+// The callback runs on every tap while that hint is open; a member of a
+// behaviour goes through Hostrun::Guarded, so that a tap after its owner has
+// gone does nothing. Main thread only.
 #include <memory>
 #include <vector>
 

@@ -56,7 +56,7 @@ void HighlightUIsCommand::OnStart() {
     if (ui)
         ui->OpenTopPanel(Ostra::EngineUI::HighlightMaskPanel, nullptr,
                          {Hostrun::Boxed::Of(Ostra::HighlightMaskPanel::SortingOrderListener(
-                             Guarded([this](int32_t order) { OnSortingOrderUpdate(order); })))});
+                             Hostrun::Guarded(this, &HighlightUIsCommand::OnSortingOrderUpdate)))});
 }
 
 void HighlightUIsCommand::OnSortingOrderUpdate(int32_t order) {
@@ -82,7 +82,9 @@ void HighlightUIsCommand::Lift() {
 
 void HighlightUIsCommand::PostLift() {
     if (Ostra::Timer* timer = Ostra::Timer::S())
-        timer->Post2Scale(Ostra::Run<int>(Guarded([this](int) { OnTimeReach(); })), kLiftInterval);
+        timer->Post2Scale(
+            Ostra::Run<int>(Hostrun::Guarded(this, [](HighlightUIsCommand& c, int) { c.OnTimeReach(); })),
+            kLiftInterval);
 }
 
 void HighlightUIsCommand::OnFinish(bool /*forceClean*/) {

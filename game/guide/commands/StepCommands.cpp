@@ -56,10 +56,11 @@ void WaitCommand::OnStart() {
     Ostra::Timer* timer = Ostra::Timer::S();
     if (!m_WaitTime || !timer) return;
     m_TimerHost = timer;
-    m_Timer = timer->Post2Really(Ostra::Run<int>(Guarded([this](int) {
-                                     m_Timer = -1;
-                                     FinishStep();
-                                 })),
+    m_Timer = timer->Post2Really(Ostra::Run<int>(Hostrun::Guarded(this,
+                                                                  [](WaitCommand& c, int) {
+                                                                      c.m_Timer = -1;
+                                                                      c.FinishStep();
+                                                                  })),
                                  *m_WaitTime);
 }
 

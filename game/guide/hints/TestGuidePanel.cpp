@@ -92,8 +92,8 @@ void TestGuidePanel::OnUIInit() {
     resolve(m_TrsTargetRoot, m_TrsTargetRootPath);
     Hostrun::Fields::ResolveInto(m_BtnClose, scenit(), m_BtnClosePath);
     Hostrun::Fields::ResolveInto(m_TxtTips, scenit(), m_TxtTipsPath);
-    // The button is the panel's child: it goes with the panel.
-    if (Hostrun::Button* close = m_BtnClose.get()) close->onClick.Add([this] { OnClickCallback(); });
+    if (Hostrun::Button* close = m_BtnClose.get())
+        close->onClick.Add(Hostrun::Guarded(this, &TestGuidePanel::OnClickCallback));
 }
 
 void TestGuidePanel::OnPanelOpen(std::span<const Hostrun::Boxed> args) {
@@ -149,7 +149,7 @@ void TestGuidePanel::CopyUITarget(const TDTestGuideConfig& row, const Hostrun::S
         copy->SetPosition(original.position());
     if (auto* image = copy->GetBehaviour<Hostrun::Image>()) image->SetNativeSize();
     if (auto* button = copy->GetBehaviour<Hostrun::Button>())
-        button->onClick.Add([this] { OnClickCallback(); });  // the copy is the panel's child
+        button->onClick.Add(Hostrun::Guarded(this, &TestGuidePanel::OnClickCallback));
 
     const Hostrun::Vec3 at = copy->localPosition();
     if (Hostrun::Scenit* hand = m_ObjHand.get()) hand->SetLocalPosition(at + kHandOffset);

@@ -256,8 +256,8 @@ void MyGuideUpgradeButtonPanel::OnUIInit() {
     GuideAnimPanel::OnUIInit();
     Hostrun::Handle<Hostrun::Button> close;
     Hostrun::Fields::ResolveInto(close, scenit(), m_BtnClosePath);
-    // The button is the panel's child: it goes with the panel.
-    if (Hostrun::Button* button = close.get()) button->onClick.Add([this] { OnClickClose(); });
+    if (Hostrun::Button* button = close.get())
+        button->onClick.Add(Hostrun::Guarded(this, &MyGuideUpgradeButtonPanel::OnClickClose));
 }
 
 void MyGuideUpgradeButtonPanel::OnPanelOpen(std::span<const Hostrun::Boxed> args) {
