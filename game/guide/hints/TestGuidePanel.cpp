@@ -15,7 +15,6 @@
 #include "platform/scene/Fields.h"
 #include "platform/scene/Scenit.h"
 #include "platform/scene/World.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiText.h"
 #include "platform/widgets/Button.h"
@@ -135,7 +134,9 @@ void TestGuidePanel::CopyUITarget(const TDTestGuideConfig& row, const Hostrun::S
     Hostrun::Scenit* copy = Hostrun::Scenit::Instantiate(original, m_TrsTargetRoot.get());
     m_Target = copy;
     // Anchored to the centre at the size the control has, so that the copy
-    // keeps its look under a parent of another size.
+    // keeps its look under a parent of another size. Its picture keeps that
+    // size too: the game's pictures (frames above all) are stretched to their
+    // controls, so their native size is not the control's.
     const Hostrun::RectTransform* from = Hostrun::RectTransform::Of(&original);
     if (Hostrun::RectTransform* rect = Hostrun::RectTransform::Of(copy); rect && from) {
         const Hostrun::Vec2 size = from->rect().size();
@@ -147,7 +148,6 @@ void TestGuidePanel::CopyUITarget(const TDTestGuideConfig& row, const Hostrun::S
         Project(original.position(), copy);
     else
         copy->SetPosition(original.position());
-    if (auto* image = copy->GetBehaviour<Hostrun::Image>()) image->SetNativeSize();
     if (auto* button = copy->GetBehaviour<Hostrun::Button>())
         button->onClick.Add(Hostrun::Guarded(this, &TestGuidePanel::OnClickCallback));
 
