@@ -10,19 +10,19 @@
 #include "game/guide/hints/TestGuidePanel.h"
 #include "game/guide/start/TutorialStart.h"
 #include "game/screens/battle/GamingPanel.h"
-#include "game/screens/testing/ScreensTestSupport.h"
+#include "game/screens/testing/ScreensFixture.h"
 
 namespace Tambro::Game {
 namespace {
 
 using Ints = std::vector<int32_t>;
 
-class HintsInGameTest : public Testing::ScreensFixture {
+class HintsInGameTest : public Testing::RealBattleFixture {
 protected:
     // The real tutorial in place of the screens' recording seam.
     HintsInGameTest() { StartTutorial(); }
 
-    static TestGuidePanel* Hint() { return Panel<TestGuidePanel>(UIID::TestGuidePanel); }
+    static TestGuidePanel* Hint() { return Open<TestGuidePanel>(UIID::TestGuidePanel); }
     static int32_t OpenHint() {
         TestGuidePanel* hint = Hint();
         return hint && hint->config() ? hint->config()->iD() : -1;
@@ -33,11 +33,14 @@ protected:
         const auto* card = hint && hint->target() ? hint->target()->GetBehaviour<ChooseSoliderItem>() : nullptr;
         return card ? card->id() : -1;
     }
-    // The first-play battle, entered as a new player's first start enters it.
+    // A fresh install's start: the home screen sends the new player straight
+    // into the first-play battle.
     bool StartFirstPlay() {
-        if (!BootToHome() || !Record().isNewPlayer) return false;
-        if (!Hud()) Scenes()->ChangeScene(SceneEnum::Game, false, {Hostrun::Boxed(false)});
-        return StepUntil([this] { return Battle() && Hud() && !Scenes()->loading(); });
+        GameLibrary::Boot();
+        return StepUntil([this] {
+            return Scenes() && Scenes()->CurSceneEnum() == SceneEnum::Game && !Scenes()->loading() && Battle() &&
+                   Hud();
+        }) && Record().isNewPlayer;
     }
 };
 
@@ -63,7 +66,7 @@ TEST_F(HintsInGameTest, TheFirstPlayBattleShowsItsHintsInOrderAndEachTapOnTheCar
         ASSERT_TRUE(StepUntil([&] { return Battle()->power() >= cost; }, 600)) << "hint " << id;
         if (id == 4 && !shot) {
             shot = true;
-            EXPECT_GT(Screenshot("hint_over_hud"), 40u) << "the battle, the HUD, the mask, the copy, hand and tip";
+            EXPECT_GT(Screenshot(Shot("hint_over_hud.png")), 40u) << "the battle, the HUD, the mask, the copy, hand and tip";
 
         }
         const size_t units = Battle()->lstPlayerSolier().size();
