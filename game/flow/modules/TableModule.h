@@ -5,7 +5,7 @@
 // are all parsed and the constant table's index is built. A table that is
 // not in the list is never read.
 //
-// Tables whose classes come with later subsystems (the social and ad tables)
+// Tables whose classes come with later subsystems (the ad tables)
 // are in the list all the same: their files are read and checked like any
 // table, and their rows kept nowhere until their classes exist. The guide and
 // popup-hint tables are read into their classes when the tutorial is
