@@ -22,6 +22,7 @@
 #include "framework/core/log/Log.h"
 #include "platform/scene/World.h"
 #include "game/screens/start/ScreensStart.h"
+#include "game/guide/start/TutorialStart.h"
 #include "platform/window/GameHost.h"
 
 namespace {
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
     Ostra::Log::Level(Ostra::LogLevel::Normal);
     Tambro::Game::GameLibrary::Start();
     Tambro::Game::StartScreens();
+    Tambro::Game::StartTutorial();
     Hostrun::World world;
     Hostrun::GameHost host(world, options);
     if (host.OpenWindow(&error)) {

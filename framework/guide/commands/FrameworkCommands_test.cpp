@@ -222,7 +222,7 @@ TEST_F(FrameworkCommandsTest, ButtonCommandEndsItsStepAtTheButtonsClick) {
     EXPECT_TRUE(Finished(1));
 }
 
-TEST_F(FrameworkCommandsTest, GuideHandOpensAtTheNodeAndALateHandClickIsHarmless) {
+TEST_F(FrameworkCommandsTest, GuideHandOpensAtTheNodeAndStopsListeningWithItsStep) {
     Open(kHome);
     Tables("1\tEmptyTrigger\t\t0\t\n",
            "1\t1\tEmptyTrigger\tGuideHandCommand:#0,false,0|-20|0;NoteCommand:a\tUINodeFinder:Home,Btn\t0\tfalse\n"
@@ -234,9 +234,11 @@ TEST_F(FrameworkCommandsTest, GuideHandOpensAtTheNodeAndALateHandClickIsHarmless
     EXPECT_EQ(hand->target(), Btn());
     EXPECT_EQ(hand->offsetPos(), (Hostrun::Vec3{0, -20, 0}));
 
+    EXPECT_EQ(EventSystem::S().ListenerCount(EngineEventID::OnWorldHandBeClick), 1u);
     ASSERT_TRUE(NoteCommand::Complete("a"));
     EXPECT_TRUE(mgr().FindPanel(EngineUI::GuideHandPanel)) << "close flag off";
-    EventSystem::S().Send(EngineEventID::OnWorldHandBeClick);  // reaches the old step once more
+    EXPECT_EQ(EventSystem::S().ListenerCount(EngineEventID::OnWorldHandBeClick), 0u) << "gone with its step";
+    EventSystem::S().Send(EngineEventID::OnWorldHandBeClick);
     EXPECT_FALSE(Finished(1));
     FlagTrigger::Raise("two");
     ASSERT_TRUE(NoteCommand::Complete("b"));

@@ -71,6 +71,9 @@ void GuideHandCommand::OnHandClick(int32_t /*key*/, std::span<const Hostrun::Box
 }
 
 void GuideHandCommand::OnFinish(bool forceClean) {
+    // A hand click after the step ended must not report to it again.
+    EventSystem::S().UnRegister(EngineEventID::OnWorldHandBeClick,
+                                OnEvent::Bind<&GuideHandCommand::OnHandClick>(this));
     if (m_NeedClose || forceClean)
         if (UIMgr* mgr = UIMgr::S()) mgr->ClosePanelAsUIID(EngineUI::GuideHandPanel);
 }

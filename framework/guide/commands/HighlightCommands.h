@@ -3,8 +3,8 @@
 //   GuideHandCommand:#<finder>[,<close flag>[,<x|y|z offset>]]
 //       opens the hand panel at the node; ends its step when the hand panel
 //       reports a click (which it does only when opened without a node); at
-//       the end closes the hand panel when the flag is set (the default) or
-//       the step was interrupted
+//       the end stops listening for that click and closes the hand panel when
+//       the flag is set (the default) or the step was interrupted
 //   HighlightUICommand:#<finder>[,<close flag>]
 //       lifts the node above the highlight mask (a canvas of its own, sorted
 //       one above the mask, and a raycaster so it still takes input) and opens
@@ -40,8 +40,7 @@ protected:
     void OnFinish(bool forceClean) override;
 
 private:
-    // Removed only when the click comes (or with the command): a hand clicked
-    // after its step ended still reports to that step once more.
+    // Listened to from the start until the click comes or the step ends.
     void OnHandClick(int32_t key, std::span<const Hostrun::Boxed> args);
 
     std::shared_ptr<IUINodeFinder> m_Finder;

@@ -23,12 +23,12 @@
 #include "framework/data/resources/ResLoader.h"
 #include "game/flow/save/PlayerInfoMgr.h"
 #include "platform/scene/World.h"
-#include "game/flow/standins/LaterSubsystems.h"
 #include "framework/data/tables/TDConst.h"
 #include "game/flow/tables/TDSoldiersConfig.h"
 #include "platform/text/Text.h"
 #include "framework/core/time/CustomExtensionsTime.h"
 #include "framework/core/time/Timer.h"
+#include "game/flow/tutorial/TutorialSeam.h"
 
 namespace Tambro::Game {
 
@@ -80,7 +80,7 @@ void GameplayMgr::StartGameplay() {
     CheckTimeReward(false);
     InitAudio();
     InitGamePool();
-    TestGuideMgr::S().Init();
+    PopupHints::Init();
     SceneLogicMgr::S()->Init();
     ResetCommomAnalysisData();
     m_NetworkTimer = Ostra::Timer::S()->Post2Scale(

@@ -18,6 +18,7 @@
 #include "platform/scene/World.h"
 #include "game/flow/testing/GameBootFixture.h"
 #include "game/flow/testing/GameTableTestSupport.h"
+#include "game/flow/testing/RecordingHints.h"
 
 namespace Tambro::Game {
 namespace {
@@ -138,7 +139,11 @@ protected:
         ASSERT_FALSE(SaveFileExists());
     }
     static GameData& Data() { return *PlayerInfoMgr::data(); }
+
+    Testing::RecordingHints hints;
 };
+
+TEST_F(StartedGameTest, ThePopupHintsAreResetOnceAsPlayStarts) { EXPECT_EQ(hints.initCount(), 1); }
 
 TEST_F(StartedGameTest, LosingTheFocusWritesTheRecordOnlyWhenItChanged) {
     ASSERT_TRUE(SaveFileExists()) << "the first play-time record saved it";

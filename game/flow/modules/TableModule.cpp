@@ -17,16 +17,21 @@
 #include "framework/data/tables/TableConfig.h"
 #include "framework/data/tables/TableMgr.h"
 #include "platform/text/Text.h"
+#include "game/flow/tutorial/TutorialSeam.h"
 #include "services/platform/social/TDSocialAdapter.h"
 
 namespace Tambro::Game {
 
 namespace {
 
-// A table whose class is not built yet: its file is read and its header
-// checked (a missing or broken file is reported as any table's is), and its
-// rows are kept nowhere.
+// A table whose class is not built yet, or belongs to a library above this
+// one that did not install it: its file is read and its header checked (a
+// missing or broken file is reported as any table's is), and its rows are
+// kept nowhere. The tutorial's own tables replace theirs.
 Ostra::TDTableMetaData PendingTable(std::string name) {
+    if (ITutorialSeam* tutorial = ITutorialSeam::Installed())
+        for (Ostra::TDTableMetaData& table : tutorial->Tables())
+            if (table.tableName() == name) return table;
     Ostra::DTableOnParse parse([path = Ostra::TableHelper::GetTableFilePath(name)](const Ostra::TableBytes& bytes) {
         Ostra::DataStreamReader reader(bytes, path);
         (void)reader.GetRowCount();

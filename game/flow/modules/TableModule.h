@@ -5,10 +5,12 @@
 // are all parsed and the constant table's index is built. A table that is
 // not in the list is never read.
 //
-// Tables whose classes come with later subsystems (the guide, social, ad and
-// popup-hint tables) are in the list all the same: their files are read and
-// checked like any table, and their rows kept nowhere until their classes
-// exist. The module does not listen to language changes. Main thread only.
+// Tables whose classes come with later subsystems (the ad tables)
+// are in the list all the same: their files are read and checked like any
+// table, and their rows kept nowhere until their classes exist. The guide and
+// popup-hint tables are read into their classes when the tutorial is
+// installed (ITutorialSeam), else checked the same way. The module does not
+// listen to language changes. Main thread only.
 #include <string>
 #include <string_view>
 #include <vector>

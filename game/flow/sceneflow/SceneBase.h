@@ -9,12 +9,19 @@
 
 #include "platform/scene/Boxed.h"
 
+namespace Ostra::CustomExtensions {
+template <class E>
+struct EnumMember;
+}
+
 namespace Tambro::Game {
 
 // Each value's name is the name of the engine scene loaded for it.
 enum class SceneEnum : int32_t { Boots = 0, Home = 1, Game = 2 };
 
 std::string_view SceneName(SceneEnum scene);
+// The members by those names, for CustomExtensions::GetStringEnum.
+std::span<const Ostra::CustomExtensions::EnumMember<SceneEnum>> EnumMembers(SceneEnum);
 
 // A marker of scene controller behaviours.
 class ISceneCtrller {

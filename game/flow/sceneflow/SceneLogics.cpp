@@ -1,6 +1,7 @@
 #include "game/flow/sceneflow/SceneLogics.h"
 
 #include "framework/core/events/EventSystem.h"
+#include "framework/core/extensions/CustomExtensionsText.h"
 #include "game/flow/sceneflow/BattleSeam.h"
 #include "game/flow/sceneflow/SceneLogicMgr.h"
 #include "game/flow/ids/EventID.h"
@@ -16,6 +17,12 @@ std::string_view SceneName(SceneEnum scene) {
         case SceneEnum::Game: return "Game";
     }
     return {};
+}
+
+std::span<const Ostra::CustomExtensions::EnumMember<SceneEnum>> EnumMembers(SceneEnum) {
+    static constexpr Ostra::CustomExtensions::EnumMember<SceneEnum> members[] = {
+        {SceneEnum::Boots, "Boots"}, {SceneEnum::Home, "Home"}, {SceneEnum::Game, "Game"}};
+    return members;
 }
 
 void SceneBoots::OnSceneLoaded(std::span<const Hostrun::Boxed> /*args*/) {

@@ -16,8 +16,8 @@
 #include "platform/scene/TypeName.h"
 #include "platform/scene/World.h"
 #include "game/flow/standins/AdsMgr.h"
-#include "game/flow/standins/GuideModule.h"
 #include "platform/text/DateTime.h"
+#include "game/flow/tutorial/TutorialSeam.h"
 
 namespace Tambro::Game {
 
@@ -70,7 +70,8 @@ void InitModuleNode::OnBegin() {
     game->AddCom<UIDataModule>();
     game->AddCom<InputModule>();
     game->AddCom<CommonResModule>();
-    game->AddCom<GuideModule>();
+    if (ITutorialSeam* tutorial = ITutorialSeam::Installed())
+        if (std::unique_ptr<Ostra::ICom> guide = tutorial->NewGuideModule()) game->AddCom(std::move(guide));
     ColorModule::S().Init();
     isFinish(true);
 }

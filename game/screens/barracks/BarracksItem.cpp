@@ -9,9 +9,9 @@
 #include "game/flow/ids/EventID.h"
 #include "game/flow/save/PlayerInfoMgr.h"
 #include "game/flow/standins/AdsMgr.h"
-#include "game/flow/standins/LaterSubsystems.h"
 #include "game/flow/tables/TDSoldiersConfig.h"
 #include "game/flow/tables/TDStage.h"
+#include "game/flow/tutorial/TutorialSeam.h"
 #include "game/screens/common/ScreenParts.h"
 #include "platform/text/Text.h"
 #include "platform/ui/Image.h"
@@ -179,7 +179,7 @@ void BarracksItem::StartGuide1() {
 }
 
 void BarracksItem::RequestHint(int32_t hint) {
-    TestGuideMgr::S().TriggerTestGuide(Hostrun::Guarded(this, &BarracksItem::OnClickChoose),
+    PopupHints::TriggerTestGuide(Hostrun::Guarded(this, &BarracksItem::OnClickChoose),
                                        {Hostrun::Boxed(hint), Hostrun::Boxed(scenit())});
 }
 

@@ -8,9 +8,9 @@
 #include "game/flow/ids/UIID.h"
 #include "game/flow/save/PlayerInfoMgr.h"
 #include "game/flow/standins/AdsMgr.h"
-#include "game/flow/standins/LaterSubsystems.h"
 #include "game/flow/tables/TDSoldiersConfig.h"
 #include "game/flow/tables/TDStage.h"
+#include "game/flow/tutorial/TutorialSeam.h"
 #include "game/screens/barracks/BarracksItem.h"
 #include "game/screens/barracks/PageView.h"
 #include "game/screens/common/Ladders.h"
@@ -285,7 +285,7 @@ void BarracksPanel::ChooseGoingIcon() {
 Hostrun::Routine BarracksPanel::StartGuide() {
     co_await Hostrun::WaitSeconds(kGuideDelay);
     Hostrun::Button* second = m_LstBtnGoing.size() > 1 ? m_LstBtnGoing[1].get() : nullptr;
-    TestGuideMgr::S().TriggerTestGuide(
+    PopupHints::TriggerTestGuide(
         Hostrun::Guarded(this,
                          [](BarracksPanel& panel) {
                              panel.ResetAllGoing(1);

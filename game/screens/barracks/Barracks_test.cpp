@@ -305,20 +305,20 @@ TEST(PageViewPaging, PagesSitOneViewApartAndAContentThatFitsDoesNotDivideByZero)
 
 TEST_F(BarracksTest, ItsHintsPointAtTheSecondSlotAndAtTheFirstThreeSoldiersCards) {
     ASSERT_TRUE(BootWith(AtStage(1, {0})));
-    TestGuideMgr::S().ForgetRequests();  // the home screen's own
+    hints.ForgetRequests();  // the home screen's own
     Tap(UIID::HomePanel, "BtnBarracks");
     Settle(0.2);
     std::vector<int32_t> asked;
-    for (const auto& r : TestGuideMgr::S().requests()) asked.push_back(r.hintId);
+    for (const auto& r : hints.requests()) asked.push_back(r.hintId);
     ASSERT_EQ(asked, (std::vector<int32_t>{19, 10, 15}));
-    const auto& zone = TestGuideMgr::S().requests()[0];
+    const auto& zone = hints.requests()[0];
     EXPECT_EQ(zone.target.get(), Find(UIID::BarracksPanel, "Slots/Slot2"));
-    EXPECT_EQ(TestGuideMgr::S().requests()[1].target.get(), Card(1)->scenit());
+    EXPECT_EQ(hints.requests()[1].target.get(), Card(1)->scenit());
     zone.callback();  // its tap selects slot 2, and soldier 3's hint follows
     EXPECT_EQ(Barracks()->chooseIndex(), 1);
     Settle(0.2);
-    EXPECT_EQ(TestGuideMgr::S().requests().back().hintId, 20);
-    EXPECT_EQ(TestGuideMgr::S().requests().back().target.get(), Card(3)->scenit());
+    EXPECT_EQ(hints.requests().back().hintId, 20);
+    EXPECT_EQ(hints.requests().back().target.get(), Card(3)->scenit());
 }
 
 }  // namespace

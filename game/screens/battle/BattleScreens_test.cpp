@@ -26,8 +26,8 @@ protected:
         Ostra::EventSystem::S().Send(EventID::OnPowerChange,
                                      {Boxed(power), Boxed(maxPower), Boxed(round), Boxed(lastRound)});
     }
-    static const TestGuideMgr::Request* LastHint(int32_t hint) {
-        const auto& requests = TestGuideMgr::S().requests();
+    const Testing::RecordingHints::Request* LastHint(int32_t hint) const {
+        const auto& requests = hints.requests();
         for (auto it = requests.rbegin(); it != requests.rend(); ++it)
             if (it->hintId == hint) return &*it;
         return nullptr;
@@ -79,7 +79,7 @@ TEST_F(BattleScreensTest, InLevelTwoTheDoublePowerButtonComesAtTheTenthPowerChan
         PowerChange(10, 100, 1, 1);
         EXPECT_EQ(hud->m_BtnDoubePower->scenit()->activeSelf(), i == 10) << "power change " << i;
     }
-    const TestGuideMgr::Request* hint = LastHint(7);
+    const Testing::RecordingHints::Request* hint = LastHint(7);
     ASSERT_TRUE(hint) << "FirstUseAddPower, with the button";
     EXPECT_EQ(hint->target.get(), hud->m_BtnDoubePower->scenit());
     EventTrace events({EventID::OnDoublePower});

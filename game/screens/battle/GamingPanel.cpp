@@ -15,8 +15,8 @@
 #include "game/flow/ids/UIID.h"
 #include "game/flow/save/PlayerInfoMgr.h"
 #include "game/flow/standins/AdsMgr.h"
-#include "game/flow/standins/LaterSubsystems.h"
 #include "game/flow/tables/TDUpgradeConfig.h"
+#include "game/flow/tutorial/TutorialSeam.h"
 #include "game/screens/battle/BattleParts.h"
 #include "platform/scene/Fields.h"
 #include "platform/text/Text.h"
@@ -57,7 +57,7 @@ bool IsNewPlayer() { return PlayerInfoMgr::data() && Record().isNewPlayer; }
 void Send(EventID id, std::vector<Boxed> args = {}) { Ostra::EventSystem::S().Send(id, args); }
 
 void AskHint(int32_t hint, Hostrun::Scenit* target, Ostra::Run<> callback) {
-    TestGuideMgr::S().TriggerTestGuide(std::move(callback), {Boxed(hint), Boxed(target)});
+    PopupHints::TriggerTestGuide(std::move(callback), {Boxed(hint), Boxed(target)});
 }
 
 }  // namespace

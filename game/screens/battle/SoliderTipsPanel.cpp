@@ -8,7 +8,7 @@
 #include "framework/data/i18n/TDLanguage.h"
 #include "framework/ui/panels/UIMgr.h"
 #include "game/flow/ids/UIID.h"
-#include "game/flow/standins/LaterSubsystems.h"
+#include "game/flow/tutorial/TutorialSeam.h"
 #include "game/screens/battle/BattleParts.h"
 #include "platform/scene/Fields.h"
 #include "platform/ui/Image.h"
@@ -89,7 +89,7 @@ void SoliderTipsPanel::OnClickClose() {
     Hostrun::Scenit* close = barracks ? barracks->scenit()->FindPath(kBarracksClose) : nullptr;
     auto* button = close ? close->GetBehaviour<Hostrun::Button>() : nullptr;
     if (!button) return;
-    TestGuideMgr::S().TriggerTestGuide(Ostra::Run<>(Hostrun::Guarded(button, &Hostrun::Button::Press)),
+    PopupHints::TriggerTestGuide(Ostra::Run<>(Hostrun::Guarded(button, &Hostrun::Button::Press)),
                                        {Boxed(kClickBarracksBcak), Boxed(close)});
 }
 

@@ -18,8 +18,8 @@
 #include "game/flow/save/PlayerInfoMgr.h"
 #include "game/flow/sceneflow/SceneLogicMgr.h"
 #include "game/flow/standins/AdsMgr.h"
-#include "game/flow/standins/LaterSubsystems.h"
 #include "game/flow/tables/TDStage.h"
+#include "game/flow/tutorial/TutorialSeam.h"
 #include "game/screens/common/Ladders.h"
 #include "game/screens/common/ScreenParts.h"
 #include "game/screens/common/SignInSlot.h"
@@ -206,7 +206,7 @@ void HomePanel::RequestHints() {
                 break;
             }
         }
-        TestGuideMgr::S().TriggerTestGuide(callback, {Boxed(rule.hintId), Boxed(target ? target->scenit() : nullptr)});
+        PopupHints::TriggerTestGuide(callback, {Boxed(rule.hintId), Boxed(target ? target->scenit() : nullptr)});
     }
 }
 
@@ -296,7 +296,7 @@ void HomePanel::ChangeToBattle(bool isEndless) {
 }
 
 void HomePanel::OnClickStart() {
-    TestGuideMgr::S().Init();
+    PopupHints::Init();
     GameData* data = Record();
     if (!data) return;
     if (!HasChosenSolider()) {

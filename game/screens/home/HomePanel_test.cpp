@@ -25,11 +25,7 @@ protected:
         Hostrun::UiText* t = s ? s->GetBehaviour<Hostrun::UiText>() : nullptr;
         return t ? t->text() : "<none>";
     }
-    static std::vector<int32_t> HintsAsked() {
-        std::vector<int32_t> ids;
-        for (const auto& r : TestGuideMgr::S().requests()) ids.push_back(r.hintId);
-        return ids;
-    }
+    std::vector<int32_t> HintsAsked() const { return hints.hintIds(); }
     // The home screen opened once more (it is made anew at each opening).
     void Reopen() {
         UI().ClosePanelAsUIID(UIID::HomePanel);
@@ -89,15 +85,15 @@ TEST_F(HomePanelTest, HintsAreAskedForTheLevelInTheirOrderAtTheirControls) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         Record().currentLevel = c.level;
-        TestGuideMgr::S().ForgetRequests();
+        hints.ForgetRequests();
         Reopen();
         ASSERT_EQ(HintsAsked(), c.hints);
         for (size_t i = 0; i < c.targets.size(); ++i)
-            EXPECT_EQ(TestGuideMgr::S().requests()[i].target.get(), Find(UIID::HomePanel, c.targets[i])) << i;
+            EXPECT_EQ(hints.requests()[i].target.get(), Find(UIID::HomePanel, c.targets[i])) << i;
     }
     // The count upgrade's hint buys the upgrade when tapped.
     Record().AddCoin(Ostra::BigInteger(300), true);
-    const auto& count = TestGuideMgr::S().requests()[2];
+    const auto& count = hints.requests()[2];
     ASSERT_TRUE(count.callback);
     count.callback();
     EXPECT_EQ(Record().countLevel, 2);
@@ -116,7 +112,7 @@ TEST_F(HomePanelTest, ANewPlayerGoesStraightIntoTheBattleWithoutHintsOrSignInChe
     ASSERT_TRUE(StepUntil([&] { return Scenes()->CurSceneEnum() == SceneEnum::Game && !Scenes()->loading(); }));
     EXPECT_EQ(Testing::RecordedBattle::S()->initCount(), 1);
     EXPECT_FALSE(Testing::RecordedBattle::S()->isEndless());
-    EXPECT_TRUE(TestGuideMgr::S().requests().empty());
+    EXPECT_TRUE(hints.requests().empty());
     EXPECT_EQ(server.connections(), 0) << "no sign-in check";
 }
 
@@ -199,7 +195,7 @@ TEST_F(HomePanelTest, StartWithNoSoldierChosenTellsSoAndOpensTheBarracksOverHome
     EXPECT_FALSE(Scenes()->loading());
     EXPECT_TRUE(IsOpen(UIID::BarracksPanel));
     EXPECT_TRUE(IsOpen(UIID::HomePanel)) << "start leaves home open under the barracks";
-    EXPECT_EQ(TestGuideMgr::S().initCount(), 2) << "the start of play, then the tap";
+    EXPECT_EQ(hints.initCount(), 2) << "the start of play, then the tap";
 }
 
 TEST_F(HomePanelTest, TheCheatBuildsLevelFieldSetsTheLevelOnlyForAWholeNumber) {

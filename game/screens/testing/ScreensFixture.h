@@ -4,7 +4,7 @@
 // with a save record written beforehand, a scripted pointer that taps
 // scenits where they are on the screen, and screenshots. The network-time
 // server is a closed loopback port unless a test points it elsewhere, and the
-// rewarded-video and popup-hint stand-ins start empty. RealBattleFixture
+// rewarded-video stand-in and the recorded hint requests start empty. RealBattleFixture
 // plays the real battle instead of the recording one, with battles started
 // through the scene flow. Not for the program.
 #include <arpa/inet.h>
@@ -43,8 +43,8 @@
 #include "game/flow/save/GameData.h"
 #include "game/flow/save/PlayerInfoMgr.h"
 #include "game/flow/standins/AdsMgr.h"
-#include "game/flow/standins/LaterSubsystems.h"
 #include "game/flow/testing/GameBootFixture.h"
+#include "game/flow/testing/RecordingHints.h"
 #include "game/screens/battle/GamingPanel.h"
 #include "game/screens/start/ScreensStart.h"
 #include "platform/pointer/PointerRouter.h"
@@ -154,12 +154,10 @@ class ScreensFixture : protected ScreensStarted, public GameBootFixture {
 protected:
     ScreensFixture() {
         PointTimeServerAt(ClosedLoopbackPort());
-        TestGuideMgr::S().ForgetRequests();
         Ostra::AdsMgr::S().ResetForTests();
     }
     ~ScreensFixture() override {
         TimeUtil::ResetServer();
-        TestGuideMgr::S().ForgetRequests();
         Ostra::AdsMgr::S().ResetForTests();
     }
 
@@ -298,6 +296,9 @@ protected:
             colours.insert(uint32_t(rgba[i]) << 16 | uint32_t(rgba[i + 1]) << 8 | rgba[i + 2]);
         return colours.size();
     }
+
+    // The screens' hint requests, kept in place of the tutorial.
+    RecordingHints hints;
 
 private:
     std::unique_ptr<Hostrun::SceneRenderer> m_Renderer;
